@@ -1,0 +1,12 @@
+# Shared by the scripts: where things are, and the private server's settings.
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+set -a
+# shellcheck source=settings.env
+. "$ROOT/scripts/settings.env"
+set +a
+# A caller may move the server (tests use their own) by setting these first.
+HARVELON_RUN_DIR="${HARVELON_RUN_DIR:-$ROOT/run/db}"
+HARVELON_DB_PORT="${HARVELON_DB_PORT_OVERRIDE:-$HARVELON_DB_PORT}"
+HARVELON_DB_SOCKET="$HARVELON_RUN_DIR/mysqld.sock"
+BUILD_DIR="${HARVELON_BUILD_DIR:-$ROOT/build}"
+export HARVELON_RUN_DIR HARVELON_DB_PORT HARVELON_DB_SOCKET BUILD_DIR

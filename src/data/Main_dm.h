@@ -1,0 +1,111 @@
+#pragma once
+
+#include "kit/db/Connection.h"
+#include "kit/db/Query.h"
+#include "kit/db/Script.h"
+#include "kit/db/StoredProc.h"
+#include "kit/db/Table.h"
+
+#include <QObject>
+
+// The data module: the one connection to the member database and one component
+// for every statement the program sends. Nothing else builds a connection or a
+// statement of its own. Creating it connects nothing.
+class Tdm_main : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Tdm_main(QObject *owner = nullptr);
+    ~Tdm_main() override;
+
+    kit::db::Connection my_mtg{QStringLiteral("my_mtg")};
+
+    // Lookup lists
+    kit::db::Query qry_anrede;
+    kit::db::Query qry_stimme;
+    kit::db::Query qry_strasse;
+    kit::db::Query qry_ort;
+    kit::db::Query qry_nummer;
+
+    // Person record
+    kit::db::StoredProc stp_person_in;
+    kit::db::Query qry_person;
+    kit::db::Query qry_person_name;
+    kit::db::Query qry_person_ubdate;
+
+    // Honours, choirs, board functions
+    kit::db::Query qry_ehre;
+    kit::db::Query qry_ehre_in;
+    kit::db::Query qry_ehre_update;
+    kit::db::Query qry_ehre_delete;
+    kit::db::Query qry_chor;
+    kit::db::Query qry_chor_in;
+    kit::db::Query qry_chor_update;
+    kit::db::Query qry_chor_delete;
+    kit::db::Query qry_vorstand;
+    kit::db::Query qry_vorstand_in;
+    kit::db::Query qry_vorstand_update;
+    kit::db::Query qry_vorstand_delete;
+
+    // Phone numbers
+    kit::db::Query qry_telefon;
+    kit::db::Query qry_telefon_in;
+    kit::db::Query qry_telefon_update;
+    kit::db::Query qry_telefon_delete;
+
+    // Categories and remarks
+    kit::db::Query qry_kategorie;
+    kit::db::StoredProc stp_ordnung_in;
+    kit::db::Query qry_del_kat;
+    kit::db::Query qry_bemerkung;
+    kit::db::Query qry_up_bemerkung;
+
+    // Member list, search, deletion
+    kit::db::Query qry_personen_liste;
+    kit::db::Query qry_delete_person;
+    kit::db::Query qry_namen_list_stimme;
+    kit::db::Query qry_person_suche;
+
+    // Versions and index
+    kit::db::Query qry_version;
+    kit::db::Script scr_new_index;
+
+    // Lists, reports and exports
+    kit::db::Query qry_person_export;
+    kit::db::Query qry_geb_liste;
+    kit::db::Query qry_ehrenmitglieder;
+    kit::db::Query qry_jahresstatistik;
+    kit::db::Query qry_etiketten;
+    kit::db::Query qry_telefon_name;
+    kit::db::Query qry_ListStimme;
+    kit::db::Query qry_MitgliederListe;
+
+    // Users, roles and rights
+    kit::db::Query qry_get_rolle;
+    kit::db::Query qry_rolle;
+    kit::db::Query qry_del_rolle;
+    kit::db::Query qry_up_rolle;
+    kit::db::Query qry_set_rolle;
+    kit::db::Script scr_set_rolle;
+    kit::db::Query qry_user_liste;
+    kit::db::Query qry_new_user;
+    kit::db::Query qry_del_user;
+    kit::db::Query qry_user;
+    kit::db::Query qry_active;
+
+    // Side tables and rights, edited in grids
+    kit::db::Table tab_stimme;
+    kit::db::Table tab_nummer;
+    kit::db::Table tab_ort;
+    kit::db::Table tab_strasse;
+    kit::db::Table tab_anrede;
+    kit::db::Table tab_recht;
+
+    // Design-time values of the connection; never used to connect.
+    static QString designDatabase() { return QStringLiteral("trevka_test"); }
+    static QString designUser() { return QStringLiteral("root"); }
+    static QString designServer() { return QStringLiteral("localhost"); }
+};
+
+extern Tdm_main *dm_main;

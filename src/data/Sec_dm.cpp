@@ -1,0 +1,3 @@
+#include "data/Sec_dm.h"
+
+Tdm_sec *dm_sec = nullptr;

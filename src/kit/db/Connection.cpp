@@ -1,0 +1,124 @@
+#include "kit/db/Connection.h"
+
+#include "kit/db/DatabaseError.h"
+
+#include <QSqlError>
+
+namespace kit::db {
+
+namespace {
+
+void splitServer(const QString &server, QString *host, int *port)
+{
+    *host = server.trimmed();
+    *port = -1;
+    const qsizetype colon = host->lastIndexOf(QLatin1Char(':'));
+    if (colon > 0 && host->count(QLatin1Char(':')) == 1) {
+        bool ok = false;
+        const int p = host->mid(colon + 1).toInt(&ok);
+        if (ok && p > 0 && p < 65536) {
+            *port = p;
+            host->truncate(colon);
+        }
+    }
+}
+
+} // namespace
+
+Connection::Connection(const QString &name) : m_name(name) {}
+
+Connection::~Connection()
+{
+    if (QSqlDatabase::contains(m_name)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+}
+
+void Connection::open()
+{
+    if (connected())
+        return;
+    if (!QSqlDatabase::contains(m_name))
+        QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_name);
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.isValid())
+        throw DatabaseError(QStringLiteral("Der Datenbanktreiber QMYSQL ist nicht verfügbar"));
+    QString host;
+    int port = -1;
+    splitServer(m_server, &host, &port);
+    db.setHostName(host);
+    db.setPort(port);
+    db.setDatabaseName(m_database);
+    db.setUserName(m_username);
+    db.setPassword(m_password);
+    // A bound on the wait for an unreachable server, and updates that report the
+    // rows they matched, so "no row found" is told apart from "nothing changed".
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS"));
+    m_inTransaction = false;
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db.setPassword(QString());
+        throw DatabaseError::from(error);
+    }
+    // The driver holds what it needs; no copy of the password stays in it.
+    db.setPassword(QString());
+    ++m_generation;
+}
+
+void Connection::close()
+{
+    m_inTransaction = false;
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    db.close();
+}
+
+bool Connection::connected() const
+{
+    if (!QSqlDatabase::contains(m_name))
+        return false;
+    return QSqlDatabase::database(m_name, false).isOpen();
+}
+
+QSqlDatabase Connection::handle() const
+{
+    if (!connected())
+        throw DatabaseError(QStringLiteral("Keine Verbindung zur Datenbank"));
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Connection::startTransaction()
+{
+    QSqlDatabase db = handle();
+    if (!db.transaction())
+        throw DatabaseError::from(db.lastError());
+    m_inTransaction = true;
+}
+
+void Connection::commit()
+{
+    QSqlDatabase db = handle();
+    if (!db.commit())
+        throw DatabaseError::from(db.lastError());
+    m_inTransaction = false;
+}
+
+void Connection::rollback()
+{
+    if (!connected()) {
+        m_inTransaction = false;
+        return;
+    }
+    QSqlDatabase db = handle();
+    const bool ok = db.rollback();
+    m_inTransaction = false;
+    if (!ok)
+        throw DatabaseError::from(db.lastError());
+}
+
+} // namespace kit::db

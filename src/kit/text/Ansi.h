@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The 8-bit code page (Windows-1252) where bytes leave or enter the program.
+namespace kit::text {
+
+// Characters the code page cannot hold become '?'.
+QByteArray toAnsi(const QString &text);
+QString fromAnsi(const QByteArray &bytes);
+bool isAnsi(QChar c);
+
+// Upper case one character at a time, as the code page's rules do it:
+// a character whose capital is outside the code page ("ß", "µ") stays as it is.
+QString ansiUpper(const QString &text);
+
+// Removes leading and trailing characters with codes up to 32 (blanks, tabs,
+// line ends and other control codes).
+QString trimCodes(const QString &text);
+QString trimRightCodes(const QString &text);
+
+} // namespace kit::text

@@ -1,0 +1,107 @@
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace testdb {
+
+QString env(const char *name)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty())
+        qFatal("%s is not set: run the tests through scripts/test", name);
+    return QString::fromLocal8Bit(value);
+}
+
+QString serverText()
+{
+    return env("HARVELON_DB_HOST") + QLatin1Char(':') + env("HARVELON_DB_PORT");
+}
+
+QString adminUser()
+{
+    return env("HARVELON_ADMIN_USER");
+}
+
+QString adminPassword()
+{
+    return env("HARVELON_ADMIN_PASSWORD");
+}
+
+QString userFor(const QString &right)
+{
+    return env(QStringLiteral("HARVELON_%1_USER").arg(right).toLatin1().constData());
+}
+
+QString passwordFor(const QString &right)
+{
+    return env(QStringLiteral("HARVELON_%1_PASSWORD").arg(right).toLatin1().constData());
+}
+
+static void run(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted())
+        qFatal("cannot start %s", qPrintable(program));
+    if (!input.isEmpty())
+        p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        qFatal("%s %s failed: %s", qPrintable(program), qPrintable(args.join(' ')),
+               p.readAllStandardError().constData());
+}
+
+void createMemberDb(const QString &name, bool demo)
+{
+    QStringList args{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
+                     QStringLiteral("load"), name};
+    if (demo)
+        args << QStringLiteral("demo");
+    run(QStringLiteral("bash"), args);
+}
+
+void adminExec(const QString &database, const QString &sql)
+{
+    run(QStringLiteral("mariadb"),
+        {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + env("HARVELON_DB_SOCKET"),
+         QStringLiteral("-u"), QStringLiteral("root"), database},
+        sql.toUtf8());
+}
+
+QSqlDatabase adminConnection(const QString &database)
+{
+    const QString name = QStringLiteral("admin_") + database;
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name);
+        if (db.isOpen())
+            return db;
+    }
+    QSqlDatabase db = QSqlDatabase::contains(name)
+                          ? QSqlDatabase::database(name, false)
+                          : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+    db.setHostName(env("HARVELON_DB_HOST"));
+    db.setPort(env("HARVELON_DB_PORT").toInt());
+    db.setDatabaseName(database);
+    db.setUserName(adminUser());
+    db.setPassword(adminPassword());
+    if (!db.open())
+        qFatal("admin connection: %s", qPrintable(db.lastError().text()));
+    return db;
+}
+
+QStringList adminColumn(const QString &database, const QString &sql)
+{
+    QSqlQuery q(adminConnection(database));
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QStringList out;
+    while (q.next())
+        out.append(q.value(0).toString());
+    return out;
+}
+
+} // namespace testdb

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// The private server that scripts/test starts, as the tests reach it. Every
+// value comes from the environment; a missing one fails the test run.
+namespace testdb {
+
+QString env(const char *name);
+// "127.0.0.1:PORT", as the login form's server text.
+QString serverText();
+QString adminUser();
+QString adminPassword();
+// Account name and password of the account with the given right
+// ("LESEN", "SCHREIBEN", "ERWEITERT").
+QString userFor(const QString &right);
+QString passwordFor(const QString &right);
+
+// Makes (or remakes) a member database from db/schema.sql with the rolle rows
+// of the three accounts; with demo set, the demo members too.
+void createMemberDb(const QString &name, bool demo = false);
+// Runs statements on the server as the administrator (mariadb client).
+void adminExec(const QString &database, const QString &sql);
+// A Qt connection of its own, as the administrator, for checks behind the
+// program's back. Named after the database.
+QSqlDatabase adminConnection(const QString &database);
+// First column of every row of a query run through adminConnection.
+QStringList adminColumn(const QString &database, const QString &sql);
+
+} // namespace testdb
