@@ -1,0 +1,333 @@
+-- Member database of the choir association: tables, views, procedures and
+-- the version rows. Loaded by the mariadb client into an existing, empty
+-- database (scripts/db-server load NAME).
+--
+-- Character set utf8mb4 with utf8mb4_unicode_ci everywhere: the same collation
+-- as the database and the server, so columns, procedure parameters and the
+-- client's literals never meet in an illegal mix of collations. It sorts
+-- umlauts as their base letters (German dictionary order) and compares
+-- without regard to case, which the search and the name lookups rely on.
+-- Only BEMERKUNG differs: it keeps the bytes of the Windows-1252 code page
+-- (MariaDB's latin1).
+
+SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
+SET foreign_key_checks = 0;
+
+DROP VIEW IF EXISTS v_jahr;
+DROP VIEW IF EXISTS v_geburtstagsliste;
+DROP VIEW IF EXISTS v_person_export;
+DROP VIEW IF EXISTS v_person;
+DROP PROCEDURE IF EXISTS in_person_data;
+DROP PROCEDURE IF EXISTS ordnung_in;
+DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
+    stimme, strasse, ort, nummer, anrede, rolle, `rdb$users`, `rdb$roles`;
+
+SET foreign_key_checks = 1;
+
+-- Lookup tables. A person refers to them without a foreign key: the program
+-- writes key 0 for "none", and a lookup row may be deleted in its editor
+-- while members still name it.
+
+CREATE TABLE stimme (
+    STIMME_PK  INT NOT NULL AUTO_INCREMENT,
+    ART_STIMME VARCHAR(15) NULL,
+    PRIMARY KEY (STIMME_PK),
+    KEY ix_stimme_art (ART_STIMME)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE strasse (
+    STRASSE_PK INT NOT NULL AUTO_INCREMENT,
+    STR_NAME   VARCHAR(60) NULL,
+    PRIMARY KEY (STRASSE_PK),
+    KEY ix_strasse_name (STR_NAME)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE ort (
+    ORT_PK  INT NOT NULL AUTO_INCREMENT,
+    PLZ     INT NULL,
+    ORTNAME VARCHAR(50) NULL,
+    PRIMARY KEY (ORT_PK),
+    KEY ix_ort_plz (PLZ),
+    KEY ix_ort_name (ORTNAME, PLZ)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE nummer (
+    NUMMER_PK  INT NOT NULL AUTO_INCREMENT,
+    ART_NUMMER VARCHAR(30) NULL,
+    PRIMARY KEY (NUMMER_PK)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE anrede (
+    ANREDE_PK   INT NOT NULL AUTO_INCREMENT,
+    ANREDE_NAME VARCHAR(30) NULL,
+    PRIMARY KEY (ANREDE_PK)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- The street and town editors post key 0 for a new row. AUTO_INCREMENT turns
+-- 0 into a new key only without NO_AUTO_VALUE_ON_ZERO; these triggers make it
+-- so whatever the session's sql_mode.
+DELIMITER //
+CREATE TRIGGER tr_strasse_key BEFORE INSERT ON strasse FOR EACH ROW
+BEGIN
+    IF NEW.STRASSE_PK = 0 THEN
+        SET NEW.STRASSE_PK = NULL;
+    END IF;
+END //
+CREATE TRIGGER tr_ort_key BEFORE INSERT ON ort FOR EACH ROW
+BEGIN
+    IF NEW.ORT_PK = 0 THEN
+        SET NEW.ORT_PK = NULL;
+    END IF;
+END //
+DELIMITER ;
+
+-- One row per member; the key is the person number.
+CREATE TABLE person (
+    PERSON_PK     INT NOT NULL AUTO_INCREMENT,
+    NAME          VARCHAR(50) NULL,
+    VORNAME       VARCHAR(30) NULL,
+    STRASSE_FK    INT NULL,
+    ORT_FK        INT NULL,
+    ANREDE_FK     INT NULL,
+    HAUS_NR       VARCHAR(10) NULL,
+    ADR_ZUSATZ    VARCHAR(50) NULL DEFAULT '',
+    -- 1899-12-30 stands for "no birth date"; the program writes it.
+    GEBURTSDATUM  DATE NULL,
+    EINTRITSJAHR  SMALLINT NULL,
+    EHRENMITGLIED TINYINT(1) NOT NULL DEFAULT 0,
+    GEWORBEN      VARCHAR(50) NULL,
+    -- Bytes of the 8-bit code page, lines separated by CR LF.
+    BEMERKUNG     MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_german1_ci NULL,
+    PRIMARY KEY (PERSON_PK),
+    KEY ix_person_name (NAME, VORNAME)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- Detail rows of a person go with it.
+
+CREATE TABLE telefon (
+    TELEFON_PK INT NOT NULL AUTO_INCREMENT,
+    PERSON_FK  INT NOT NULL,
+    NUMMER_FK  INT NULL,
+    NUMMER     VARCHAR(30) NULL,
+    PRIMARY KEY (TELEFON_PK),
+    KEY ix_telefon_person (PERSON_FK),
+    CONSTRAINT fk_telefon_person FOREIGN KEY (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE ehrung (
+    EHRUNG_PK INT NOT NULL AUTO_INCREMENT,
+    PERSON_FK INT NOT NULL,
+    JAHR      SMALLINT NULL,
+    WARUM     VARCHAR(50) NULL,
+    WAS       VARCHAR(50) NULL,
+    PRIMARY KEY (EHRUNG_PK),
+    KEY ix_ehrung_person (PERSON_FK),
+    CONSTRAINT fk_ehrung_person FOREIGN KEY (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE chor (
+    CHOR_PK   INT NOT NULL AUTO_INCREMENT,
+    PERSON_FK INT NOT NULL,
+    CHOR_VON  SMALLINT NULL,
+    CHOR_BIS  SMALLINT NULL,
+    CHOR_NAME VARCHAR(50) NULL,
+    PRIMARY KEY (CHOR_PK),
+    KEY ix_chor_person (PERSON_FK),
+    CONSTRAINT fk_chor_person FOREIGN KEY (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE vorstand (
+    VORSTAND_PK  INT NOT NULL AUTO_INCREMENT,
+    PERSON_FK    INT NOT NULL,
+    VORSTAND_VON SMALLINT NULL,
+    VORSTAND_BIS SMALLINT NULL,
+    FUNKTION     VARCHAR(50) NULL,
+    PRIMARY KEY (VORSTAND_PK),
+    KEY ix_vorstand_person (PERSON_FK),
+    CONSTRAINT fk_vorstand_person FOREIGN KEY (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- A person's voice groups; no key of its own, the card deletes and inserts
+-- them all at once.
+CREATE TABLE ordnung (
+    PERSON_FK INT NOT NULL,
+    STIMME_FK INT NOT NULL,
+    KEY ix_ordnung_person (PERSON_FK, STIMME_FK),
+    KEY ix_ordnung_stimme (STIMME_FK, PERSON_FK),
+    CONSTRAINT fk_ordnung_person FOREIGN KEY (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- Rights of the database users (names upper-cased) and the two version rows.
+-- Column order matters: the rights editor inserts "values (:user, :rol)".
+CREATE TABLE rolle (
+    name  VARCHAR(64) NOT NULL,
+    recht VARCHAR(30) NULL,
+    PRIMARY KEY (name)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+INSERT INTO rolle (name, recht) VALUES
+    ('ver_prog', '2.4.1.0'),
+    ('ver_db', '1.7.0.0');
+
+-- Account catalogue read by the (disabled) user administration; empty.
+CREATE TABLE `rdb$users` (
+    `rdb$user_name`        VARCHAR(64) NOT NULL,
+    `rdb$system_user_name` VARCHAR(64) NULL,
+    `rdb$group_name`       VARCHAR(64) NULL,
+    `rdb$uid`              INT NULL,
+    `rdb$gid`              INT NULL,
+    `rdb$user_privilege`   INT NULL,
+    `rdb$first_name`       VARCHAR(32) NULL,
+    `rdb$middle_name`      VARCHAR(32) NULL,
+    `rdb$last_name`        VARCHAR(32) NULL,
+    `rdb$user_active`      SMALLINT NULL,
+    `rdb$password`         VARCHAR(255) NULL,
+    `rdb$description`      VARCHAR(255) NULL,
+    PRIMARY KEY (`rdb$user_name`)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+CREATE TABLE `rdb$roles` (
+    `rdb$role_name` VARCHAR(64) NOT NULL,
+    PRIMARY KEY (`rdb$role_name`)
+) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- Views. Lookups are outer joins: a person whose street, town or salutation
+-- is 0 or gone still has its row.
+
+-- One row per person. format_ehre is 'Ja' for an honorary member and empty
+-- otherwise; format_gebdat is dd.mm.yyyy, empty without a birth date.
+CREATE VIEW v_person AS
+SELECT
+    p.PERSON_PK AS person_pk,
+    p.ADR_ZUSATZ,
+    p.BEMERKUNG,
+    p.EHRENMITGLIED,
+    CASE WHEN p.EHRENMITGLIED <> 0 THEN 'Ja' ELSE '' END AS format_ehre,
+    p.EINTRITSJAHR,
+    p.GEBURTSDATUM,
+    CASE WHEN p.GEBURTSDATUM IS NULL OR p.GEBURTSDATUM = '1899-12-30' THEN ''
+         ELSE DATE_FORMAT(p.GEBURTSDATUM, '%d.%m.%Y') END AS format_gebdat,
+    p.GEWORBEN,
+    p.HAUS_NR,
+    p.NAME,
+    p.ORT_FK,
+    o.ORTNAME,
+    o.PLZ,
+    s.STR_NAME,
+    p.STRASSE_FK,
+    p.VORNAME,
+    a.ANREDE_NAME,
+    p.ANREDE_FK
+FROM person p
+    LEFT JOIN strasse s ON s.STRASSE_PK = p.STRASSE_FK
+    LEFT JOIN ort o ON o.ORT_PK = p.ORT_FK
+    LEFT JOIN anrede a ON a.ANREDE_PK = p.ANREDE_FK;
+
+-- One row per person, voice group and phone number; null stimme_fk for a
+-- person without voice group, null nummer_fk and nummer without phone.
+CREATE VIEW v_person_export AS
+SELECT
+    p.PERSON_PK AS person_pk,
+    g.STIMME_FK AS stimme_fk,
+    t.NUMMER_FK AS nummer_fk,
+    p.NAME AS name,
+    p.VORNAME AS vorname,
+    s.STR_NAME AS str_name,
+    p.HAUS_NR AS haus_nr,
+    p.ADR_ZUSATZ AS adr_zusatz,
+    o.PLZ AS plz,
+    o.ORTNAME AS ortname,
+    t.NUMMER AS nummer,
+    a.ANREDE_NAME AS anrede_name,
+    p.EHRENMITGLIED AS ehrenmitglied,
+    CASE WHEN p.EHRENMITGLIED <> 0 THEN 'Ja' ELSE '' END AS format_ehre
+FROM person p
+    LEFT JOIN ordnung g ON g.PERSON_FK = p.PERSON_PK
+    LEFT JOIN telefon t ON t.PERSON_FK = p.PERSON_PK
+    LEFT JOIN strasse s ON s.STRASSE_PK = p.STRASSE_FK
+    LEFT JOIN ort o ON o.ORT_PK = p.ORT_FK
+    LEFT JOIN anrede a ON a.ANREDE_PK = p.ANREDE_FK;
+
+-- One row per person with a birth date and voice group. The date 0
+-- (1899-12-30) means "no birth date" and is left out like null. ALT is the
+-- age in whole years today.
+CREATE VIEW v_geburtstagsliste AS
+SELECT
+    p.NAME,
+    p.VORNAME,
+    p.GEBURTSDATUM,
+    TIMESTAMPDIFF(YEAR, p.GEBURTSDATUM, CURDATE()) AS ALT,
+    MONTH(p.GEBURTSDATUM) AS MONAT,
+    DAYOFMONTH(p.GEBURTSDATUM) AS TAG,
+    g.STIMME_FK AS stimme_fk,
+    p.EHRENMITGLIED AS ehrenmitglied
+FROM person p
+    JOIN ordnung g ON g.PERSON_FK = p.PERSON_PK
+WHERE p.GEBURTSDATUM IS NOT NULL
+  AND p.GEBURTSDATUM <> '1899-12-30';
+
+-- Years sung in other choirs: the sum of CHOR_BIS - CHOR_VON over the rows of
+-- chor that have both years, the later not before the earlier. Only persons
+-- with such a row.
+CREATE VIEW v_jahr AS
+SELECT
+    p.PERSON_PK AS person_pk,
+    p.NAME AS name,
+    p.VORNAME AS vorname,
+    CAST(SUM(c.CHOR_BIS - c.CHOR_VON) AS SIGNED) AS kirchenchor
+FROM person p
+    JOIN chor c ON c.PERSON_FK = p.PERSON_PK
+WHERE c.CHOR_VON IS NOT NULL
+  AND c.CHOR_BIS IS NOT NULL
+  AND c.CHOR_BIS >= c.CHOR_VON
+GROUP BY p.PERSON_PK, p.NAME, p.VORNAME;
+
+-- Procedures.
+
+DELIMITER //
+
+-- Inserts one person and leaves its new key in person_Nr.
+CREATE PROCEDURE in_person_data(
+    IN STR INT,
+    IN w_ORT INT,
+    IN N_NAME VARCHAR(50),
+    IN V_NAME VARCHAR(30),
+    IN GEB_DAT DATE,
+    IN IN_JAHR SMALLINT,
+    IN EHREN SMALLINT,
+    IN ANREDE INT,
+    IN HAUS VARCHAR(10),
+    IN GEWOB VARCHAR(50),
+    IN ADR_ZUSATZ VARCHAR(50),
+    INOUT person_Nr INT)
+BEGIN
+    INSERT INTO person (STRASSE_FK, ORT_FK, NAME, VORNAME, GEBURTSDATUM,
+                        EINTRITSJAHR, EHRENMITGLIED, ANREDE_FK, HAUS_NR,
+                        GEWORBEN, ADR_ZUSATZ)
+    VALUES (STR, w_ORT, N_NAME, V_NAME, GEB_DAT,
+            IN_JAHR, EHREN, ANREDE, HAUS,
+            GEWOB, ADR_ZUSATZ);
+    SET person_Nr = LAST_INSERT_ID();
+END //
+
+-- Gives the person the voice group named kat. Names are not unique; the
+-- group with the lowest key wins. A name that matches no group (the card
+-- may pass an empty one) inserts nothing.
+CREATE PROCEDURE ordnung_in(
+    IN person_id INT,
+    IN kat VARCHAR(15))
+BEGIN
+    INSERT INTO ordnung (PERSON_FK, STIMME_FK)
+    SELECT person_id, s.STIMME_PK
+    FROM stimme s
+    WHERE s.ART_STIMME = kat
+    ORDER BY s.STIMME_PK
+    LIMIT 1;
+END //
+
+DELIMITER ;
