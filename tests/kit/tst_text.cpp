@@ -1,0 +1,117 @@
+#include "kit/core/Exception.h"
+#include "kit/text/Ansi.h"
+#include "kit/text/DateValue.h"
+#include "kit/text/Numbers.h"
+
+#include <QtTest>
+
+using namespace kit::text;
+
+class TextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void ansiBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("back");
+        QTest::newRow("ascii") << "Chor 1" << QByteArray("Chor 1") << "Chor 1";
+        QTest::newRow("umlauts") << "äöüÄÖÜ" << QByteArray("\xE4\xF6\xFC\xC4\xD6\xDC") << "äöüÄÖÜ";
+        QTest::newRow("sharp s") << "Straße"
+                                 << QByteArray("Stra\xDF"
+                                               "e")
+                                 << "Straße";
+        QTest::newRow("euro") << "5 €" << QByteArray("5 \x80") << "5 €";
+        QTest::newRow("low quote") << "„Ja“" << QByteArray("\x84Ja\x93") << "„Ja“";
+        QTest::newRow("outside code page") << "Łódź"
+                                           << QByteArray("?\xF3"
+                                                         "d?")
+                                           << "?ód?";
+        QTest::newRow("surrogate pair is one character") << QString::fromUtf8("a\xF0\x9F\x8E\xB5"
+                                                                              "b")
+                                                         << QByteArray("a?b") << "a?b";
+        QTest::newRow("line ends") << "a\r\nb" << QByteArray("a\r\nb") << "a\r\nb";
+    }
+
+    void ansiBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, back);
+        QCOMPARE(toAnsi(text), bytes);
+        QCOMPARE(fromAnsi(bytes), back);
+    }
+
+    void everyByteRoundTrips()
+    {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        QCOMPARE(toAnsi(fromAnsi(all)).size(), 256);
+        // The five unassigned bytes are the only ones that cannot come back.
+        const QByteArray back = toAnsi(fromAnsi(all));
+        int lost = 0;
+        for (int b = 0; b < 256; ++b)
+            lost += back.at(b) != all.at(b);
+        QCOMPARE(lost, 5);
+    }
+
+    void upper_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("upper");
+        QTest::newRow("plain") << "müller"
+                               << "MÜLLER";
+        QTest::newRow("sharp s stays") << "strauß"
+                                       << "STRAUß";
+        QTest::newRow("capital outside code page stays") << "µ"
+                                                         << "µ";
+        QTest::newRow("y diaeresis") << "ÿ"
+                                     << "Ÿ";
+        QTest::newRow("wildcards untouched") << "%mü%"
+                                             << "%MÜ%";
+    }
+
+    void upper()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, upper);
+        QCOMPARE(ansiUpper(text), upper);
+    }
+
+    void trimming()
+    {
+        QCOMPARE(trimCodes(QString::fromLatin1("\t\r\n LESEN \x01")), QStringLiteral("LESEN"));
+        QCOMPARE(trimCodes(QStringLiteral("   ")), QString());
+        QCOMPARE(trimRightCodes(QStringLiteral(" a b \r\n")), QStringLiteral(" a b"));
+    }
+
+    void dateValues()
+    {
+        QCOMPARE(dateZero(), QDate(1899, 12, 30));
+        QCOMPARE(toDateValue(QDate(1900, 1, 1)), 2.0);
+        QCOMPARE(toDateValue(QDate(1899, 12, 29)), -1.0);
+        QCOMPARE(fromDateValue(0).date(), dateZero());
+        const QDateTime noon(QDate(2020, 5, 17), QTime(12, 0));
+        QCOMPARE(fromDateValue(toDateValue(noon)), noon);
+        QCOMPARE(toDateValue(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+    }
+
+    void integers()
+    {
+        QCOMPARE(strToInt(QStringLiteral(" 42 ")), 42);
+        QCOMPARE(strToInt(QStringLiteral("-7")), -7);
+        QCOMPARE(strToIntDef(QStringLiteral("x1"), 0), 0);
+        try {
+            strToInt(QStringLiteral("12a"));
+            QFAIL("no exception");
+        } catch (const kit::ConvertError &e) {
+            QCOMPARE(e.message(), QStringLiteral("'12a' ist kein gültiger Integerwert"));
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TextTest)
+#include "tst_text.moc"
