@@ -23,6 +23,108 @@ public:
     // The third argument is not read; all five are 8-bit texts.
     int login(QString user, QString passwort, QString recht, QString datenbank, QString server);
 
+    // Lookup lists: one column of a side table each, a new list in the row
+    // order of its statement. Failure: the rows read so far; list_stimme and
+    // list_nummer then add one empty item, list_stimme_pk and list_nummer_pk
+    // one "0". Town names pass through the 8-bit code page.
+    QStringList list_stimme();
+    QStringList list_stimme_pk();
+    QStringList list_strasse();
+    QStringList list_strasse_pk();
+    QStringList list_ort();
+    QStringList list_plz();
+    QStringList list_ort_pk();
+    QStringList list_nummer();
+    QStringList list_nummer_pk();
+    QStringList list_anrede();
+    QStringList list_anrede_pk();
+
+    // Person record. Without a birth date the date 0 (kit::text::dateZero())
+    // is written; reading gives the date 0 for it and for NULL.
+    // The new person number; -1 on failure.
+    int insert_person(int strasse_fk, int ort_fk, QString name, QString vorname,
+                      bool hat_geburtsdatum, QDate geburtsdatum, int eintritsjahr,
+                      bool ehrenmitglied, int anrede_fk, QString haus_nr, QString geworben,
+                      QString adr_zusatz);
+    // The person number given, also when no row has it (then 0, "", false and
+    // the date 0); -1 on failure, with the values read so far written.
+    int get_person(int pnummer, int &strasse_fk, int &ort_fk, QString &name, QString &vorname,
+                   QString &str_name, int &plz, QString &ortname, QDate &geburtsdatum,
+                   int &eintritsjahr, bool &ehrenmitglied, QString &haus_nr, int &anrede_fk,
+                   QString &geworben, QString &adr_zusatz, QString &anrede_name);
+    // The person number given; -1 on failure, also when the person is gone.
+    int update_person(int pnummer, QString name, QString vorname, int strasse_fk, int ort_fk,
+                      QString adr_zusatz, QString haus_nr, bool hat_geburtsdatum,
+                      QDate geburtsdatum, bool ehrenmitglied, int eintritsjahr, QString geworben,
+                      int anrede_fk);
+    // 8-bit: name, a blank, first name; "" when no row has the number; " " on failure.
+    QString get_person_name(int pnummer);
+
+    // Honours, choir memberships, board functions. Lists append key and three
+    // columns per row and return the rows read (1 with one blank row when the
+    // person has none), -1 on failure. Inserts return the person given;
+    // update_ehrung 0, update_chor and update_vorstand the key; deletes 0.
+    // An update or delete of a key (1 or more) that matches no row of that
+    // person any more fails with -1. All failures return -1.
+    int list_ehrung(int person, QStringList &keys, QStringList &jahre, QStringList &warum,
+                    QStringList &was);
+    int insert_ehrung(int person, int jahr, QString warum, QString was);
+    int update_ehrung(int id, int jahr, QString warum, QString was);
+    int delete_ehrung(int id, int person);
+    int list_chor(int person, QStringList &keys, QStringList &von, QStringList &bis,
+                  QStringList &namen);
+    int insert_chor(int person, int von, int bis, QString name);
+    int update_chor(int id, int von, int bis, QString name);
+    int delete_chor(int id, int person);
+    int list_vorstand(int person, QStringList &keys, QStringList &von, QStringList &bis,
+                      QStringList &funktionen);
+    int insert_vorstand(int person, int von, int bis, QString funktion);
+    int update_vorstand(int id, int von, int bis, QString funktion);
+    int delete_vorstand(int id, int person);
+
+    // Phone numbers; the number is an 8-bit text. list_telefon appends key,
+    // kind and number per row and returns the rows read. insert_telefon returns
+    // the person, update_telefon and delete_telefon the key; -1 on failure,
+    // also for a key (1 or more) that matches no row any more.
+    int list_telefon(int person, QStringList &keys, QStringList &arten, QStringList &nummern);
+    int insert_telefon(int nummer_art, int person, QString nummer);
+    int update_telefon(int id, int nummer_art, QString nummer);
+    int delete_telefon(int id, int person);
+
+    // Categories (voice-group names) and remarks. list_kategorie returns the
+    // number of items the list holds afterwards; insert_kategorie (8-bit name)
+    // and delete_kategorie 0; all -1 on failure. replace_kategorie puts exactly
+    // the given names in place of the person's categories as one transaction:
+    // 0, or -1 with the old categories kept.
+    int list_kategorie(int person, QStringList &kategorien);
+    int insert_kategorie(int person, QString kategorie);
+    int delete_kategorie(int person);
+    int replace_kategorie(int person, QStringList kategorien);
+    // One item: the whole remark, lines joined by CR LF. Failure: the list as
+    // far as filled, as a rule empty.
+    QStringList get_bemerkung(int person);
+    // Stores the lines joined by CR LF as 8-bit text; failures only in its box.
+    void update_bemerkung(int person, const QStringList &zeilen);
+
+    // Member list, search, deletion. list_person appends key, name, first name
+    // and voice group per assignment (rows read); search_person (8-bit text)
+    // appends key, name and first name and returns the size of the key list;
+    // delete_person returns the number given (detail rows go with it; a person
+    // already gone is a failure); all -1
+    // on failure. list_namen_stimme (8-bit name): "key name first name" items
+    // of one voice group, one empty item when it has none.
+    int list_person(QStringList &keys, QStringList &namen, QStringList &vornamen,
+                    QStringList &stimmen);
+    int delete_person(int person);
+    int search_person(QString suche, QStringList &keys, QStringList &namen, QStringList &vornamen);
+    QStringList list_namen_stimme(QString stimme);
+
+    // Versions (8-bit texts; "" without the row, "?.?.?.?" on failure) and the
+    // index rebuild (0 after its success box, -1 after its error box).
+    QString get_ver_prog();
+    QString get_ver_db();
+    int rebuild_index();
+
     // Users, roles and rights
     QString get_rolle(QString user);
 };
