@@ -1,0 +1,164 @@
+#include "DialogRecorder.h"
+#include "TestDb.h"
+#include "data/Db_zugriff.h"
+#include "data/Main_dm.h"
+
+#include <QtTest>
+
+static const QString kDb = QStringLiteral("hv_connection");
+static const QString kLoginFailed = QStringLiteral(". Benutzername oder Passwort ist falsch.");
+
+class ConnectionTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Tdm_main> dm;
+    Tdb_zugriff db;
+
+    int loginAsAdmin(const QString &database = kDb)
+    {
+        return db.login(testdb::adminUser(), testdb::adminPassword(), QString(), database,
+                        testdb::serverText());
+    }
+
+private slots:
+    void initTestCase() { testdb::createMemberDb(kDb); }
+
+    void init()
+    {
+        dm = std::make_unique<Tdm_main>();
+        dm_main = dm.get();
+    }
+
+    void cleanup() { dm.reset(); }
+
+    void startsClosedWithDesignValues()
+    {
+        QVERIFY(!dm_main->my_mtg.connected());
+        QCOMPARE(dm_main->my_mtg.database(), QStringLiteral("trevka_test"));
+        QCOMPARE(dm_main->my_mtg.username(), QStringLiteral("root"));
+        QCOMPARE(dm_main->my_mtg.server(), QStringLiteral("localhost"));
+    }
+
+    void loginResults_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<int>("result");
+        const QString admin = testdb::adminUser();
+        const QString pw = testdb::adminPassword();
+        const QString server = testdb::serverText();
+        QTest::newRow("right password") << admin << pw << kDb << server << 0;
+        QTest::newRow("reader account")
+            << testdb::userFor("LESEN") << testdb::passwordFor("LESEN") << kDb << server << 0;
+        QTest::newRow("wrong password") << admin << "Xq9-wrong" << kDb << server << -1;
+        QTest::newRow("unknown user") << "niemand" << pw << kDb << server << -1;
+        QTest::newRow("unknown database") << admin << pw << "gibt_es_nicht" << server << -1;
+        QTest::newRow("unreachable server") << admin << pw << kDb << "127.0.0.1:1" << -1;
+        QTest::newRow("empty password") << admin << "" << kDb << server << -1;
+    }
+
+    void loginResults()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, database);
+        QFETCH(QString, server);
+        QFETCH(int, result);
+        DialogRecorder boxes;
+        QCOMPARE(db.login(user, password, QString(), database, server), result);
+        QCOMPARE(dm_main->my_mtg.connected(), result == 0);
+        if (result == 0) {
+            QVERIFY(boxes.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(boxes.messages.first().type, kit::ui::MsgType::Error);
+        QCOMPARE(boxes.messages.first().buttons, int(kit::ui::mbOK));
+        QVERIFY(boxes.messages.first().text.endsWith(kLoginFailed));
+        // The server's own reason comes first.
+        QVERIFY(boxes.messages.first().text.size() > kLoginFailed.size());
+        QVERIFY(!boxes.messages.first().text.contains(password.isEmpty() ? QStringLiteral("\x01")
+                                                                         : password));
+        // The values just set are kept for a later open.
+        QCOMPARE(dm_main->my_mtg.database(), database);
+        QCOMPARE(dm_main->my_mtg.username(), user);
+        QCOMPARE(dm_main->my_mtg.server(), server);
+    }
+
+    void thirdArgumentIsNotRead_data()
+    {
+        QTest::addColumn<QString>("recht");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("right") << "ERWEITERT";
+        QTest::newRow("junk") << "'; drop table person; --";
+    }
+
+    void thirdArgumentIsNotRead()
+    {
+        QFETCH(QString, recht);
+        DialogRecorder boxes;
+        QCOMPARE(db.login(testdb::adminUser(), testdb::adminPassword(), recht, kDb,
+                          testdb::serverText()),
+                 0);
+        QVERIFY(boxes.messages.isEmpty());
+    }
+
+    void wrongThenRightPassword()
+    {
+        DialogRecorder boxes;
+        QCOMPARE(db.login(testdb::adminUser(), "Xq9-wrong", QString(), kDb, testdb::serverText()), -1);
+        QVERIFY(!dm_main->my_mtg.connected());
+        QCOMPARE(loginAsAdmin(), 0);
+        QCOMPARE(boxes.messages.size(), 1);
+    }
+
+    void openConnectionRetriesFailedLoginValues()
+    {
+        const QString late = QStringLiteral("hv_connection_late");
+        testdb::adminExec(QString(), QStringLiteral("DROP DATABASE IF EXISTS %1").arg(late));
+        DialogRecorder boxes;
+        QCOMPARE(loginAsAdmin(late), -1);
+        testdb::adminExec(QString(), QStringLiteral("CREATE DATABASE %1").arg(late));
+        QCOMPARE(db.open_connection(), 0);
+        QVERIFY(dm_main->my_mtg.connected());
+        QCOMPARE(dm_main->my_mtg.database(), late);
+        QCOMPARE(boxes.messages.size(), 1);
+    }
+
+    void openAndCloseAreIdempotent()
+    {
+        DialogRecorder boxes;
+        QCOMPARE(db.close_connection(), 0);
+        QCOMPARE(db.close_connection(), 0);
+        QCOMPARE(loginAsAdmin(), 0);
+        const quint64 generation = dm_main->my_mtg.generation();
+        QCOMPARE(db.open_connection(), 0);
+        QCOMPARE(dm_main->my_mtg.generation(), generation);
+        QCOMPARE(db.close_connection(), 0);
+        QCOMPARE(db.close_connection(), 0);
+        QVERIFY(!dm_main->my_mtg.connected());
+        QVERIFY(boxes.messages.isEmpty());
+        // Close and reopen, as after every side-table editor.
+        QCOMPARE(db.open_connection(), 0);
+        QVERIFY(dm_main->my_mtg.connected());
+    }
+
+    void openConnectionFailure()
+    {
+        DialogRecorder boxes;
+        QCOMPARE(db.login(testdb::adminUser(), "Xq9-wrong", QString(), kDb, testdb::serverText()), -1);
+        boxes.clear();
+        QCOMPARE(db.open_connection(), -1);
+        QCOMPARE(boxes.messages.size(), 1);
+        QVERIFY(boxes.messages.first().text.endsWith(
+            ". Verbindung zur Datenbank kann nicht erstellt werden."));
+        QVERIFY(!dm_main->my_mtg.connected());
+        QCOMPARE(dm_main->my_mtg.password(), QStringLiteral("Xq9-wrong"));
+    }
+};
+
+QTEST_MAIN(ConnectionTest)
+#include "tst_connection.moc"
