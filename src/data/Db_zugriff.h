@@ -110,9 +110,9 @@ public:
     // and voice group per assignment (rows read); search_person (8-bit text)
     // appends key, name and first name and returns the size of the key list;
     // delete_person returns the number given (detail rows go with it; a person
-    // already gone is a failure); all -1
-    // on failure. list_namen_stimme (8-bit name): "key name first name" items
-    // of one voice group, one empty item when it has none.
+    // already gone is a failure); all -1 on failure. list_namen_stimme (8-bit
+    // name): "key name first name" items of one voice group, one empty item
+    // when it has none.
     int list_person(QStringList &keys, QStringList &namen, QStringList &vornamen,
                     QStringList &stimmen);
     int delete_person(int person);

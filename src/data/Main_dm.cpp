@@ -122,7 +122,11 @@ Tdm_main::Tdm_main(QObject *owner)
                          "order by a.name, a.vorname"}),
 
       qry_version(my_mtg, "qry_version", L{"select recht from rolle", "where name = :ver"}),
-      scr_new_index(my_mtg, "scr_new_index"),
+      // Rebuilds the member tables with their indexes; a table that fails
+      // reports an error row, which the script raises.
+      scr_new_index(my_mtg, "scr_new_index",
+                    L{"optimize table person, ordnung, telefon, ehrung, chor, vorstand,",
+                      "  stimme, strasse, ort, nummer, anrede"}),
 
       qry_person_export(
           my_mtg, "qry_person_export",

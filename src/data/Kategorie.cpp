@@ -1,0 +1,133 @@
+#include "data/Db_zugriff.h"
+
+#include "data/Main_dm.h"
+#include "data/Operation.h"
+#include "data/Rows.h"
+#include "kit/text/Ansi.h"
+#include "kit/ui/Dialogs.h"
+
+// A person's categories (voice groups, by name) and remarks.
+
+int Tdb_zugriff::list_kategorie(int person, QStringList &kategorien)
+{
+    kit::db::Query &q = dm_main->qry_kategorie;
+    try {
+        q.paramByName(QStringLiteral("person")).setAsInteger(person);
+        data::appendRows(q, {{"art_stimme", &kategorien}});
+        // Counts what the list holds, items from before the call included.
+        return int(kategorien.size());
+    } catch (const kit::Exception &e) {
+        data::failRead(
+            q, e, QStringLiteral(" Die Kategorien können nicht aus der Datenbank gelesen werden."));
+        return -1;
+    }
+}
+
+namespace {
+
+void setKategorie(int person, const QString &kategorie)
+{
+    kit::db::StoredProc &sp = dm_main->stp_ordnung_in;
+    sp.paramByName(QStringLiteral("person_id")).setAsInteger(person);
+    sp.paramByName(QStringLiteral("kat")).setAsString(data::ansi(kategorie));
+}
+
+const QString kZuweisen = QStringLiteral(" Der Person können keine Kategorien zugewisen werden.");
+
+} // namespace
+
+int Tdb_zugriff::insert_kategorie(int person, QString kategorie)
+{
+    kit::db::StoredProc &sp = dm_main->stp_ordnung_in;
+    try {
+        setKategorie(person, kategorie);
+        dm_main->my_mtg.startTransaction();
+        sp.execute();
+        dm_main->my_mtg.commit();
+        sp.close();
+        return 0;
+    } catch (const kit::Exception &e) {
+        dm_main->my_mtg.rollback();
+        sp.close();
+        data::showFailure(e, kZuweisen);
+        return -1;
+    }
+}
+
+int Tdb_zugriff::delete_kategorie(int person)
+{
+    kit::db::Query &q = dm_main->qry_del_kat;
+    try {
+        q.paramByName(QStringLiteral("person")).setAsInteger(person);
+        // A person without categories deletes nothing; that is no failure.
+        data::runWrite(q, 0);
+        q.close();
+        return 0;
+    } catch (const kit::Exception &e) {
+        data::failChange(
+            q, e, QStringLiteral(" Die Kategorien zur Person können nicht gelöscht werden."));
+        return -1;
+    }
+}
+
+// Delete and inserts as one transaction: a failing insert leaves the old set,
+// never a part of the new one or none at all.
+int Tdb_zugriff::replace_kategorie(int person, QStringList kategorien)
+{
+    kit::db::Query &del = dm_main->qry_del_kat;
+    kit::db::StoredProc &sp = dm_main->stp_ordnung_in;
+    try {
+        del.paramByName(QStringLiteral("person")).setAsInteger(person);
+        dm_main->my_mtg.startTransaction();
+        del.execute();
+        for (const QString &kategorie : std::as_const(kategorien)) {
+            setKategorie(person, kategorie);
+            sp.execute();
+        }
+        dm_main->my_mtg.commit();
+        del.close();
+        sp.close();
+        return 0;
+    } catch (const kit::Exception &e) {
+        dm_main->my_mtg.rollback();
+        del.close();
+        sp.close();
+        data::showFailure(e, kZuweisen);
+        return -1;
+    }
+}
+
+QStringList Tdb_zugriff::get_bemerkung(int person)
+{
+    QStringList list;
+    kit::db::Query &q = dm_main->qry_bemerkung;
+    try {
+        q.paramByName(QStringLiteral("persid")).setAsInteger(person);
+        q.open();
+        // The whole remark as one item, line breaks inside; no row reads as "".
+        list.append(q.fieldByName(QStringLiteral("bemerkung")).asString());
+        q.close();
+    } catch (const kit::Exception &e) {
+        data::failRead(q, e, QStringLiteral(" Bemerkungen können nicht ausgelesen werden"));
+    }
+    return list;
+}
+
+// Stored as the bytes of the 8-bit code page, lines joined by CR LF. The one
+// write of member data without a transaction of its own.
+void Tdb_zugriff::update_bemerkung(int person, const QStringList &zeilen)
+{
+    kit::db::Query &q = dm_main->qry_up_bemerkung;
+    try {
+        const QByteArray bytes = kit::text::toAnsi(zeilen.join(QStringLiteral("\r\n")));
+        q.paramByName(QStringLiteral("prn")).setAsInteger(person);
+        q.paramByName(QStringLiteral("text")).setAsBytes(bytes);
+        q.execute();
+        data::requireRow(q, person);
+        q.close();
+    } catch (const kit::Exception &e) {
+        q.close();
+        kit::ui::Dialogs::showError(
+            data::failureText(e, QStringLiteral(" Bemerkungen können nicht gespeichert werden")));
+    }
+}

@@ -1,0 +1,71 @@
+#include "data/Rows.h"
+
+#include "data/Main_dm.h"
+#include "data/Operation.h"
+#include "kit/db/Query.h"
+#include "kit/ui/Dialogs.h"
+
+#include <limits>
+
+namespace data {
+
+RowGone::RowGone() : kit::Exception(QStringLiteral("Der Datensatz ist nicht mehr vorhanden")) {}
+
+QString failureText(const kit::Exception &error, const QString &suffix)
+{
+    if (dynamic_cast<const RowGone *>(&error) == nullptr)
+        return error.message() + suffix;
+    QString own = suffix;
+    while (!own.isEmpty() && (own.front() == QLatin1Char('.') || own.front().isSpace()))
+        own.remove(0, 1);
+    if (!own.endsWith(QLatin1Char('.')))
+        own += QLatin1Char('.');
+    return own + QStringLiteral(" Der Datensatz ist in der Datenbank nicht mehr vorhanden.");
+}
+
+int appendRows(kit::db::Query &query, std::initializer_list<Column> columns)
+{
+    int rows = 0;
+    query.open();
+    do {
+        for (const Column &c : columns) {
+            const QString text = query.fieldByName(QLatin1String(c.field)).asString();
+            c.list->append(c.ansi ? ansi(text) : text);
+        }
+        query.next();
+        ++rows;
+    } while (!query.eof());
+    query.close();
+    return rows;
+}
+
+void requireRow(const kit::db::Query &query, int key)
+{
+    if (key >= 1 && query.rowsAffected() < 1)
+        throw RowGone();
+}
+
+void runWrite(kit::db::Query &query, int key)
+{
+    dm_main->my_mtg.startTransaction();
+    query.execute();
+    requireRow(query, key);
+    dm_main->my_mtg.commit();
+}
+
+void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
+{
+    dm_main->my_mtg.rollback();
+    query.close();
+    kit::ui::Dialogs::showError(failureText(error, suffix));
+}
+
+qint16 smallInt(int value)
+{
+    if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
+        throw kit::ConvertError(
+            QStringLiteral("%1 liegt nicht im Bereich von -32768 bis 32767").arg(value));
+    return qint16(value);
+}
+
+} // namespace data

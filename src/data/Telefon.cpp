@@ -1,0 +1,67 @@
+#include "data/Db_zugriff.h"
+
+#include "data/Main_dm.h"
+#include "data/Operation.h"
+#include "data/Rows.h"
+
+// Phone numbers of a person. The number is an 8-bit text: it holds only what
+// the code page can.
+
+int Tdb_zugriff::list_telefon(int person, QStringList &keys, QStringList &arten,
+                              QStringList &nummern)
+{
+    kit::db::Query &q = dm_main->qry_telefon;
+    try {
+        q.paramByName(QStringLiteral("person")).setAsInteger(person);
+        return data::appendRows(
+            q, {{"telefon_pk", &keys}, {"nummer_fk", &arten}, {"nummer", &nummern}});
+    } catch (const kit::Exception &e) {
+        data::failRead(q, e, QStringLiteral(". Die Telefontabelle kann nicht gelesen werden."));
+        return -1;
+    }
+}
+
+int Tdb_zugriff::insert_telefon(int nummer_art, int person, QString nummer)
+{
+    kit::db::Query &q = dm_main->qry_telefon_in;
+    try {
+        q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+        q.paramByName(QStringLiteral("person")).setAsInteger(person);
+        q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
+        data::runWrite(q, 0);
+        return person;
+    } catch (const kit::Exception &e) {
+        data::failChange(q, e, QStringLiteral(". Die Nummer kann nicht abgelegt werden."));
+        return -1;
+    }
+}
+
+int Tdb_zugriff::update_telefon(int id, int nummer_art, QString nummer)
+{
+    kit::db::Query &q = dm_main->qry_telefon_update;
+    try {
+        q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+        q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
+        data::runWrite(q, id);
+        return id;
+    } catch (const kit::Exception &e) {
+        data::failChange(q, e, QStringLiteral(". Die Nummer kann nicht korrigiert werden."));
+        return -1;
+    }
+}
+
+int Tdb_zugriff::delete_telefon(int id, int person)
+{
+    kit::db::Query &q = dm_main->qry_telefon_delete;
+    try {
+        q.paramByName(QStringLiteral("id")).setAsInteger(id);
+        q.paramByName(QStringLiteral("person")).setAsInteger(person);
+        // A row the card has not stored yet has key 0 and deletes nothing.
+        data::runWrite(q, id);
+        return id;
+    } catch (const kit::Exception &e) {
+        data::failChange(q, e, QStringLiteral(". Die Nummer kann nicht gelöscht werden."));
+        return -1;
+    }
+}
