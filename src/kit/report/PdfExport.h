@@ -1,0 +1,83 @@
+#pragma once
+
+#include "kit/report/Run.h"
+
+#include <QDialog>
+#include <QPageRanges>
+
+#include <functional>
+
+class QCheckBox;
+class QLineEdit;
+class QRadioButton;
+
+namespace kit::report {
+
+// The options asked before every PDF export: page range, document title and
+// whether to open the file afterwards. Object names: rbt_alle, rbt_seiten,
+// edt_seiten ("1-3, 5"), edt_titel, chk_oeffnen.
+class PdfOptionsDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit PdfOptionsDialog(QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    QString title() const;
+    void setOpenAfterExport(bool open);
+    bool openAfterExport() const;
+    // Empty for all pages; check rangesValid() first.
+    QPageRanges ranges() const;
+    bool rangesValid() const;
+
+private:
+    QRadioButton *m_all;
+    QRadioButton *m_some;
+    QLineEdit *m_pages;
+    QLineEdit *m_title;
+    QCheckBox *m_open;
+};
+
+// Writes prepared reports as PDF files; one instance serves every export of
+// the program and keeps, while the program runs, what the user confirmed: the
+// document title (offered instead of the report name once confirmed), the
+// file name (the first save dialog offers ".pdf") and "open after export".
+// Every PDF carries the title, author "Devudoviri Programm" and creator
+// "Tarnweld", with its fonts embedded. An existing file is replaced only after
+// the user agreed.
+class PdfExport
+{
+public:
+    // Opens a written file; the default hands it to the desktop's PDF viewer.
+    using Opener = std::function<void(const QString &path)>;
+
+    PdfExport();
+
+    // Option dialog, save dialog, replace question, then the file is written
+    // (with the progress window) and opened. Cancel in any of them writes
+    // nothing and is no failure. A file that cannot be written is reported in
+    // an error box and gives Failed.
+    Outcome exportDocument(const Document &document, QWidget *parent = nullptr);
+
+    QString title() const { return m_title; }
+    QString fileName() const { return m_fileName; }
+    QString author() const { return m_author; }
+    QString creator() const { return m_creator; }
+    bool openAfterExport() const { return m_openAfterExport; }
+    void setOpenAfterExport(bool open) { m_openAfterExport = open; }
+    // Tests record or suppress the viewer here.
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
+
+private:
+    bool askOptions(const Document &document, QPageRanges &ranges, QWidget *parent);
+    bool askFileName(QString &path, QWidget *parent);
+
+    QString m_title;
+    QString m_fileName;
+    QString m_author;
+    QString m_creator;
+    bool m_openAfterExport = true;
+    Opener m_opener;
+};
+
+} // namespace kit::report
