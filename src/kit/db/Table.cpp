@@ -4,6 +4,8 @@
 #include "kit/db/DatabaseError.h"
 
 #include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 
@@ -26,6 +28,7 @@ void Table::open()
     model->setTable(m_tableName);
     if (model->lastError().isValid())
         throw DatabaseError::from(model->lastError());
+    // One row at a time is written, by post(); the grid only types into the cache.
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
     if (!m_filter.isEmpty())
         model->setFilter(m_filter);
@@ -38,12 +41,296 @@ void Table::open()
     }
     if (!model->select())
         throw DatabaseError::from(model->lastError());
+    connect(model.get(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &topLeft) {
+                // A value typed into a browsed row starts its edit.
+                if (m_state == State::Browse && m_model && m_model->isDirty()) {
+                    m_current = topLeft.row();
+                    setState(State::Edit);
+                    emit changed();
+                }
+            });
     m_model = std::move(model);
+    fetchAll();
+    m_current = m_model->rowCount() > 0 ? 0 : -1;
+    setState(State::Browse);
+    emit changed();
 }
 
 void Table::close()
 {
+    if (!m_model)
+        return;
+    emit discardRecord();
     m_model.reset();
+    m_current = -1;
+    setState(State::Inactive);
+    emit changed();
+}
+
+bool Table::modified() const
+{
+    if (!m_model || m_current < 0 || !editing())
+        return false;
+    if (m_state == State::Insert) {
+        // The cache marks the fields given a value as generated.
+        const QSqlRecord rec = m_model->record(m_current);
+        for (int i = 0; i < rec.count(); ++i) {
+            if (rec.isGenerated(i))
+                return true;
+        }
+        return false;
+    }
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (m_model->isDirty(m_model->index(m_current, c)))
+            return true;
+    }
+    return false;
+}
+
+int Table::recordCount() const
+{
+    return m_model ? m_model->rowCount() : 0;
+}
+
+void Table::first()
+{
+    moveTo(0);
+}
+
+void Table::prior()
+{
+    moveTo(m_current - 1);
+}
+
+void Table::next()
+{
+    moveTo(m_current + 1);
+}
+
+void Table::last()
+{
+    moveTo(recordCount() - 1);
+}
+
+void Table::moveTo(int row)
+{
+    requireActive();
+    const int count = recordCount();
+    if (count == 0)
+        return;
+    row = qBound(0, row, count - 1);
+    if (row == m_current)
+        return;
+    if (editing()) {
+        postAndLocate(keyAt(row), row);
+    } else {
+        m_current = row;
+    }
+    emit changed();
+}
+
+void Table::insert()
+{
+    requireActive();
+    if (editing())
+        postAndLocate(keyAt(m_current), m_current);
+    const int row = qMax(m_current, 0);
+    if (!m_model->insertRow(row))
+        throw DatabaseError::from(m_model->lastError());
+    m_current = row;
+    setState(State::Insert);
+    emit changed();
+}
+
+void Table::edit()
+{
+    requireActive();
+    if (editing())
+        return;
+    if (m_current < 0) {
+        insert();
+        return;
+    }
+    setState(State::Edit);
+    emit changed();
+}
+
+void Table::post()
+{
+    requireActive();
+    emit updateRecord();
+    if (!editing())
+        return;
+    postAndLocate(QVariant(), m_current);
+    emit changed();
+}
+
+void Table::cancel()
+{
+    requireActive();
+    emit discardRecord();
+    if (!editing())
+        return;
+    const int row = m_current;
+    if (m_model->isDirty())
+        m_model->revertAll();
+    m_current = qMin(row, recordCount() - 1);
+    setState(State::Browse);
+    emit changed();
+}
+
+void Table::remove()
+{
+    requireActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_current < 0)
+        return;
+    if (m_state == State::Edit)
+        cancel();
+    const int row = m_current;
+    m_model->removeRow(row);
+    if (!m_model->submitAll()) {
+        const QSqlError error = m_model->lastError();
+        m_model->revertAll();
+        emit changed();
+        throw DatabaseError::from(error);
+    }
+    fetchAll();
+    m_current = qMin(row, recordCount() - 1);
+    emit changed();
+}
+
+void Table::refresh()
+{
+    requireActive();
+    emit updateRecord();
+    if (editing())
+        postAndLocate(QVariant(), m_current);
+    const QVariant key = keyAt(m_current);
+    const int row = m_current;
+    if (!m_model->select())
+        throw DatabaseError::from(m_model->lastError());
+    fetchAll();
+    const int found = rowOfKey(key);
+    m_current = found >= 0 ? found : qMin(row, recordCount() - 1);
+    emit changed();
+}
+
+QVariant Table::fieldValue(int column) const
+{
+    if (!m_model || m_current < 0)
+        return {};
+    return m_model->data(m_model->index(m_current, column), Qt::EditRole);
+}
+
+void Table::setFieldValue(int column, const QVariant &value)
+{
+    requireActive();
+    if (m_current < 0)
+        return;
+    if (m_state == State::Browse)
+        setState(State::Edit);
+    if (!m_model->setData(m_model->index(m_current, column), value, Qt::EditRole))
+        throw DatabaseError(
+            QStringLiteral("%1: Feld %2 kann nicht geändert werden").arg(m_name).arg(column));
+    emit changed();
+}
+
+int Table::fieldIndex(const QString &fieldName) const
+{
+    return m_model ? m_model->record().indexOf(fieldName) : -1;
+}
+
+void Table::setState(State state)
+{
+    m_state = state;
+}
+
+void Table::requireActive() const
+{
+    if (!m_model)
+        throw DatabaseError(QStringLiteral("%1: Tabelle ist nicht geöffnet").arg(m_name));
+}
+
+int Table::keyColumn() const
+{
+    const QSqlIndex key = m_model->primaryKey();
+    if (key.count() > 0) {
+        const int column = m_model->record().indexOf(key.fieldName(0));
+        if (column >= 0)
+            return column;
+    }
+    return 0;
+}
+
+QVariant Table::keyAt(int row) const
+{
+    if (!m_model || row < 0 || row >= recordCount())
+        return {};
+    const QVariant key = m_model->data(m_model->index(row, keyColumn()), Qt::EditRole);
+    return key.isNull() ? QVariant() : key;
+}
+
+int Table::rowOfKey(const QVariant &key) const
+{
+    if (!key.isValid() || key.isNull())
+        return -1;
+    const int column = keyColumn();
+    const QString text = key.toString();
+    for (int r = 0; r < recordCount(); ++r) {
+        if (m_model->data(m_model->index(r, column), Qt::EditRole).toString() == text)
+            return r;
+    }
+    return -1;
+}
+
+void Table::fetchAll()
+{
+    while (m_model->canFetchMore())
+        m_model->fetchMore();
+}
+
+void Table::submit()
+{
+    // On failure the cache keeps the row as typed.
+    if (!m_model->submitAll())
+        throw DatabaseError::from(m_model->lastError());
+    fetchAll();
+}
+
+void Table::postAndLocate(const QVariant &targetKey, int targetRow)
+{
+    emit updateRecord();
+    if (!modified()) {
+        // Nothing typed: an empty new row goes, an unchanged row stays as it is.
+        const bool wasInsert = m_state == State::Insert;
+        const int insertRow = m_current;
+        cancel();
+        if (wasInsert && targetRow > insertRow)
+            --targetRow;
+    } else {
+        const bool wasInsert = m_state == State::Insert;
+        QVariant postedKey = keyAt(m_current);
+        submit();
+        if (wasInsert && (!postedKey.isValid() || postedKey.toLongLong() == 0)) {
+            // The server gave the key.
+            QSqlQuery q(m_model->database());
+            if (q.exec(QStringLiteral("select last_insert_id()")) && q.next())
+                postedKey = q.value(0);
+        }
+        setState(State::Browse);
+        const int posted = rowOfKey(postedKey);
+        m_current = posted >= 0 ? posted : qMin(targetRow, recordCount() - 1);
+    }
+    if (targetKey.isValid()) {
+        const int found = rowOfKey(targetKey);
+        m_current = found >= 0 ? found : qBound(0, targetRow, recordCount() - 1);
+    }
+    setState(State::Browse);
 }
 
 } // namespace kit::db
