@@ -1,0 +1,55 @@
+#include "kit/ui/Help.h"
+
+#include "kit/ui/Guarded.h"
+
+#include <QAbstractButton>
+#include <QVariant>
+#include <QWidget>
+
+namespace kit::ui {
+
+namespace {
+
+const char *const contextProperty = "helpContext";
+
+HelpHandler &handler()
+{
+    static HelpHandler h;
+    return h;
+}
+
+} // namespace
+
+void setHelpContext(QWidget *widget, int context)
+{
+    widget->setProperty(contextProperty, context);
+}
+
+int helpContextOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const int context = w->property(contextProperty).toInt();
+        if (context != 0)
+            return context;
+    }
+    return 0;
+}
+
+HelpHandler setHelpHandler(HelpHandler h)
+{
+    return std::exchange(handler(), std::move(h));
+}
+
+void requestHelp(int context)
+{
+    if (handler())
+        handler()(context);
+}
+
+void connectHelpButton(QAbstractButton *button)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     guarded([button](bool) { requestHelp(helpContextOf(button)); }));
+}
+
+} // namespace kit::ui
