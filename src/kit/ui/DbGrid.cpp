@@ -22,6 +22,7 @@ public:
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         m_grid->m_editor = editor;
+        m_grid->editorOpened();
         return editor;
     }
 
@@ -87,6 +88,20 @@ void DbGrid::closeOpenEditor(bool commit)
     closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
+void DbGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_editor)
+        m_editor = nullptr;
+    QTableView::closeEditor(editor, hint);
+}
+
+void DbGrid::editorOpened()
+{
+    // Typing into a cell edits the row, so post and cancel apply to it.
+    if (m_table && m_table->active() && !m_table->editing())
+        guarded([this] { m_table->edit(); })();
+}
+
 void DbGrid::applyHidden()
 {
     for (int column : std::as_const(m_hidden))
@@ -101,8 +116,12 @@ void DbGrid::tableChanged()
         m_hidden.clear();
         m_model = tableModel;
         setModel(tableModel);
-        if (tableModel)
+        if (tableModel) {
+            // A new opening shows every field, whatever the header kept.
+            for (int c = 0; c < tableModel->columnCount(); ++c)
+                setColumnHidden(c, false);
             connect(tableModel, &QAbstractItemModel::modelReset, this, [this] { applyHidden(); });
+        }
         m_syncing = false;
     }
     if (!m_model || !m_table)

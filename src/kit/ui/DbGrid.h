@@ -47,12 +47,14 @@ signals:
 protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     friend class DbGridDelegate;
     void tableChanged();
     void followView();
     void applyHidden();
+    void editorOpened();
     void closeOpenEditor(bool commit);
 
     QPointer<kit::db::Table> m_table;
