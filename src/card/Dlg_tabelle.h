@@ -1,0 +1,77 @@
+#pragma once
+
+#include "kit/db/Table.h"
+#include "kit/ui/DbGrid.h"
+#include "kit/ui/DbNavigator.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QSize>
+
+// The frame of the side-table editors: a navigator and a grid over one table
+// of dm_main, a close button and a help button. Rows go to the database as
+// they are posted. The table is opened with the key column hidden and closed
+// again either with the form (created and destroyed) or with each showing
+// (shown and closed). A row still being typed when the editor closes is
+// posted first; when the server refuses it the error box says why and the
+// editor stays open with the row as typed.
+class Tdlg_tabelle : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum class Lifetime { Form, Showing };
+
+    struct Setup
+    {
+        const char *form_name;
+        QString caption;
+        int help_context;
+        kit::db::Table *table;
+        const char *grid_name;
+        const char *navigator_name;
+        const char *close_name;
+        QString close_hint;
+        QSize client_size;
+        Lifetime lifetime;
+        // Entering a grid column gives an empty key the value 0.
+        bool key_rule = false;
+        // Help context of grid and navigator; 0 passes on the form's.
+        int grid_help_context = 0;
+        // The navigator across the top, the grid right below it.
+        bool navigator_on_top = false;
+    };
+
+    ~Tdlg_tabelle() override;
+
+    kit::db::Table &table() const { return *m_table; }
+
+    // The rule of the town and street editors: an empty key of the current
+    // row becomes 0 when the user enters a grid column.
+    void key_rule_ColEnter();
+
+    // Posts a row still being typed first; stays open when that is refused.
+    void done(int result) override;
+
+protected:
+    Tdlg_tabelle(QWidget *owner, const Setup &setup);
+
+    void showEvent(QShowEvent *event) override;
+
+    // Opens the table and hides the key column.
+    void open_table();
+    // Closes the table, after posting a row still being typed.
+    void close_table();
+
+    kit::ui::DbGrid *m_grid = nullptr;
+    kit::ui::DbNavigator *m_navigator = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_help = nullptr;
+
+private:
+    // True when no typed row is left unposted; a refused post is shown.
+    bool post_pending();
+
+    kit::db::Table *m_table;
+    Lifetime m_lifetime;
+};
