@@ -22,6 +22,9 @@
 //    more rows than fit, it grows and the objects below it move down, onto a
 //    further sheet where needed, so every row stays readable.
 // Every page produces at least one sheet, also without any rows.
+//
+// The add functions return a reference into their list, valid until the next
+// add to the same list.
 
 #include <QColor>
 #include <QList>

@@ -4,6 +4,20 @@
 
 class QWidget;
 
+// A report run, as the program's runs use this layer:
+//
+//   kit::report::Datasets data;
+//   data.add({"frxDBDatasetStimme", rowsOf(qry_ListStimme)});
+//   data.add({"frxDBDatasetMitglied", rowsOf(qry_MitgliederListe)});
+//   frp_mitglieder.name = "Adressliste";
+//   const Document doc = kit::report::prepare(frp_mitglieder, data, QDate::currentDate());
+//   if (pdf)
+//       pdf_main.exportDocument(doc); // the one PdfExport of the program
+//   else
+//       kit::report::print(doc);
+//
+// Templates are built in code with the types of Model.h.
+
 namespace kit::report {
 
 enum class Outcome {
