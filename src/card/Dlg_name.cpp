@@ -105,7 +105,8 @@ void Tdlg_name::trev_nameChange(QTreeWidgetItem *current)
         if (root != branch)
             root->setExpanded(false);
     }
-    current->setExpanded(true);
+    for (QTreeWidgetItem *node = current; node; node = node->parent())
+        node->setExpanded(true);
 }
 
 int Tdlg_name::pnummer_of(const QTreeWidgetItem *node)
