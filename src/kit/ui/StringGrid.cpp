@@ -64,6 +64,7 @@ HeaderControl::HeaderControl(QWidget *parent)
     setSectionResizeMode(QHeaderView::Interactive);
     setMinimumSectionSize(0);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setFixedHeight(fontMetrics().height() + 8);
     connect(this, &QHeaderView::sectionResized, this, [this](int index, int, int newSize) {
         const int max = m_maxWidths.value(index);
         if (max > 0 && newSize > max)
@@ -84,13 +85,6 @@ void HeaderControl::setSectionWidth(int index, int width)
 {
     const int max = m_maxWidths.value(index);
     resizeSection(index, max > 0 ? qMin(width, max) : width);
-}
-
-QSize HeaderControl::sizeHint() const
-{
-    QSize hint = QHeaderView::sizeHint();
-    hint.setHeight(qMax(hint.height(), fontMetrics().height() + 6));
-    return hint;
 }
 
 } // namespace kit::ui

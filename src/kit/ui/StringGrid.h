@@ -55,8 +55,6 @@ public:
     int sectionWidth(int index) const { return sectionSize(index); }
     void setSectionWidth(int index, int width);
 
-    QSize sizeHint() const override;
-
 private:
     QStandardItemModel *m_model;
     QList<int> m_maxWidths;
