@@ -189,7 +189,8 @@ private:
     }
 
     // Detail rows of a master row, in the detail dataset's order.
-    QList<int> detailRows(const DataBand &detail, const Dataset &detailSet, const Row &masterRow)
+    QList<int> detailRows(const DataBand &detail, const Dataset &detailSet, const Row &masterRow,
+                          const QString &masterName)
     {
         auto it = m_links.find(&detail);
         if (it == m_links.end()) {
@@ -208,7 +209,7 @@ private:
         const QVariant *master = masterRow.find(Row::key(detail.masterField));
         if (!master) {
             throw ReportError(QStringLiteral("Feld \"%1\" fehlt im Datensatz \"%2\"")
-                                  .arg(detail.masterField, m_masterName));
+                                  .arg(detail.masterField, masterName));
         }
         const auto rows = it->constFind(formatValue(*master));
         return rows == it->cend() ? QList<int>() : *rows;
@@ -231,9 +232,8 @@ private:
 
             std::vector<QList<int>> rowsOfDetail;
             bool anyDetail = false;
-            m_masterName = set.name;
             for (size_t d = 0; d < band.details.size(); ++d) {
-                rowsOfDetail.push_back(detailRows(band.details[d], *detailSets[d], row));
+                rowsOfDetail.push_back(detailRows(band.details[d], *detailSets[d], row, set.name));
                 anyDetail = anyDetail || !rowsOfDetail.back().isEmpty();
             }
             if (!band.details.empty() && !anyDetail && !band.printIfDetailEmpty) {
@@ -380,7 +380,6 @@ private:
 
     QHash<QString, const Row *> m_current;
     QHash<const DataBand *, QHash<QString, QList<int>>> m_links;
-    QString m_masterName;
 
     const Page *m_page = nullptr;
     int m_pageIndex = 0;
