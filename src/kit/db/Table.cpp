@@ -224,7 +224,9 @@ QVariant Table::fieldValue(int column) const
 {
     if (!m_model || m_current < 0)
         return {};
-    return m_model->data(m_model->index(m_current, column), Qt::EditRole);
+    // A NULL field reads as no value (not as a typed zero).
+    const QVariant v = m_model->data(m_model->index(m_current, column), Qt::EditRole);
+    return v.isNull() ? QVariant() : v;
 }
 
 void Table::setFieldValue(int column, const QVariant &value)

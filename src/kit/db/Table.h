@@ -76,7 +76,8 @@ public:
     // Reads the rows again (after posting); the current row stays on its key.
     void refresh();
 
-    // Fields of the current row by column; an invalid value without a row.
+    // Fields of the current row by column; an invalid value for NULL and
+    // without a row.
     QVariant fieldValue(int column) const;
     // Starts Edit in Browse; does nothing without a current row.
     void setFieldValue(int column, const QVariant &value);

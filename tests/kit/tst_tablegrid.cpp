@@ -260,4 +260,4 @@ private slots:
 };
 
 QTEST_MAIN(TableGridTest)
-#include "tst_table_grid.moc"
+#include "tst_tablegrid.moc"
