@@ -187,8 +187,6 @@ TSplashScreen::TSplashScreen(QWidget *owner)
     // Every character of the password shows as "*", whatever the style draws.
     edt_passwort->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Image1->setPixmap(start_picture());
-    // F1 on the form asks for the keyword "Start".
-    setProperty("helpKeyword", QStringLiteral("Start"));
 
     connect(btn_new_db, &QPushButton::clicked, this,
             kit::ui::guarded([this](bool) { btn_new_dbClick(); }));
