@@ -2,12 +2,50 @@
 // number kinds, salutations, streets and towns.
 #include "app/F_main.h"
 
-void TMain_Form::act_stimmeExecute() {}
+#include "card/Dlg_anrede.h"
+#include "card/Dlg_nummer.h"
+#include "card/Dlg_ort.h"
+#include "card/Dlg_stimme.h"
+#include "card/Dlg_strasse.h"
+#include "data/Db_zugriff.h"
 
-void TMain_Form::act_nummerExecute() {}
+namespace {
 
-void TMain_Form::act_anredeExecute() {}
+// Shows the editor, then closes and reopens the connection whatever the
+// editor's result; the editor is freed last.
+template <typename Editor> void run_editor(TMain_Form *form)
+{
+    auto editor = std::make_unique<Editor>(form);
+    kit::ui::Dialogs::showModal(*editor);
+    if (form->db_zugriff) {
+        form->db_zugriff->close_connection();
+        form->db_zugriff->open_connection();
+    }
+}
 
-void TMain_Form::act_strasseExecute() {}
+} // namespace
 
-void TMain_Form::atc_ortExecute() {}
+void TMain_Form::act_stimmeExecute()
+{
+    run_editor<Tdlg_stimme>(this);
+}
+
+void TMain_Form::act_nummerExecute()
+{
+    run_editor<Tdlg_nummer>(this);
+}
+
+void TMain_Form::act_anredeExecute()
+{
+    run_editor<Tdlg_anrede>(this);
+}
+
+void TMain_Form::act_strasseExecute()
+{
+    run_editor<Tdlg_strasse>(this);
+}
+
+void TMain_Form::atc_ortExecute()
+{
+    run_editor<Tdlg_ort>(this);
+}

@@ -80,8 +80,10 @@ Tdlg_tabelle::~Tdlg_tabelle()
 void Tdlg_tabelle::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Nothing may leave an event handler: a table that cannot be opened goes
+    // to the error box, and the editor stays open.
     if (m_lifetime == Lifetime::Showing && !event->spontaneous())
-        open_table();
+        kit::ui::guarded([this] { open_table(); })();
 }
 
 void Tdlg_tabelle::done(int result)
