@@ -109,7 +109,8 @@ private slots:
     void wrongThenRightPassword()
     {
         DialogRecorder boxes;
-        QCOMPARE(db.login(testdb::adminUser(), "Xq9-wrong", QString(), kDb, testdb::serverText()), -1);
+        QCOMPARE(db.login(testdb::adminUser(), "Xq9-wrong", QString(), kDb, testdb::serverText()),
+                 -1);
         QVERIFY(!dm_main->my_mtg.connected());
         QCOMPARE(loginAsAdmin(), 0);
         QCOMPARE(boxes.messages.size(), 1);
@@ -149,7 +150,8 @@ private slots:
     void openConnectionFailure()
     {
         DialogRecorder boxes;
-        QCOMPARE(db.login(testdb::adminUser(), "Xq9-wrong", QString(), kDb, testdb::serverText()), -1);
+        QCOMPARE(db.login(testdb::adminUser(), "Xq9-wrong", QString(), kDb, testdb::serverText()),
+                 -1);
         boxes.clear();
         QCOMPARE(db.open_connection(), -1);
         QCOMPARE(boxes.messages.size(), 1);
