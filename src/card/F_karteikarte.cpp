@@ -842,7 +842,7 @@ void Tf_child_form::act_plusExecute()
         }
         add_phone_row(0, 0, QString());
         cob_nummer.last()->setFocus();
-        scb_telefon->ensureWidgetVisible(edt_nummer.last());
+        scb_telefon->ensureWidgetVisible(edt_nummer.last(), 0, 0);
         geaendert = true;
     } else if (kit::ui::StringGrid *grid = grid_tab(tab).grid) {
         grid->setRows(grid->rowCount() + 1);
