@@ -28,7 +28,10 @@ Tdlg_info::Tdlg_info(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::d
 
     // A title bar without system menu and close button: OK closes the box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("MS Sans Serif"));
+    QFont f;
+    // Where the Windows font is missing its metric twin keeps the texts in
+    // their places.
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     f.setPointSize(8);
     setFont(f);
     QFont bold = f;

@@ -1,11 +1,14 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "app/F_main.h"
 #include "app/Info_dlg.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 
+#include <QAction>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -150,6 +153,21 @@ private slots:
         box.btn_ok->click();
         QVERIFY(!box.isVisible());
         QCOMPARE(box.result(), int(QDialog::Accepted));
+    }
+
+    // The info command makes the box, shows it modally and frees it.
+    void infoCommand()
+    {
+        DialogRecorder recorder;
+        QPointer<QDialog> shown;
+        recorder.dialogs.enqueue([&](QDialog &d) {
+            shown = &d;
+            return int(kit::ui::mrOk);
+        });
+        TMain_Form window;
+        window.acm_info->trigger();
+        QCOMPARE(recorder.dialogNames, QStringList{"dlg_info"});
+        QVERIFY(shown.isNull());
     }
 
     void linkGoesToTheSystem()
