@@ -76,42 +76,46 @@ QPixmap start_picture()
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::white, 4));
 
+    QFont title(QStringLiteral("Liberation Serif"));
+    title.setPixelSize(150);
+    title.setBold(true);
+    p.setFont(title);
+    p.drawText(QRectF(0, 10, 1767, 170), Qt::AlignHCenter | Qt::AlignVCenter,
+               QStringLiteral("Harvelon"));
+
     // A staff across the upper half, with a phrase of a choir part on it.
-    const qreal left = 120, right = 1647, top = 300, gap = 34;
+    const qreal left = 120, right = 1647, top = 270, gap = 30;
     for (int i = 0; i < 5; ++i)
         p.drawLine(QPointF(left, top + i * gap), QPointF(right, top + i * gap));
     p.drawLine(QPointF(left, top), QPointF(left, top + 4 * gap));
     p.drawLine(QPointF(right, top), QPointF(right, top + 4 * gap));
     p.drawLine(QPointF(right - 14, top), QPointF(right - 14, top + 4 * gap));
-    QFont clef(QStringLiteral("DejaVu Serif"));
-    clef.setPixelSize(int(gap * 5.4));
-    p.setFont(clef);
-    p.drawText(QPointF(left + 12, top + 4 * gap + gap * 0.9), QString(QChar(0x266B)));
-    const qreal steps[] = {4, 3, 2, 3, 1, 0, 1, 2, 4, 3, 2, 1};
-    qreal x = left + 330;
+    QFont metre(QStringLiteral("Liberation Serif"));
+    metre.setPixelSize(int(gap * 2.6));
+    metre.setBold(true);
+    p.setFont(metre);
+    p.drawText(QRectF(left + 30, top - gap * 0.3, 80, gap * 2.3), Qt::AlignCenter,
+               QStringLiteral("3"));
+    p.drawText(QRectF(left + 30, top + gap * 1.9, 80, gap * 2.3), Qt::AlignCenter,
+               QStringLiteral("4"));
+    const qreal steps[] = {4, 3, 2, 1, 0, 1, 2, 4, 3, 2, 1, 0};
+    qreal x = left + 200;
     int n = 0;
     for (qreal s : steps) {
         const qreal y = top + s * gap / 2 + gap;
         p.setPen(QPen(Qt::white, 4));
-        drawNote(p, QPointF(x, y), gap, n % 4 != 3);
-        x += 98;
-        if (++n % 4 == 0) {
-            p.drawLine(QPointF(x - 40, top), QPointF(x - 40, top + 4 * gap));
-            x += 18;
+        drawNote(p, QPointF(x, y), gap, n % 3 != 2);
+        x += 104;
+        if (++n % 3 == 0 && n < 12) {
+            p.drawLine(QPointF(x - 46, top), QPointF(x - 46, top + 4 * gap));
+            x += 14;
         }
     }
-
-    QFont title(QStringLiteral("Liberation Serif"));
-    title.setPixelSize(170);
-    title.setBold(true);
-    p.setFont(title);
-    p.drawText(QRectF(0, 40, 1767, 210), Qt::AlignHCenter | Qt::AlignVCenter,
-               QStringLiteral("Harvelon"));
 
     QFont sub(QStringLiteral("Liberation Sans"));
     sub.setPixelSize(46);
     p.setFont(sub);
-    p.drawText(QRectF(0, 500, 1767, 70), Qt::AlignHCenter | Qt::AlignVCenter,
+    p.drawText(QRectF(0, 420, 1767, 70), Qt::AlignHCenter | Qt::AlignVCenter,
                QStringLiteral("Mitgliederverwaltung für Chorvereine"));
 
     sub.setPixelSize(34);
@@ -170,10 +174,12 @@ TSplashScreen::TSplashScreen(QWidget *owner)
     btn_new_db = ui->btn_new_db;
     btn_server = ui->btn_server;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
+    QFont formFont;
+    formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     formFont.setPixelSize(11);
     setFont(formFont);
-    QFont labelFont(QStringLiteral("Arial Black"));
+    QFont labelFont;
+    labelFont.setFamilies({QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans")});
     labelFont.setPixelSize(13);
     labelFont.setWeight(QFont::Black);
     for (QLabel *l : {lbl_user, lbl_passwort, lbl_db, lbl_server}) {
