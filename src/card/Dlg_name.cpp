@@ -1,6 +1,7 @@
 #include "card/Dlg_name.h"
 
 #include "data/Db_zugriff.h"
+#include "kit/ui/Guarded.h"
 #include "kit/ui/Help.h"
 #include "kit/ui/Hints.h"
 
@@ -37,7 +38,8 @@ Tdlg_name::Tdlg_name(QWidget *owner) : QDialog(owner)
     trev_name->viewport()->installEventFilter(this);
     connect(trev_name, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *current) { trev_nameChange(current); });
-    FormCreate();
+    // A failure of the filling is reported; the tree shows what was read.
+    kit::ui::guarded([this] { FormCreate(); })();
 }
 
 Tdlg_name::~Tdlg_name()

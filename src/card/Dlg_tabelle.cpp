@@ -64,8 +64,9 @@ Tdlg_tabelle::Tdlg_tabelle(QWidget *owner, const Setup &setup)
         connect(m_grid, &kit::ui::DbGrid::colEnter, this,
                 kit::ui::guarded([this] { key_rule_ColEnter(); }));
 
+    // As in the show handler: a failure is reported and the form is made.
     if (m_lifetime == Lifetime::Form)
-        open_table();
+        kit::ui::guarded([this] { open_table(); })();
 }
 
 Tdlg_tabelle::~Tdlg_tabelle()

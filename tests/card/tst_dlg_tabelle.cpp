@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QSqlTableModel>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace kit::ui;
@@ -426,6 +427,27 @@ private slots:
         QCOMPARE(column(QStringLiteral("select count(*) from %1 where %2 = 'Zuletzt'")
                             .arg(k.table, k.column)),
                  QStringList{"1"});
+    }
+
+    void tableThatCannotBeOpenedIsReported_data() { addKinds(); }
+
+    void tableThatCannotBeOpenedIsReported()
+    {
+        QFETCH(QString, kind);
+        DialogRecorder boxes;
+        dm_main->my_mtg.close();
+        {
+            auto d = make(kind);
+            d->show();
+            QCOMPARE(boxes.messages.size(), 1);
+            QCOMPARE(boxes.messages.first().type, MsgType::Error);
+            QVERIFY(!d->table().active());
+            QCOMPARE(navOf(*d)->button(DbNavigator::Insert)->isEnabled(), false);
+            d->done(QDialog::Rejected);
+            QVERIFY(!d->isVisible());
+        }
+        QCOMPARE(boxes.messages.size(), 1);
+        dm_main->my_mtg.open();
     }
 
     void showingAgainReadsTheTableAfresh()
