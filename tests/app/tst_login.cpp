@@ -11,7 +11,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kit::ui;
@@ -87,10 +88,14 @@ class LoginTest : public QObject
 
     static QString statusText(const TMain_Form &window) { return window.StatusBar->panelText(2); }
 
+    QTemporaryDir settings;
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // A settings folder of this test's own: tests run side by side.
+        QVERIFY(settings.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
         testdb::createMemberDb(kDb);
     }
 

@@ -13,7 +13,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
@@ -65,10 +65,14 @@ class StartupTest : public QObject
     std::unique_ptr<QTemporaryDir> dir;
     QString home;
 
+    QTemporaryDir settings;
+
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        // A settings folder of this test's own: tests run side by side.
+        QVERIFY(settings.isValid());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
         testdb::createMemberDb(kDb);
         home = QDir::currentPath();
     }
