@@ -363,7 +363,7 @@ private slots:
         QTest::addColumn<int>("asked");
         QTest::newRow("control without its own") << 117 << 0 << 117;
         QTest::newRow("control with its own") << 103 << 1 << 1;
-        QTest::newRow("nothing anywhere") << 0 << 0 << 0;
+        QTest::newRow("nothing anywhere: no help at all") << 0 << 0 << 0;
     }
 
     void helpContextIsInheritedFromTheHoldingWidget()
@@ -387,7 +387,7 @@ private slots:
         button->click();
         QTest::keyClick(edit, Qt::Key_F1);
         setHelpHandler(old);
-        QCOMPARE(requests, (QList<int>{asked, asked}));
+        QCOMPARE(requests, asked ? (QList<int>{asked, asked}) : QList<int>());
     }
 
     void statusBarPanels()

@@ -48,8 +48,10 @@ void requestHelp(int context)
 
 void connectHelpButton(QAbstractButton *button)
 {
-    QObject::connect(button, &QAbstractButton::clicked, button,
-                     guarded([button](bool) { requestHelp(helpContextOf(button)); }));
+    QObject::connect(button, &QAbstractButton::clicked, button, guarded([button](bool) {
+                         if (const int context = helpContextOf(button))
+                             requestHelp(context);
+                     }));
 }
 
 } // namespace kit::ui

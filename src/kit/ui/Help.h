@@ -19,6 +19,8 @@ HelpHandler setHelpHandler(HelpHandler handler);
 void requestHelp(int context);
 
 // A dialog's help button: asks for the help context of the button's window.
+// Where no widget has a context, no help is asked for; the same holds for F1
+// (see ApplicationEvents).
 void connectHelpButton(QAbstractButton *button);
 
 } // namespace kit::ui

@@ -76,8 +76,9 @@ bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            guarded([widget] { requestHelp(helpContextOf(widget)); })();
+        const int context = widget ? helpContextOf(widget) : 0;
+        if (context != 0 && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            guarded([context] { requestHelp(context); })();
             return true;
         }
         break;

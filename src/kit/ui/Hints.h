@@ -37,7 +37,7 @@ bool hasNoPopupHint(const QObject *object);
 
 // Application-wide events: every status text of every window, dialogs
 // included, arrives here as hint(); F1 pressed where no shortcut takes it
-// asks for the help of the focused window's help context. Install one
+// asks for the help of the focused widget's help context, if any. Install one
 // instance on the application while the main window lives.
 class ApplicationEvents : public QObject
 {
