@@ -90,6 +90,9 @@ void Query::run(bool select)
     m_rowsAffected = m_query->numRowsAffected();
     if (select) {
         m_active = true;
+        // The column names are read once: QSqlQuery::record() copies the
+        // whole row each time it is asked.
+        m_columns = m_query->record();
         m_eof = !m_query->next();
     } else {
         // Drain what a CALL may send back, so the connection is free again.
@@ -129,13 +132,12 @@ Field Query::fieldByName(const QString &name) const
     if (!m_active)
         throw DatabaseError(
             QStringLiteral("%1: Operation bei geschlossener Datenmenge nicht möglich").arg(m_name));
-    const QSqlRecord record = m_query->record();
-    const int index = record.indexOf(name);
+    const int index = m_columns.indexOf(name);
     if (index < 0)
         throw DatabaseError(QStringLiteral("%1: Feld '%2' nicht gefunden").arg(m_name, name));
     if (m_eof)
-        return Field(record.fieldName(index), QVariant());
-    return Field(record.fieldName(index), m_query->value(index));
+        return Field(m_columns.fieldName(index), QVariant());
+    return Field(m_columns.fieldName(index), m_query->value(index));
 }
 
 QStringList Query::fieldNames() const
@@ -143,9 +145,8 @@ QStringList Query::fieldNames() const
     QStringList out;
     if (!m_active)
         return out;
-    const QSqlRecord record = m_query->record();
-    for (int i = 0; i < record.count(); ++i)
-        out.append(record.fieldName(i));
+    for (int i = 0; i < m_columns.count(); ++i)
+        out.append(m_columns.fieldName(i));
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "kit/db/Field.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <memory>
@@ -80,6 +81,7 @@ private:
     QStringList m_order;
     QList<Param> m_params;
     std::unique_ptr<QSqlQuery> m_query;
+    QSqlRecord m_columns;
     quint64 m_generation = 0;
     bool m_active = false;
     bool m_eof = true;
