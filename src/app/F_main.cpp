@@ -220,6 +220,9 @@ TMain_Form::TMain_Form(QWidget *owner) : QMainWindow(owner)
     create_ribbon();
     update_window_actions();
     connect(mdi_area, &QMdiArea::subWindowActivated, this, &TMain_Form::update_window_actions);
+    // A card may come or go without any activation, e.g. while the window is
+    // inactive.
+    mdi_area->viewport()->installEventFilter(this);
 
     // Design size of the client area; the stored geometry replaces it when the
     // window is first shown.
@@ -403,6 +406,16 @@ void TMain_Form::update_window_actions()
                             WindowMinimizeAll1, WindowArrange1})
         action->setEnabled(any);
     WindowClose1->setEnabled(mdi_area->activeSubWindow() != nullptr);
+}
+
+bool TMain_Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mdi_area->viewport() &&
+        (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved)) {
+        // The area lists a new card only once it is added completely.
+        QMetaObject::invokeMethod(this, &TMain_Form::update_window_actions, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- rights and status

@@ -490,6 +490,19 @@ private slots:
         form.close();
     }
 
+    void windowCommandsFollowTheCardsAlsoInAnInactiveWindow()
+    {
+        TMain_Form form;
+        QVERIFY(!form.WindowCascade1->isEnabled());
+        auto *card = new QLabel(QStringLiteral("Karte"));
+        form.mdi_area->addSubWindow(card);
+        QTRY_VERIFY(form.WindowCascade1->isEnabled());
+        QVERIFY(form.WindowTileHorizontal1->isEnabled());
+        delete card->parentWidget();
+        QTRY_VERIFY(!form.WindowCascade1->isEnabled());
+        QVERIFY(!form.WindowClose1->isEnabled());
+    }
+
     void windowCommandsActOnTheCards()
     {
         TMain_Form form;
