@@ -1,10 +1,8 @@
 #pragma once
 
-#include "DialogRecorder.h"
-#include "TestDb.h"
+#include "GridRows.h"
+#include "MemberDbFixture.h"
 #include "card/F_karteikarte.h"
-#include "data/Db_zugriff.h"
-#include "data/Main_dm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,19 +20,17 @@
 // A member database of its own with a few lookups, the data module logged in
 // as a writer, the settings key in a folder of its own, and cards opened in an
 // MDI area as the main window opens them.
-class CardFixture
+class CardFixture : public MemberDbFixture
 {
 public:
-    explicit CardFixture(QString database) : m_database(std::move(database)) {}
-
-    const QString &database() const { return m_database; }
+    using MemberDbFixture::MemberDbFixture;
 
     // Once per test program. Streets and towns are listed by name, so their
     // key lists are not in key order.
     void create()
     {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
-        testdb::createMemberDb(m_database);
+        MemberDbFixture::create();
         exec(QStringLiteral(
             "insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt'), "
             "(3, 'Tenor'), (4, 'Bass');"
@@ -54,27 +50,19 @@ public:
             .fileName();
     }
 
-    // Before every test function.
+    // Before every test function: logged in as a writer, no box recorded yet.
     void start()
     {
-        boxes = std::make_unique<DialogRecorder>();
-        dm = std::make_unique<Tdm_main>();
-        dm_main = dm.get();
+        MemberDbFixture::start();
         area = std::make_unique<QMdiArea>();
         area->resize(1200, 900);
-        Tdb_zugriff db;
-        if (db.login(testdb::userFor(QStringLiteral("SCHREIBEN")),
-                     testdb::passwordFor(QStringLiteral("SCHREIBEN")), QString(), m_database,
-                     testdb::serverText()) != 0)
-            qFatal("login failed: %s", qPrintable(boxes->texts().join('|')));
         boxes->clear();
     }
 
     void stop()
     {
         area.reset();
-        dm.reset();
-        boxes.reset();
+        MemberDbFixture::stop();
     }
 
     // A card as the main window makes it; for p above 0 loaded with that member.
@@ -90,33 +78,10 @@ public:
         return c;
     }
 
-    void exec(const QString &sql) const { testdb::adminExec(m_database, sql); }
-    QStringList column(const QString &sql) const { return testdb::adminColumn(m_database, sql); }
-    QString value(const QString &sql) const
-    {
-        const QStringList c = column(sql);
-        return c.isEmpty() ? QStringLiteral("<no row>") : c.first();
-    }
-
-    // Runs an insert as the administrator and returns the new key.
-    int insert(const QString &sql) const
-    {
-        QSqlQuery q(testdb::adminConnection(m_database));
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return q.lastInsertId().toInt();
-    }
-
-    int person(const QString &name, const QString &vorname = QStringLiteral("Anna")) const
-    {
-        return insert(QStringLiteral("insert into person (NAME, VORNAME) values ('%1', '%2')")
-                          .arg(name, vorname));
-    }
-
     // Rows of a detail table of one person as "a|b|c" texts, in key order.
     QStringList rows(const QString &table, const QString &columns, int p) const
     {
-        QSqlQuery q(testdb::adminConnection(m_database));
+        QSqlQuery q(testdb::adminConnection(database()));
         if (!q.exec(QStringLiteral("select %1 from %2 where PERSON_FK = %3 order by 1")
                         .arg(columns, table)
                         .arg(p)))
@@ -131,27 +96,15 @@ public:
         return out;
     }
 
-    std::unique_ptr<DialogRecorder> boxes;
-    std::unique_ptr<Tdm_main> dm;
     std::unique_ptr<QMdiArea> area;
 
 private:
-    QString m_database;
     QTemporaryDir m_settings;
 };
 
 inline int tagOf(const QObject *o)
 {
     return o->property("Tag").toInt();
-}
-
-// Cells of a grid as "a|b|c" per row.
-inline QStringList gridRows(const kit::ui::StringGrid *g)
-{
-    QStringList out;
-    for (int r = 0; r < g->rowCount(); ++r)
-        out.append(QStringList{g->cell(0, r), g->cell(1, r), g->cell(2, r)}.join('|'));
-    return out;
 }
 
 // Phone rows as "kind key:kind text:number key:number".

@@ -1,79 +1,23 @@
 #pragma once
 
-#include "DialogRecorder.h"
-#include "TestDb.h"
+#include "MemberDbFixture.h"
 #include "data/Db_zugriff.h"
-#include "data/Main_dm.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
-// A member database of its own, the data module logged in as a writer, and a
-// recorder in place of every message box. Rows are made and checked behind the
-// program's back through the administrator's connection.
-class DataFixture
+// The member database fixture with the access object the data tests call, and
+// checks of the boxes that failed operations show.
+class DataFixture : public MemberDbFixture
 {
 public:
-    explicit DataFixture(QString database) : m_database(std::move(database)) {}
-
-    const QString &database() const { return m_database; }
-
-    void create(bool demo = false) { testdb::createMemberDb(m_database, demo); }
-
-    // Before every test function: a fresh data module logged in with the given right.
-    void start(const QString &right = QStringLiteral("SCHREIBEN"))
-    {
-        boxes = std::make_unique<DialogRecorder>();
-        dm = std::make_unique<Tdm_main>();
-        dm_main = dm.get();
-        const int r = db.login(testdb::userFor(right), testdb::passwordFor(right), QString(),
-                               m_database, testdb::serverText());
-        if (r != 0)
-            qFatal("login as %s failed: %s", qPrintable(right),
-                   qPrintable(boxes->texts().join('|')));
-    }
-
-    void stop()
-    {
-        dm.reset();
-        boxes.reset();
-    }
-
-    void exec(const QString &sql) const { testdb::adminExec(m_database, sql); }
-
-    QStringList column(const QString &sql) const { return testdb::adminColumn(m_database, sql); }
-
-    QString value(const QString &sql) const
-    {
-        const QStringList c = column(sql);
-        return c.isEmpty() ? QStringLiteral("<no row>") : c.first();
-    }
-
-    // Runs an insert as the administrator and returns the new key.
-    int insert(const QString &sql) const
-    {
-        QSqlQuery q(testdb::adminConnection(m_database));
-        if (!q.exec(sql))
-            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return q.lastInsertId().toInt();
-    }
-
-    int person(const QString &name, const QString &vorname) const
-    {
-        QSqlQuery q(testdb::adminConnection(m_database));
-        q.prepare(QStringLiteral("insert into person (NAME, VORNAME) values (?, ?)"));
-        q.addBindValue(name);
-        q.addBindValue(vorname);
-        if (!q.exec())
-            qFatal("person: %s", qPrintable(q.lastError().text()));
-        return q.lastInsertId().toInt();
-    }
+    using MemberDbFixture::MemberDbFixture;
 
     int stimme(const QString &name) const
     {
-        QSqlQuery q(testdb::adminConnection(m_database));
+        QSqlQuery q(testdb::adminConnection(database()));
         q.prepare(QStringLiteral("insert into stimme (ART_STIMME) values (?)"));
         q.addBindValue(name);
         if (!q.exec())
@@ -141,12 +85,7 @@ public:
         return ok;
     }
 
-    std::unique_ptr<DialogRecorder> boxes;
-    std::unique_ptr<Tdm_main> dm;
     Tdb_zugriff db;
-
-private:
-    QString m_database;
 };
 
 // Breaks the database for the life of the object (a table renamed, a right

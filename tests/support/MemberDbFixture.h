@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DialogRecorder.h"
+#include "TestDb.h"
+#include "data/Db_zugriff.h"
+#include "data/Main_dm.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+// A member database of its own, the data module logged in with a right, and a
+// recorder in place of every message box. Rows are made and read behind the
+// program's back through the administrator's connection. Header only: the
+// support library does not link the data layer.
+class MemberDbFixture
+{
+public:
+    explicit MemberDbFixture(QString database) : m_database(std::move(database)) {}
+
+    const QString &database() const { return m_database; }
+
+    // Once per test program.
+    void create(bool demo = false) { testdb::createMemberDb(m_database, demo); }
+
+    // Before every test function: a fresh data module logged in with the given right.
+    void start(const QString &right = QStringLiteral("SCHREIBEN"))
+    {
+        boxes = std::make_unique<DialogRecorder>();
+        dm = std::make_unique<Tdm_main>();
+        dm_main = dm.get();
+        const int r = Tdb_zugriff().login(testdb::userFor(right), testdb::passwordFor(right),
+                                          QString(), m_database, testdb::serverText());
+        if (r != 0)
+            qFatal("login as %s failed: %s", qPrintable(right),
+                   qPrintable(boxes->texts().join('|')));
+    }
+
+    void stop()
+    {
+        dm.reset();
+        boxes.reset();
+    }
+
+    void exec(const QString &sql) const { testdb::adminExec(m_database, sql); }
+
+    QStringList column(const QString &sql) const { return testdb::adminColumn(m_database, sql); }
+
+    QString value(const QString &sql) const
+    {
+        const QStringList c = column(sql);
+        return c.isEmpty() ? QStringLiteral("<no row>") : c.first();
+    }
+
+    // Runs an insert as the administrator and returns the new key.
+    int insert(const QString &sql) const
+    {
+        QSqlQuery q(testdb::adminConnection(m_database));
+        if (!q.exec(sql))
+            qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return q.lastInsertId().toInt();
+    }
+
+    int person(const QString &name, const QString &vorname = QStringLiteral("Anna")) const
+    {
+        QSqlQuery q(testdb::adminConnection(m_database));
+        q.prepare(QStringLiteral("insert into person (NAME, VORNAME) values (?, ?)"));
+        q.addBindValue(name);
+        q.addBindValue(vorname);
+        if (!q.exec())
+            qFatal("person: %s", qPrintable(q.lastError().text()));
+        return q.lastInsertId().toInt();
+    }
+
+    std::unique_ptr<DialogRecorder> boxes;
+    std::unique_ptr<Tdm_main> dm;
+
+private:
+    QString m_database;
+};
