@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "GridRows.h"
 #include "TestDb.h"
 #include "app/F_main.h"
 #include "card/Dlg_delete.h"
@@ -13,7 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,11 +31,7 @@ class MemberCommandsTest : public QObject
     std::unique_ptr<Tdm_main> m_dm;
     std::unique_ptr<TMain_Form> form;
 
-    static void exec(const QString &sql)
-    {
-        QSqlQuery q(testdb::adminConnection(kDb));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
     QList<Tf_child_form *> cards() const
@@ -55,18 +51,6 @@ class MemberCommandsTest : public QObject
         QStringList out;
         for (const Tf_child_form *c : cards())
             out << QStringLiteral("%1:%2:%3").arg(c->Tag).arg(c->pnummer).arg(c->windowTitle());
-        return out;
-    }
-
-    static QStringList gridRows(const StringGrid *grid)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->rowCount(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < grid->columnCount(); ++c)
-                cells << grid->cell(c, r);
-            out << cells.join('|');
-        }
         return out;
     }
 

@@ -10,7 +10,6 @@
 #include "kit/ui/Help.h"
 #include "kit/ui/Hints.h"
 
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace kit::ui;
@@ -25,11 +24,7 @@ class DlgMemberTest : public QObject
 
     std::unique_ptr<Tdm_main> dm;
 
-    static void exec(const QString &sql)
-    {
-        QSqlQuery q(testdb::adminConnection(kDb));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
 
     // The tree as lines: roots as they stand, children indented with their key.
     static QStringList treeOf(const Tdlg_name &d)

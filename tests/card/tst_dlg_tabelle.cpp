@@ -12,7 +12,6 @@
 #include "kit/ui/Hints.h"
 
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QToolButton>
 #include <QtTest>
@@ -77,11 +76,7 @@ class DlgTabelleTest : public QObject
 
     std::unique_ptr<Tdm_main> dm;
 
-    static void exec(const QString &sql)
-    {
-        QSqlQuery q(testdb::adminConnection(kDb));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
     static DbGrid *gridOf(QDialog &d) { return d.findChild<DbGrid *>(); }

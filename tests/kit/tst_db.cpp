@@ -43,12 +43,8 @@ DELIMITER ;
 
     void init()
     {
-        c = std::make_unique<Connection>(QStringLiteral("kit_test"));
-        c->setDatabase(kDb);
-        c->setUsername(testdb::adminUser());
-        c->setPassword(testdb::adminPassword());
-        c->setServer(testdb::serverText());
-        c->open();
+        c = testdb::connectTo(QStringLiteral("kit_test"), kDb, testdb::adminUser(),
+                              testdb::adminPassword());
     }
 
     void cleanup() { c.reset(); }

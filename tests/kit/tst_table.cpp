@@ -3,7 +3,6 @@
 #include "kit/db/DatabaseError.h"
 #include "kit/db/Table.h"
 
-#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QtTest>
 
@@ -21,22 +20,12 @@ class TableTest : public QObject
 
     std::unique_ptr<Connection> c;
 
-    static void exec(const QString &sql)
-    {
-        QSqlQuery q(testdb::adminConnection(kDb));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
     std::unique_ptr<Connection> connectAs(const QString &user, const QString &password)
     {
-        auto con = std::make_unique<Connection>(QStringLiteral("kit_table_") + user);
-        con->setDatabase(kDb);
-        con->setUsername(user);
-        con->setPassword(password);
-        con->setServer(testdb::serverText());
-        con->open();
-        return con;
+        return testdb::connectTo(QStringLiteral("kit_table_") + user, kDb, user, password);
     }
 
     // Post codes of the rows as the table holds them, in its order.

@@ -7,7 +7,6 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,11 +30,7 @@ class TableGridTest : public QObject
     DbGrid *grid = nullptr;
     DbNavigator *nav = nullptr;
 
-    static void exec(const QString &sql)
-    {
-        QSqlQuery q(testdb::adminConnection(kDb));
-        QVERIFY2(q.exec(sql), qPrintable(sql));
-    }
+    static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
     // Types into a cell as the user does: the cell becomes current, an editor
@@ -70,12 +65,8 @@ private slots:
         exec("delete from ort");
         exec("insert into ort (ORT_PK, PLZ, ORTNAME) values (11, 64720, 'Michelstadt'), "
              "(12, 64711, 'Erbach'), (13, 64732, 'Bad König')");
-        c = std::make_unique<Connection>(QStringLiteral("kit_grid"));
-        c->setDatabase(kDb);
-        c->setUsername(testdb::adminUser());
-        c->setPassword(testdb::adminPassword());
-        c->setServer(testdb::serverText());
-        c->open();
+        c = testdb::connectTo(QStringLiteral("kit_grid"), kDb, testdb::adminUser(),
+                              testdb::adminPassword());
         t = std::make_unique<Table>(*c, "tab_ort", "ort", "plz");
         form = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(form.get());

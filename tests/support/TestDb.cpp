@@ -104,4 +104,22 @@ QStringList adminColumn(const QString &database, const QString &sql)
     return out;
 }
 
+void adminQuery(const QString &database, const QString &sql)
+{
+    QSqlQuery q(adminConnection(database));
+    QVERIFY2(q.exec(sql), qPrintable(sql));
+}
+
+std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
+                                               const QString &user, const QString &password)
+{
+    auto con = std::make_unique<kit::db::Connection>(name);
+    con->setDatabase(database);
+    con->setUsername(user);
+    con->setPassword(password);
+    con->setServer(serverText());
+    con->open();
+    return con;
+}
+
 } // namespace testdb

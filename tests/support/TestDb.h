@@ -1,8 +1,11 @@
 #pragma once
 
+#include "kit/db/Connection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // The private server that scripts/test starts, as the tests reach it. Every
 // value comes from the environment; a missing one fails the test run.
@@ -28,5 +31,13 @@ void adminExec(const QString &database, const QString &sql);
 QSqlDatabase adminConnection(const QString &database);
 // First column of every row of a query run through adminConnection.
 QStringList adminColumn(const QString &database, const QString &sql);
+// One statement through adminConnection; a failure fails the running test
+// function, which goes on.
+void adminQuery(const QString &database, const QString &sql);
+
+// A kit connection of the given name to a database of the private server,
+// open, as the given account.
+std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
+                                               const QString &user, const QString &password);
 
 } // namespace testdb
