@@ -2,6 +2,7 @@
 // a PDF file: layout alone, PDF alone, both with the file write, and both
 // with the progress window up the whole time.
 
+#include "ReportFixtures.h"
 #include "kit/report/Format.h"
 #include "kit/report/Layout.h"
 #include "kit/report/Painter.h"
@@ -14,37 +15,9 @@
 #include <benchmark/benchmark.h>
 
 using namespace kit::report;
+using fixtures::addressList;
 
 namespace {
-
-Report addressList()
-{
-    Report r;
-    r.name = QStringLiteral("Adressliste");
-    Page page(QStringLiteral("MitgliederListe"));
-    Band title(QStringLiteral("Titel"), 9);
-    title.addText(1, 1, 40, Content::literal(QStringLiteral("Adressliste")), {16, true}, 8);
-    title.addText(124, 0, 66, Content::today(kLongDate));
-    page.reportTitle = title;
-    Band group(QStringLiteral("Stimme"), 7);
-    group.addText(0, 1, 58, Content::field(QStringLiteral("art_stimme")), {10, true});
-    group.addLine(0, 6, 190);
-    Band member(QStringLiteral("Mitglied"), 6);
-    member.addText(0, 1, 35, Content::field(QStringLiteral("NAME")));
-    member.addText(35, 1, 30, Content::field(QStringLiteral("VORNAME")));
-    member.addText(66, 1, 44,
-                   Content::fields(QStringLiteral("STR_NAME"), QStringLiteral("HAUS_NR")));
-    member.addText(110, 1, 39, Content::fields(QStringLiteral("PLZ"), QStringLiteral("ORTNAME")));
-    member.addText(149, 1, 33, Content::field(QStringLiteral("NUMMER")));
-    member.addText(183, 1, 7, Content::field(QStringLiteral("FORMAT_EHRE")));
-    DataBand &groups = page.addData(QStringLiteral("frxDBDatasetStimme"), group);
-    DataBand &members =
-        groups.addDetail(QStringLiteral("frxDBDatasetMitglied"), member,
-                         QStringLiteral("art_stimme"), QStringLiteral("art_stimme"));
-    members.footer = Band(QStringLiteral("Luecke"), 4);
-    r.pages.append(page);
-    return r;
-}
 
 Datasets rows(int count)
 {
