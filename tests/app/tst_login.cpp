@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSettings.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "data/Main_dm.h"
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,9 +93,7 @@ class LoginTest : public QObject
 private slots:
     void initTestCase()
     {
-        // A settings folder of this test's own: tests run side by side.
-        QVERIFY(settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        QVERIFY(testdb::useOwnSettings(settings));
         testdb::createMemberDb(kDb);
     }
 

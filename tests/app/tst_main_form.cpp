@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "TestSettings.h"
 #include "app/F_main.h"
 #include "data/Main_dm.h"
 #include "kit/ui/HelpService.h"
@@ -7,7 +8,6 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -68,8 +68,7 @@ class MainFormTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(testdb::useOwnSettings(m_settings));
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();
         for (const QString &right : rights) {

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "GridRows.h"
 #include "TestDb.h"
+#include "TestSettings.h"
 #include "app/F_main.h"
 #include "card/Dlg_delete.h"
 #include "card/Dlg_name.h"
@@ -13,7 +14,6 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -57,8 +57,7 @@ class MemberCommandsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(testdb::useOwnSettings(m_settings));
         testdb::createMemberDb(kDb);
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSettings.h"
 #include "app/F_main.h"
 #include "card/Dlg_tabelle.h"
 #include "card/F_karteikarte.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,8 +77,7 @@ class SideTablesTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(testdb::useOwnSettings(m_settings));
         testdb::createMemberDb(kDb, true);
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();

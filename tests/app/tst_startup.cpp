@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSettings.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "app/Startup.h"
@@ -13,7 +14,6 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <stdexcept>
@@ -70,9 +70,7 @@ class StartupTest : public QObject
 private slots:
     void initTestCase()
     {
-        // A settings folder of this test's own: tests run side by side.
-        QVERIFY(settings.isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        QVERIFY(testdb::useOwnSettings(settings));
         testdb::createMemberDb(kDb);
         home = QDir::currentPath();
     }

@@ -2,6 +2,7 @@
 
 #include "GridRows.h"
 #include "MemberDbFixture.h"
+#include "TestSettings.h"
 #include "card/F_karteikarte.h"
 
 #include <QComboBox>
@@ -29,7 +30,8 @@ public:
     // key lists are not in key order.
     void create()
     {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+        if (!testdb::useOwnSettings(m_settings))
+            qFatal("no settings folder");
         MemberDbFixture::create();
         exec(QStringLiteral(
             "insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt'), "

@@ -1,9 +1,9 @@
+#include "TestSettings.h"
 #include "kit/core/Exception.h"
 #include "kit/ui/Registry.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -39,8 +39,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_home->path());
+        QVERIFY(testdb::useOwnSettings(*m_home));
     }
 
     void keyIsTheProgramsOwnFile()
