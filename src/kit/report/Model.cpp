@@ -46,8 +46,11 @@ bool Content::hasFields() const
     return false;
 }
 
-TextObject &Band::addText(double left, double top, double width, const Content &content,
-                          const Font &font, double height)
+namespace {
+
+// Bands and pages hold their text objects alike.
+TextObject &appendText(QList<TextObject> &texts, double left, double top, double width,
+                       const Content &content, const Font &font, double height)
 {
     TextObject t;
     t.rect = QRectF(left, top, width, height);
@@ -55,6 +58,14 @@ TextObject &Band::addText(double left, double top, double width, const Content &
     t.font = font;
     texts.append(t);
     return texts.last();
+}
+
+} // namespace
+
+TextObject &Band::addText(double left, double top, double width, const Content &content,
+                          const Font &font, double height)
+{
+    return appendText(texts, left, top, width, content, font, height);
 }
 
 LineObject &Band::addLine(double left, double top, double length)
@@ -88,12 +99,7 @@ DataBand &Page::addData(const QString &dataset, const Band &band)
 TextObject &Page::addText(double left, double top, double width, const Content &content,
                           const Font &font, double height)
 {
-    TextObject t;
-    t.rect = QRectF(left, top, width, height);
-    t.content = content;
-    t.font = font;
-    texts.append(t);
-    return texts.last();
+    return appendText(texts, left, top, width, content, font, height);
 }
 
 LineObject &Page::addLine(double left, double top, double length)
