@@ -28,6 +28,17 @@ QString twoDigits(int n)
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
+// Days and months alike: one letter the number, two the number in two digits,
+// three the short name, more the full name.
+QString numberOrName(int letters, int number, const char *shortName, const char *fullName)
+{
+    if (letters == 1)
+        return QString::number(number);
+    if (letters == 2)
+        return twoDigits(number);
+    return QString::fromUtf8(letters == 3 ? shortName : fullName);
+}
+
 } // namespace
 
 QString formatDate(const QDate &date, const QString &pattern)
@@ -45,23 +56,11 @@ QString formatDate(const QDate &date, const QString &pattern)
         const int n = runLength(pattern, i);
         i += n;
         if (c == u'd') {
-            if (n == 1)
-                out += QString::number(date.day());
-            else if (n == 2)
-                out += twoDigits(date.day());
-            else if (n == 3)
-                out += QString::fromUtf8(kDaysShort[date.dayOfWeek() - 1]);
-            else
-                out += QString::fromUtf8(kDays[date.dayOfWeek() - 1]);
+            out += numberOrName(n, date.day(), kDaysShort[date.dayOfWeek() - 1],
+                                kDays[date.dayOfWeek() - 1]);
         } else if (c == u'm') {
-            if (n == 1)
-                out += QString::number(date.month());
-            else if (n == 2)
-                out += twoDigits(date.month());
-            else if (n == 3)
-                out += QString::fromUtf8(kMonthsShort[date.month() - 1]);
-            else
-                out += QString::fromUtf8(kMonths[date.month() - 1]);
+            out += numberOrName(n, date.month(), kMonthsShort[date.month() - 1],
+                                kMonths[date.month() - 1]);
         } else {
             if (n <= 2)
                 out += twoDigits(date.year() % 100);
