@@ -1,5 +1,5 @@
 #include "DialogRecorder.h"
-#include "GridRows.h"
+#include "Grids.h"
 #include "TestDb.h"
 #include "TestSettings.h"
 #include "app/F_main.h"

@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "Grids.h"
 #include "TestDb.h"
 #include "TestSettings.h"
 #include "app/F_main.h"
@@ -7,7 +8,6 @@
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlQuery>
@@ -27,17 +27,7 @@ using Command = void (TMain_Form::*)();
 // Types a text into the first visible cell of the editor's current row.
 void typeIntoCurrentRow(Tdlg_tabelle &editor, const QString &text)
 {
-    auto *grid = editor.findChild<DbGrid *>();
-    const int row = editor.table().currentRow();
-    grid->enterCell(row, 1);
-    grid->edit(grid->model()->index(row, 1));
-    QLineEdit *line = nullptr;
-    for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>()) {
-        if (e->isVisible())
-            line = e;
-    }
-    QVERIFY(line);
-    line->setText(text);
+    typeIntoCell(editor.findChild<DbGrid *>(), editor.table().currentRow(), 1, text);
 }
 
 QPushButton *closeButtonOf(QDialog &d)

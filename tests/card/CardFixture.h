@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GridRows.h"
+#include "Grids.h"
 #include "MemberDbFixture.h"
 #include "TestSettings.h"
 #include "card/F_karteikarte.h"

@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "Grids.h"
 #include "TestDb.h"
 #include "card/Dlg_anrede.h"
 #include "card/Dlg_nummer.h"
@@ -11,7 +12,6 @@
 #include "kit/ui/Help.h"
 #include "kit/ui/Hints.h"
 
-#include <QLineEdit>
 #include <QSqlTableModel>
 #include <QToolButton>
 #include <QtTest>
@@ -81,20 +81,6 @@ class DlgTabelleTest : public QObject
 
     static DbGrid *gridOf(QDialog &d) { return d.findChild<DbGrid *>(); }
     static DbNavigator *navOf(QDialog &d) { return d.findChild<DbNavigator *>(); }
-
-    // Types into a cell of the grid as the user does; the editor stays open.
-    static void typeInto(DbGrid *grid, int row, int col, const QString &text)
-    {
-        grid->enterCell(row, col);
-        grid->edit(grid->model()->index(row, col));
-        QLineEdit *editor = nullptr;
-        for (QLineEdit *e : grid->viewport()->findChildren<QLineEdit *>()) {
-            if (e->isVisible())
-                editor = e;
-        }
-        QVERIFY(editor);
-        editor->setText(text);
-    }
 
     // The first visible column of the grid, top to bottom.
     static QStringList shown(DbGrid *grid, int col)
@@ -292,12 +278,12 @@ private slots:
         kit::db::Table &t = d->table();
 
         nav->btnClick(DbNavigator::Insert);
-        typeInto(grid, t.currentRow(), k.gridColumn, QStringLiteral("Neu"));
+        typeIntoCell(grid, t.currentRow(), k.gridColumn, QStringLiteral("Neu"));
         nav->btnClick(DbNavigator::Post);
         QCOMPARE(column(count.arg("Neu")), QStringList{"1"});
         QCOMPARE(t.fieldValue(k.gridColumn).toString(), QStringLiteral("Neu"));
 
-        typeInto(grid, t.currentRow(), k.gridColumn, QStringLiteral("Geändert"));
+        typeIntoCell(grid, t.currentRow(), k.gridColumn, QStringLiteral("Geändert"));
         nav->btnClick(DbNavigator::Post);
         QCOMPARE(column(count.arg("Neu")), QStringList{"0"});
         QCOMPARE(column(count.arg("Geändert")), QStringList{"1"});
@@ -362,7 +348,7 @@ private slots:
         t.setFieldValue(1, 10115);
         grid->enterCell(row, 2);
         QCOMPARE(t.fieldValue(0).toString(), QStringLiteral("0"));
-        typeInto(grid, row, 2, QStringLiteral("Berlin"));
+        typeIntoCell(grid, row, 2, QStringLiteral("Berlin"));
         d->dbn_ort->btnClick(DbNavigator::Post);
         const QStringList keys = column("select ORT_PK from ort where ORTNAME = 'Berlin'");
         QCOMPARE(keys.size(), 1);
@@ -379,7 +365,7 @@ private slots:
         kit::db::Table &t = d->table();
         const QString tooLong(60, QLatin1Char('z'));
         d->dbn_ort->btnClick(DbNavigator::Insert);
-        typeInto(d->dbg_ort, t.currentRow(), 2, tooLong);
+        typeIntoCell(d->dbg_ort, t.currentRow(), 2, tooLong);
         d->dbn_ort->btnClick(DbNavigator::Post);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.first().type, MsgType::Error);
@@ -411,7 +397,7 @@ private slots:
         auto d = make(kind);
         d->show();
         navOf(*d)->btnClick(DbNavigator::Insert);
-        typeInto(gridOf(*d), d->table().currentRow(), k.gridColumn, QStringLiteral("Zuletzt"));
+        typeIntoCell(gridOf(*d), d->table().currentRow(), k.gridColumn, QStringLiteral("Zuletzt"));
         d->findChild<QPushButton *>(QString::fromLatin1(kind == "stimme"    ? "btn_clos"
                                                         : kind == "nummer"  ? "btn_nummer"
                                                         : kind == "strasse" ? "btn_strasse"

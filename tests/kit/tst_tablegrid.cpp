@@ -1,11 +1,11 @@
 #include "DialogRecorder.h"
+#include "Grids.h"
 #include "TestDb.h"
 #include "kit/db/Connection.h"
 #include "kit/db/Table.h"
 #include "kit/ui/DbGrid.h"
 #include "kit/ui/DbNavigator.h"
 
-#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSqlTableModel>
 #include <QToolButton>
@@ -32,17 +32,6 @@ class TableGridTest : public QObject
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
-
-    // Types into a cell as the user does: the cell becomes current, an editor
-    // opens and takes the text, and stays open.
-    void typeInto(int row, int col, const QString &text)
-    {
-        grid->enterCell(row, col);
-        grid->edit(grid->model()->index(row, col));
-        auto *editor = grid->viewport()->findChild<QLineEdit *>();
-        QVERIFY(editor);
-        editor->setText(text);
-    }
 
     // Enabled navigator buttons as letters: First Prior Next Last Insert
     // Delete Edit Post Cancel Refresh -> "FPNLIDEpcR".
@@ -172,7 +161,7 @@ private slots:
 
     void postTakesTheCellStillBeingTyped()
     {
-        typeInto(0, 2, QStringLiteral("Erbach im Odenwald"));
+        typeIntoCell(grid, 0, 2, QStringLiteral("Erbach im Odenwald"));
         nav->btnClick(DbNavigator::Post);
         QCOMPARE(column("select ORTNAME from ort where ORT_PK = 12"),
                  QStringList{"Erbach im Odenwald"});
@@ -184,7 +173,7 @@ private slots:
         DialogRecorder boxes;
         nav->btnClick(DbNavigator::Insert);
         const QString tooLong(60, QLatin1Char('x'));
-        typeInto(0, 2, tooLong);
+        typeIntoCell(grid, 0, 2, tooLong);
         nav->btnClick(DbNavigator::Post);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.first().type, MsgType::Error);
@@ -198,7 +187,7 @@ private slots:
 
     void leavingARowInTheGridPostsIt()
     {
-        typeInto(0, 2, QStringLiteral("Erbach (Odenwald)"));
+        typeIntoCell(grid, 0, 2, QStringLiteral("Erbach (Odenwald)"));
         grid->enterCell(2, 2); // Bad König
         QCoreApplication::processEvents();
         QCOMPARE(column("select ORTNAME from ort where ORT_PK = 12"),
@@ -212,7 +201,7 @@ private slots:
     {
         DialogRecorder boxes;
         const QString tooLong(60, QLatin1Char('y'));
-        typeInto(1, 2, tooLong);
+        typeIntoCell(grid, 1, 2, tooLong);
         grid->enterCell(2, 2);
         QCoreApplication::processEvents();
         QCOMPARE(boxes.messages.size(), 1);
