@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Grids.h"
+#include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "TestSettings.h"
 #include "app/F_main.h"
@@ -81,10 +82,7 @@ private slots:
         form = std::make_unique<TMain_Form>();
         form->recht = QStringLiteral("SCHREIBEN");
         form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(form->db_zugriff->login(testdb::userFor("SCHREIBEN"),
-                                         testdb::passwordFor("SCHREIBEN"), QString(), kDb,
-                                         testdb::serverText()),
-                 0);
+        QCOMPARE(logInAs(*form->db_zugriff, "SCHREIBEN", kDb), 0);
     }
 
     void cleanup() { form.reset(); }

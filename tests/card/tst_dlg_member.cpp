@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "card/Dlg_delete.h"
 #include "card/Dlg_name.h"
@@ -65,9 +66,7 @@ private slots:
         dm = std::make_unique<Tdm_main>();
         dm_main = dm.get();
         Tdb_zugriff db;
-        QCOMPARE(db.login(testdb::userFor("LESEN"), testdb::passwordFor("LESEN"), QString(), kDb,
-                          testdb::serverText()),
-                 0);
+        QCOMPARE(logInAs(db, "LESEN", kDb), 0);
     }
 
     void cleanupTestCase() { dm.reset(); }

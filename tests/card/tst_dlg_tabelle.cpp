@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Grids.h"
+#include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "card/Dlg_anrede.h"
 #include "card/Dlg_nummer.h"
@@ -98,9 +99,7 @@ private slots:
         dm = std::make_unique<Tdm_main>();
         dm_main = dm.get();
         Tdb_zugriff db;
-        QCOMPARE(db.login(testdb::userFor("ERWEITERT"), testdb::passwordFor("ERWEITERT"), QString(),
-                          kDb, testdb::serverText()),
-                 0);
+        QCOMPARE(logInAs(db, "ERWEITERT", kDb), 0);
     }
 
     void init()

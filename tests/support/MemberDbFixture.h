@@ -10,6 +10,13 @@
 #include <QtTest>
 #include <memory>
 
+// Logs the access object in with the account of the given right; 0 on success.
+inline int logInAs(Tdb_zugriff &db, const QString &right, const QString &database)
+{
+    return db.login(testdb::userFor(right), testdb::passwordFor(right), QString(), database,
+                    testdb::serverText());
+}
+
 // A member database of its own, the data module logged in with a right, and a
 // recorder in place of every message box. Rows are made and read behind the
 // program's back through the administrator's connection. Header only: the
@@ -30,9 +37,8 @@ public:
         boxes = std::make_unique<DialogRecorder>();
         dm = std::make_unique<Tdm_main>();
         dm_main = dm.get();
-        const int r = Tdb_zugriff().login(testdb::userFor(right), testdb::passwordFor(right),
-                                          QString(), m_database, testdb::serverText());
-        if (r != 0)
+        Tdb_zugriff db;
+        if (logInAs(db, right, m_database) != 0)
             qFatal("login as %s failed: %s", qPrintable(right),
                    qPrintable(boxes->texts().join('|')));
     }
