@@ -43,6 +43,14 @@ class DlgMemberTest : public QObject
         return out;
     }
 
+    // The delete list or the hit list.
+    static std::unique_ptr<QDialog> gridDialog(bool deleteDialog)
+    {
+        if (deleteDialog)
+            return std::make_unique<Tdlg_delete>();
+        return std::make_unique<Tdlg_sucherg>();
+    }
+
     static QList<int> columnWidths(const kit::ui::StringGrid *grid)
     {
         QList<int> out;
@@ -234,11 +242,7 @@ private slots:
     {
         QFETCH(bool, deleteDialog);
         QFETCH(QStringList, sections);
-        std::unique_ptr<QDialog> d;
-        if (deleteDialog)
-            d = std::make_unique<Tdlg_delete>();
-        else
-            d = std::make_unique<Tdlg_sucherg>();
+        const std::unique_ptr<QDialog> d = gridDialog(deleteDialog);
         auto *grid = d->findChild<kit::ui::StringGrid *>("stg_delete");
         auto *header = d->findChild<kit::ui::HeaderControl *>("hct_delete");
         QStringList texts;
@@ -274,11 +278,7 @@ private slots:
         QFETCH(int, section);
         QFETCH(int, dragTo);
         QFETCH(QList<int>, widths);
-        std::unique_ptr<QDialog> d;
-        if (deleteDialog)
-            d = std::make_unique<Tdlg_delete>();
-        else
-            d = std::make_unique<Tdlg_sucherg>();
+        const std::unique_ptr<QDialog> d = gridDialog(deleteDialog);
         auto *grid = d->findChild<kit::ui::StringGrid *>("stg_delete");
         auto *header = d->findChild<kit::ui::HeaderControl *>("hct_delete");
         if (section >= 0)
@@ -298,11 +298,7 @@ private slots:
     {
         QFETCH(bool, deleteDialog);
         QFETCH(int, result);
-        std::unique_ptr<QDialog> d;
-        if (deleteDialog)
-            d = std::make_unique<Tdlg_delete>();
-        else
-            d = std::make_unique<Tdlg_sucherg>();
+        const std::unique_ptr<QDialog> d = gridDialog(deleteDialog);
         auto *grid = d->findChild<kit::ui::StringGrid *>("stg_delete");
         grid->setRows(2);
         grid->setCurrentCell(1, 0);
