@@ -27,9 +27,13 @@ int appendRows(kit::db::Query &query, std::initializer_list<Column> columns)
 {
     int rows = 0;
     query.open();
+    QList<int> index;
+    for (const Column &c : columns)
+        index.append(query.fieldIndex(QLatin1String(c.field)));
     do {
+        int i = 0;
         for (const Column &c : columns) {
-            const QString text = query.fieldByName(QLatin1String(c.field)).asString();
+            const QString text = query.field(index.at(i++)).asString();
             c.list->append(c.ansi ? ansi(text) : text);
         }
         query.next();

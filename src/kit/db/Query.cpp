@@ -129,12 +129,22 @@ void Query::next()
 
 Field Query::fieldByName(const QString &name) const
 {
+    return field(fieldIndex(name));
+}
+
+int Query::fieldIndex(const QString &name) const
+{
     if (!m_active)
         throw DatabaseError(
             QStringLiteral("%1: Operation bei geschlossener Datenmenge nicht möglich").arg(m_name));
     const int index = m_columns.indexOf(name);
     if (index < 0)
         throw DatabaseError(QStringLiteral("%1: Feld '%2' nicht gefunden").arg(m_name, name));
+    return index;
+}
+
+Field Query::field(int index) const
+{
     if (m_eof)
         return Field(m_columns.fieldName(index), QVariant());
     return Field(m_columns.fieldName(index), m_query->value(index));

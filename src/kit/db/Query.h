@@ -65,6 +65,10 @@ public:
     void next();
     // Raises DatabaseError for a name that the result does not have.
     Field fieldByName(const QString &name) const;
+    // The same by position, for loops over many rows: look the position up
+    // once with fieldIndex (which raises like fieldByName), then read by it.
+    int fieldIndex(const QString &name) const;
+    Field field(int index) const;
     QStringList fieldNames() const;
 
     void execute();
