@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 #include <functional>
 
 using kit::text::strToIntDef;
@@ -97,6 +98,18 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
     setAttribute(Qt::WA_DeleteOnClose);
     kit::ui::setHelpContext(this, help_context);
     recht = QString();
+
+    // The tool bar stands in a bar of its own above the tabs.
+    auto *clb_karteikarte = new QWidget(this);
+    clb_karteikarte->setObjectName(QStringLiteral("clb_karteikarte"));
+    auto *clb_layout = new QVBoxLayout(clb_karteikarte);
+    clb_layout->setContentsMargins(0, 0, 0, 0);
+    removeToolBar(tlb_karteikarte);
+    clb_layout->addWidget(tlb_karteikarte);
+    tlb_karteikarte->show();
+    setMenuWidget(clb_karteikarte);
+    if (QWidget *b = tlb_karteikarte->widgetForAction(act_drucken))
+        b->setObjectName(QStringLiteral("btn_drucken"));
 
     // Actions answer only while the focus is inside this card, so that two
     // open cards do not share Ctrl+S.
@@ -203,8 +216,8 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
             }));
     connect(spb_kategorie, &QToolButton::clicked, this,
             guarded([this](bool) { spb_kategorieClick(); }));
-    connect(lbx_kategorie, &QListWidget::itemDoubleClicked, this,
-            guarded([this](QListWidgetItem *) { lbx_kategorieDblClick(); }));
+    // A double click anywhere in the list counts, also on an empty one.
+    lbx_kategorie->viewport()->installEventFilter(this);
 
     if (auto *area = qobject_cast<QMdiArea *>(parent)) {
         m_subwindow = area->addSubWindow(this);
@@ -377,6 +390,7 @@ void Tf_child_form::FormClose(QCloseEvent *event)
 
 bool Tf_child_form::query_close()
 {
+    commit_grid_edits();
     if (!geaendert || !darf_schreiben())
         return true;
     const int answer = Dialogs::messageDlg(
@@ -407,6 +421,8 @@ bool Tf_child_form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == tab_adresse && event->type() == QEvent::Resize)
         place_phone_area();
+    if (watched == lbx_kategorie->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        guarded([this] { lbx_kategorieDblClick(); })();
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -660,6 +676,7 @@ bool Tf_child_form::speichern(int tab)
 {
     if (!darf_schreiben())
         return false;
+    commit_grid_edits();
     if (laden_fehlgeschlagen) {
         Dialogs::messageDlg(QStringLiteral("Die Personendaten konnten nicht geladen werden. Die "
                                            "Karteikarte kann nicht gespeichert werden."),
@@ -819,6 +836,12 @@ bool Tf_child_form::save_grid(const GridTab &g)
 
 // ------------------------------------------------------------------- editing
 
+void Tf_child_form::commit_grid_edits()
+{
+    for (kit::ui::StringGrid *g : {sgr_ehre, sgr_chor, sgr_vorstand})
+        g->commitEdit();
+}
+
 void Tf_child_form::user_edit()
 {
     if (darf_schreiben())
@@ -845,6 +868,7 @@ void Tf_child_form::act_plusExecute()
         scb_telefon->ensureWidgetVisible(edt_nummer.last(), 0, 0);
         geaendert = true;
     } else if (kit::ui::StringGrid *grid = grid_tab(tab).grid) {
+        grid->commitEdit();
         grid->setRows(grid->rowCount() + 1);
         geaendert = true;
     }
@@ -870,6 +894,8 @@ void Tf_child_form::act_minusExecute()
     kit::ui::StringGrid *grid = grid_tab(tab).grid;
     if (!grid)
         return;
+    // A cell still being edited moves with its row.
+    grid->commitEdit();
     const int r = grid->row();
     for (int row = r + 1; row < grid->rowCount(); ++row) {
         for (int col = 0; col < grid->columnCount(); ++col)
@@ -955,6 +981,7 @@ void Tf_child_form::Page_ChildChange(int tab)
 
 void Tf_child_form::Page_ChildChanging(int leaving)
 {
+    commit_grid_edits();
     if (!geaendert || !darf_schreiben())
         return;
     const int answer = Dialogs::messageDlg(

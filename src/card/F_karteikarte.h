@@ -130,6 +130,8 @@ private:
     void read_size();
     void write_size();
     void user_edit();
+    // Cells still being edited count as typed into their grid.
+    void commit_grid_edits();
     void kategorien_zuordnen();
 
     void add_phone_row(int nummer_fk, int telefon_pk, const QString &nummer);

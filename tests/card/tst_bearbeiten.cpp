@@ -498,9 +498,36 @@ private slots:
         QCOMPARE(kategorien(c), QStringList({"Alt", "Bass", "Gruppe 40"}));
     }
 
+    void doubleClickOnTheCategoryList_data()
+    {
+        QTest::addColumn<int>("p");
+        QTest::addColumn<QPoint>("where");
+        QTest::addColumn<QStringList>("after");
+        // A new card's list is empty: the click lands on no line.
+        QTest::newRow("new card, empty list") << 0 << QPoint(20, 60) << QStringList{"Alt"};
+        QTest::newRow("on a line") << -1 << QPoint(20, 5) << QStringList{"Alt"};
+        QTest::newRow("below the lines") << -1 << QPoint(20, 60) << QStringList{"Alt"};
+    }
+
+    void doubleClickOnTheCategoryList()
+    {
+        QFETCH(int, p);
+        QFETCH(QPoint, where);
+        QFETCH(QStringList, after);
+        Tf_child_form *c = fx.card(p < 0 ? member : p);
+        activate();
+        fx.boxes->dialogs.enqueue(tick({"Alt"}, kit::ui::mrOk));
+        QTest::mouseDClick(c->lbx_kategorie->viewport(), Qt::LeftButton, {}, where);
+        QCOMPARE(fx.boxes->dialogNames, QStringList({"dlg_kat_zuordnen"}));
+        QCOMPARE(kategorien(c), after);
+        QVERIFY(c->geaendert);
+    }
+
     void aReaderOpensNoCategoryDialog()
     {
         Tf_child_form *c = fx.card(member, QStringLiteral("LESEN"));
+        activate();
+        QTest::mouseDClick(c->lbx_kategorie->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         c->lbx_kategorieDblClick();
         c->spb_kategorie->click();
         QVERIFY(fx.boxes->dialogNames.isEmpty());
@@ -527,6 +554,33 @@ private slots:
         (pdf ? c->act_pdf : c->act_drucken)->trigger();
         kit::ui::setAppErrorHandler(old);
         QCOMPARE(reported, QStringList({text}));
+    }
+
+    void failedReportRun_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("p");
+        QTest::newRow("print, stored member") << false << 1;
+        QTest::newRow("PDF, stored member") << true << 1;
+        QTest::newRow("print, new card") << false << 0;
+        QTest::newRow("PDF, new card") << true << 0;
+    }
+
+    // The report run tells of its failure itself; the command then reports
+    // the number as invalid.
+    void failedReportRun()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, p);
+        Tf_child_form *c = fx.card(p ? member : 0, QStringLiteral("LESEN"));
+        QStringList reported;
+        const auto old =
+            kit::ui::setAppErrorHandler([&reported](const QString &m) { reported.append(m); });
+        (pdf ? c->act_pdf : c->act_drucken)->trigger();
+        kit::ui::setAppErrorHandler(old);
+        QCOMPARE(fx.boxes->messages.size(), 1);
+        QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
+        QCOMPARE(reported, QStringList({"Die Personen Nummer ist ungültig"}));
     }
 
     void helpOnEveryTab()

@@ -1,12 +1,16 @@
 #include "CardFixture.h"
+#include "kit/ui/Hints.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolBar>
 #include <QToolButton>
 
 // The card as it is made, loaded and closed: lookups, rights, loading a member
@@ -78,6 +82,130 @@ private slots:
         QCOMPARE(c->sgr_chor->columnWidth(2), 298);
         QVERIFY(!c->dtp_geburt->isChecked());
         QVERIFY(fx.boxes->messages.isEmpty());
+    }
+
+    void texts_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char *object, const char *what, const QString &expected) {
+            QTest::addRow("%s %s", object, what) << object << what << expected;
+        };
+        row("tab_adresse", "tab", "Name/Adresse");
+        row("tab_zusatz", "tab", "Zusatzinformation");
+        row("tab_ehrungen", "tab", "Ehrungen");
+        row("tab_chor", "tab", "Verein");
+        row("tab_vorstand", "tab", "Vorstand");
+        row("tab_bemerkungen", "tab", "Bemerkungen");
+        row("grb_adresse", "text", "Adressinformation");
+        row("grb_zusatz", "text", "Mitgliederinformation");
+        row("lab_pnummer", "text", "Nummer");
+        row("lab_kategorie", "text", "Kategorie");
+        row("lab_name", "text", "Name");
+        row("lab_vorname", "text", "Vorname");
+        row("lab_anrede", "text", "Anrede");
+        row("lab_strasse", "text", "Strasse");
+        row("lab_hnummer", "text", "Hausnummer");
+        row("lab_zusatz", "text", "Adresszusatz");
+        row("lab_plz", "text", "Postleitzahl");
+        row("lab_ort", "text", "Ort");
+        row("lab_tel_nummer_art", "text", "Nummerart");
+        row("lab_tel", "text", "Nummer oder Adresse");
+        row("chb_ehren", "text", "Ehrenmitglied");
+        row("lab_jahr", "text", "Eintritsjahr");
+        row("lab_werbung", "text", "Geworben durch :");
+        row("lab_geburt", "text", "Geburtsdatum");
+        row("btn_datum_kurz", "text", "kurzes Datum");
+        row("btn_datum_lang", "text", "langes Datum");
+        row("edt_name", "maxLength", "50");
+        row("edt_vorname", "maxLength", "30");
+        row("edt_hnummer", "maxLength", "10");
+        row("edt_zusatz", "maxLength", "50");
+        row("edt_jahr", "maxLength", "4");
+        row("edt_werbung", "maxLength", "50");
+        row("edt_name", "hint", "max 50 Zeichen");
+        row("edt_vorname", "hint", "max 30 Zeichen");
+        row("edt_hnummer", "hint", "max 10 Zeichen");
+        row("edt_zusatz", "hint", "max 50 Zeichen");
+        row("edt_werbung", "hint", "max 50 Zeichen");
+        row("spb_kategorie", "hint", "Kategorien zuordnen| Person einer Kategorie zuordnen");
+        row("hec_ehre", "sections", "Jahr|warum|was");
+        row("hec_chor", "sections", "von|bis|Name");
+        row("hec_vorstand", "sections", "von|bis|Funktion");
+        row("act_speichern", "text", "&Speichern");
+        row("act_speichern", "hint", "Speichern |Daten in DB schreiben");
+        row("act_speichern", "shortcut", "Ctrl+S");
+        row("act_abbrechen", "text", "&Abbrechen");
+        row("act_abbrechen", "hint", "Abbrechen |Verarbeitung abrechen");
+        row("act_abbrechen", "shortcut", "Ctrl+X");
+        row("act_plus", "text", "&Hinzufügen");
+        row("act_plus", "hint", "Hinzufügen |Fügt ein Eintrag hinzu");
+        row("act_minus", "text", "&Löschen");
+        row("act_minus", "hint", "Löschen| Löscht ein Eintrag");
+        row("act_drucken", "text", "&Drucken");
+        row("act_drucken", "hint", "Drucken| Karteikarte Drucken");
+        row("act_pdf", "text", "PDF Datei...");
+        row("act_pdf", "hint", "Person in PDF|Ausgabe der Personendaten im PDF Format");
+        row("act_hilfe", "text", "Hilfe");
+        row("act_hilfe", "hint", "Hilfe|Hilfe zu Karteikarte aufrufen");
+    }
+
+    void texts()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, what);
+        QFETCH(QString, expected);
+        Tf_child_form *c = fx.card();
+        QObject *o = c->findChild<QObject *>(object);
+        QVERIFY2(o, qPrintable(object));
+        QString actual;
+        if (what == "tab") {
+            actual = c->Page_Child->tabText(c->Page_Child->indexOf(qobject_cast<QWidget *>(o)));
+        } else if (what == "hint") {
+            actual = kit::ui::hintOf(o);
+        } else if (what == "shortcut") {
+            actual = qobject_cast<QAction *>(o)->shortcut().toString();
+        } else if (what == "maxLength") {
+            actual = QString::number(qobject_cast<QLineEdit *>(o)->maxLength());
+        } else if (what == "sections") {
+            auto *h = qobject_cast<QHeaderView *>(o);
+            QStringList names;
+            for (int i = 0; i < h->count(); ++i)
+                names.append(h->model()->headerData(i, Qt::Horizontal).toString());
+            actual = names.join('|');
+        } else if (auto *a = qobject_cast<QAction *>(o)) {
+            actual = a->text();
+        } else if (auto *l = qobject_cast<QLabel *>(o)) {
+            actual = l->text();
+        } else if (auto *b = qobject_cast<QAbstractButton *>(o)) {
+            actual = b->text();
+        } else if (auto *g = qobject_cast<QGroupBox *>(o)) {
+            actual = g->title();
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void toolBar()
+    {
+        Tf_child_form *c = fx.card();
+        // The tool bar stands in its control bar; the print button is named.
+        auto *bar = c->findChild<QWidget *>(QStringLiteral("clb_karteikarte"));
+        QVERIFY(bar);
+        QCOMPARE(c->tlb_karteikarte->parentWidget(), bar);
+        QVERIFY(c->tlb_karteikarte->isVisibleTo(c));
+        auto *print = c->findChild<QToolButton *>(QStringLiteral("btn_drucken"));
+        QVERIFY(print);
+        QCOMPARE(print->defaultAction(), c->act_drucken);
+        QStringList order;
+        for (QAction *a : c->tlb_karteikarte->actions())
+            order.append(a->isSeparator() ? QStringLiteral("|") : a->objectName());
+        QCOMPARE(order, QStringList({"act_speichern", "act_abbrechen", "act_plus", "act_minus", "|",
+                                     "act_drucken", "act_pdf", "|", "act_hilfe"}));
+        QVERIFY(c->edt_pnummer->isReadOnly());
+        QVERIFY(c->edt_plz->isReadOnly());
+        QVERIFY(c->btn_datum_kurz->isChecked());
+        QCOMPARE(c->dtp_geburt->width(), 169);
     }
 
     void rights_data()

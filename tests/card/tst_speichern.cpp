@@ -1,5 +1,6 @@
 #include "CardFixture.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 
@@ -277,6 +278,74 @@ private slots:
         QCOMPARE(grid->tag(), 3);
         QVERIFY(!c->geaendert);
         c->act_speichernExecute();
+        QCOMPARE(fx.rows(g.table, g.columns, p), expected);
+    }
+
+    // Types into the last cell of row 0 with its editor open, as a user does
+    // right before clicking a tool-bar button; the editor keeps the focus.
+    static void typeIntoOpenCell(kit::ui::StringGrid *grid, const QString &text)
+    {
+        grid->setFocus();
+        const QModelIndex cell = grid->model()->index(0, 2);
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto *editor = qobject_cast<QLineEdit *>(grid->indexWidget(cell));
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        // Still only in the editor, not yet in the grid.
+        QVERIFY(grid->indexWidget(cell));
+        QVERIFY(grid->cell(2, 0) != text);
+    }
+
+    void cellStillBeingEdited_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("how");
+        for (const char *how : {"save command", "close question", "add row", "remove row"}) {
+            QTest::addRow("Ehrungen, %s", how) << 2 << how;
+            QTest::addRow("Verein, %s", how) << 3 << how;
+            QTest::addRow("Vorstand, %s", how) << 4 << how;
+        }
+    }
+
+    void cellStillBeingEdited()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, how);
+        const Grid g = gridOf(tab);
+        const int p = memberWithRows();
+        QPointer<Tf_child_form> c = fx.card(p);
+        fx.area->show();
+        fx.area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.area.get()));
+        showTab(c, tab);
+        kit::ui::StringGrid *grid = g.grid(c);
+        typeIntoOpenCell(grid, QStringLiteral("Getippt"));
+        QStringList expected = fx.rows(g.table, g.columns, p);
+        expected[0] = expected[0].section('|', 0, 1) + QStringLiteral("|Getippt");
+        if (how == "save command") {
+            c->act_speichern->trigger();
+        } else if (how == "close question") {
+            fx.boxes->answers.enqueue(kit::ui::mrYes);
+            QVERIFY(c->frame()->close());
+            QCOMPARE(fx.boxes->texts(),
+                     QStringList({"Es wurden noch Daten gefunden welche noch nicht gespeichert "
+                                  "wurden! Sollen sie gespeichert werden?"}));
+        } else if (how == "add row") {
+            c->act_plus->trigger();
+            QCOMPARE(grid->cell(2, 0), QStringLiteral("Getippt"));
+            QCOMPARE(grid->rowCount(), 4);
+            c->act_speichern->trigger();
+        } else {
+            // The row being edited goes, the typed text with it.
+            grid->setCurrentCell(0, 2);
+            c->act_minus->trigger();
+            QVERIFY(!grid->indexWidget(grid->model()->index(0, 2)));
+            QCOMPARE(grid->cell(2, 0), expected[1].section('|', 2));
+            c->act_speichern->trigger();
+            expected.removeFirst();
+        }
         QCOMPARE(fx.rows(g.table, g.columns, p), expected);
     }
 

@@ -54,6 +54,16 @@ int StringGrid::row() const
     return qMax(0, currentRow());
 }
 
+void StringGrid::commitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 HeaderControl::HeaderControl(QWidget *parent)
     : QHeaderView(Qt::Horizontal, parent), m_model(new QStandardItemModel(0, 0, this))
 {

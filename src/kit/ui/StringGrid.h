@@ -32,6 +32,9 @@ public:
     void setRows(int rows);
     // The current row; 0 when no cell is current.
     int row() const;
+    // Takes the text of a cell that is being edited into the grid, so that
+    // what the user typed counts before the editor loses the focus.
+    void commitEdit();
 
 signals:
     void cellEdited(int row, int col);
