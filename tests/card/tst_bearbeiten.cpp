@@ -2,6 +2,7 @@
 #include "card/Kat_zuordnen_dlg.h"
 #include "kit/ui/Guarded.h"
 #include "kit/ui/Help.h"
+#include "kit/ui/Hints.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -467,6 +468,28 @@ private slots:
         // Nothing is written before the save.
         QCOMPARE(fx.rows(QStringLiteral("ordnung"), QStringLiteral("STIMME_FK"), member),
                  QStringList({"2", "4"}));
+    }
+
+    void categoryDialogTexts()
+    {
+        Tdlg_kat_zuordnen dlg;
+        QCOMPARE(kit::ui::helpContextOf(&dlg), 102);
+        QCOMPARE(dlg.btn_ok->text(), QStringLiteral("OK"));
+        QCOMPARE(kit::ui::hintOf(dlg.btn_ok), QStringLiteral("OK|Speichern"));
+        QCOMPARE(dlg.btn_cancel->text(), QStringLiteral("&Abbrechen"));
+        QCOMPARE(kit::ui::hintOf(dlg.btn_cancel), QStringLiteral("Abbrechen|Daten verwerfen"));
+        QCOMPARE(dlg.btn_help->text(), QStringLiteral("&Hilfe "));
+        QCOMPARE(kit::ui::hintOf(dlg.btn_help), QStringLiteral("Hilfe|Hilfe aufrufen"));
+        QCOMPARE(dlg.btn_cancel->geometry(), QRect(111, 41 + 60, 82, 25));
+        QCOMPARE(dlg.btn_help->geometry(), QRect(208, 41 + 60, 82, 25));
+        // No border icons: no close, minimise or maximise box.
+        QVERIFY(!(dlg.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
+        // Escape closes it as Cancel does.
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QVERIFY(!dlg.isVisible());
     }
 
     void categoryDialogWithFortyGroups()
