@@ -175,7 +175,6 @@ QString text(const char *utf8)
 }
 
 const QString registryRead = QStringLiteral(". Registry kann nicht gelesen werden");
-const QString registryWrite = QStringLiteral(". Registry kann nicht geschrieben werden");
 
 } // namespace
 
@@ -505,7 +504,8 @@ void TMain_Form::FormClose()
 
 void TMain_Form::store_geometry()
 {
-    // A failure is shown, and the window still closes.
+    // A failure goes to the error box as it stands, and the window still
+    // closes.
     try {
         Registry registry;
         if (!registry.keyExists())
@@ -515,7 +515,7 @@ void TMain_Form::store_geometry()
         registry.writeInteger(QStringLiteral("width"), width());
         registry.writeInteger(QStringLiteral("height"), height());
     } catch (...) {
-        show_app_exception(currentExceptionText(std::current_exception()) + registryWrite);
+        show_app_exception(currentExceptionText(std::current_exception()));
     }
 }
 

@@ -429,7 +429,10 @@ private slots:
         QVERIFY(form.close());
         QVERIFY(!form.isVisible());
         QCOMPARE(dialogs.messages.size(), 1);
-        QVERIFY(dialogs.texts()[0].endsWith(". Registry kann nicht geschrieben werden" + appError));
+        // The error box shows the failure as it stands, with no sentence of
+        // its own before the application's.
+        QCOMPARE(dialogs.texts()[0],
+                 "Kein Zugriff auf " + QDir::toNativeSeparators(name) + " für 'left'" + appError);
     }
 
     void closingClosesTheCardsThroughTheirOwnClosing_data()
