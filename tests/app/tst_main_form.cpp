@@ -7,7 +7,12 @@
 #include "kit/ui/Ribbon.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -503,6 +508,63 @@ private slots:
         action->setEnabled(false);
         QTest::keyClick(&form, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(runs.count(), 1);
+        form.close();
+    }
+
+    // In the text fields of a card too, as on the program's original
+    // platform: Ctrl+A opens the member tree instead of selecting the text;
+    // with the command off, the field has the key again.
+    void shortcutsInsideTheTextFieldsOfACard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("plainText");
+        QTest::newRow("Ctrl+A in an edit")
+            << "acm_offen" << int(Qt::Key_A) << int(Qt::ControlModifier) << false;
+        QTest::newRow("Ctrl+A in a memo")
+            << "acm_offen" << int(Qt::Key_A) << int(Qt::ControlModifier) << true;
+        QTest::newRow("Ctrl+F in an edit")
+            << "acm_suchen" << int(Qt::Key_F) << int(Qt::ControlModifier) << false;
+        QTest::newRow("F1 in a memo")
+            << "acm_help" << int(Qt::Key_F1) << int(Qt::NoModifier) << true;
+    }
+
+    void shortcutsInsideTheTextFieldsOfACard()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, plainText);
+        DialogRecorder dialogs; // a missing help file is reported in a box
+        TMain_Form form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *card = new QWidget;
+        QWidget *field = nullptr;
+        if (plainText)
+            field = new QPlainTextEdit(QStringLiteral("Bemerkung"), card);
+        else
+            field = new QLineEdit(QStringLiteral("Adler"), card);
+        form.mdi_area->addSubWindow(card)->show();
+        field->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field);
+        auto *action = form.acm_main->findChild<QAction *>(name);
+        QSignalSpy runs(action, &QAction::triggered);
+
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(runs.count(), 1);
+
+        action->setEnabled(false);
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(runs.count(), 1);
+        if (key == Qt::Key_A) {
+            const QString selected =
+                plainText ? static_cast<QPlainTextEdit *>(field)->textCursor().selectedText()
+                          : static_cast<QLineEdit *>(field)->selectedText();
+            QCOMPARE(selected, plainText ? QStringLiteral("Bemerkung") : QStringLiteral("Adler"));
+        }
         form.close();
     }
 

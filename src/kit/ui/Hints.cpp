@@ -16,6 +16,25 @@ namespace {
 
 const char *const hintProperty = "hint";
 
+// True when an enabled command of the widget's window has the key as its
+// shortcut.
+bool takenByWindow(const QWidget *widget, const QKeyEvent *key)
+{
+    const QWidget *window = widget->window();
+    if (!window || window == widget)
+        return false;
+    const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
+    for (const QAction *action : window->actions()) {
+        if (!action->isEnabled())
+            continue;
+        for (const QKeySequence &shortcut : action->shortcuts()) {
+            if (shortcut.count() == 1 && shortcut[0] == pressed)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 HintParts splitHint(const QString &hint)
@@ -73,6 +92,14 @@ bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
         // Taken here so that no window's own status bar overwrites its panels.
         emit hint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
+    case QEvent::ShortcutOverride:
+        // As on the program's original platform, a window's enabled commands
+        // keep their shortcuts inside its text fields (Ctrl+A opens rather
+        // than selects): the field is not asked, so the shortcut runs.
+        if (auto *widget = qobject_cast<QWidget *>(watched);
+            widget && takenByWindow(widget, static_cast<QKeyEvent *>(event)))
+            return true;
+        break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);

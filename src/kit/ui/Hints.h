@@ -37,8 +37,10 @@ bool hasNoPopupHint(const QObject *object);
 
 // Application-wide events: every status text of every window, dialogs
 // included, arrives here as hint(); F1 pressed where no shortcut takes it
-// asks for the help of the focused widget's help context, if any. Install one
-// instance on the application while the main window lives.
+// asks for the help of the focused widget's help context, if any; a shortcut
+// of an enabled action of a window runs also where one of its text fields
+// would keep the key for itself. Install one instance on the application
+// while the main window lives.
 class ApplicationEvents : public QObject
 {
     Q_OBJECT
