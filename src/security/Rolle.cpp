@@ -15,7 +15,8 @@ QString Tdb_zugriff::get_rolle(QString user)
         q.paramByName(QStringLiteral("name")).setAsString(kit::text::ansiUpper(data::ansi(user)));
         dm_main->my_mtg.startTransaction();
         q.open();
-        result = q.fieldByName(QStringLiteral("recht")).asString();
+        // The right is 8-bit text, like the name it was looked up by.
+        result = data::ansi(q.fieldByName(QStringLiteral("recht")).asString());
         if (result.isEmpty())
             result = QStringLiteral("LESEN");
         dm_main->my_mtg.commit();

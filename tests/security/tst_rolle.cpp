@@ -22,7 +22,9 @@ private slots:
         testdb::adminExec(
             kDb, QStringLiteral("INSERT INTO rolle (name, recht) VALUES "
                                 "('LEER', ''), ('BLANK', ' SCHREIBEN '), ('KLEIN', 'schreiben'), "
-                                "('JÖRG', 'ERWEITERT'), ('NULLRECHT', NULL)"));
+                                "('JÖRG', 'ERWEITERT'), ('NULLRECHT', NULL), "
+                                "('LEERZEICHEN', '   '), ('STEUER', '\\tSCHREIBEN\\r\\n'), "
+                                "('FREMD', 'Łeser')"));
         QCOMPARE(db.login(testdb::adminUser(), testdb::adminPassword(), QString(), kDb,
                           testdb::serverText()),
                  0);
@@ -51,6 +53,12 @@ private slots:
                                             << "ERWEITERT";
         QTest::newRow("name not trimmed") << " klein"
                                           << "LESEN";
+        QTest::newRow("blanks only: empty, not LESEN") << "leerzeichen"
+                                                       << "";
+        QTest::newRow("control codes trimmed") << "steuer"
+                                               << "SCHREIBEN";
+        QTest::newRow("right outside the code page") << "fremd"
+                                                     << "?eser";
         QTest::newRow("quote in name") << "x' or '1'='1"
                                        << "LESEN";
     }
