@@ -2,6 +2,8 @@
 #include "app/F_dbname.h"
 #include "app/F_splashscreen.h"
 #include "app/ListFile.h"
+#include "kit/ui/Help.h"
+#include "kit/ui/Hints.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -382,6 +384,17 @@ private slots:
         QCOMPARE(editor.objectName(), QStringLiteral("db_form"));
         QCOMPARE(editor.windowTitle(), QStringLiteral("Datenbanken"));
         QCOMPARE(editor.btn_cancel->text(), QStringLiteral("&Abbrechen"));
+        QCOMPARE(editor.btn_ok->text(), QStringLiteral("OK"));
+        QCOMPARE(editor.btn_help->text(), QStringLiteral("&Hilfe "));
+        QCOMPARE(kit::ui::helpContextOf(editor.btn_help), 101);
+        // A hint without a bar is the pop-up and the status text alike.
+        const QList<QPair<QPushButton *, QString>> hints = {
+            {editor.btn_ok, "OK"}, {editor.btn_cancel, "Abbrechen"}, {editor.btn_help, "Hilfe"}};
+        for (const auto &[button, hint] : hints) {
+            QCOMPARE(kit::ui::hintOf(button), hint);
+            QCOMPARE(button->toolTip(), hint);
+            QCOMPARE(button->statusTip(), hint);
+        }
         // Enter in the memo starts a new line instead of closing the editor.
         editor.show();
         editor.db_name->setFocus();
