@@ -138,6 +138,59 @@ private slots:
         QCOMPARE(hasCloseBox, closeBox);
     }
 
+    // The tree's OK and cancel buttons ask for help context 1; the delete
+    // list's buttons have no hints.
+    void buttonHintsAndHelp_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<int>("helpContext");
+        QTest::newRow("tree OK") << "dlg_name"
+                                 << "btn_ok"
+                                 << "OK|Daten speichern" << 1;
+        QTest::newRow("tree cancel") << "dlg_name"
+                                     << "btn_cancel"
+                                     << "Abbrechen|Daten verwerfen" << 1;
+        QTest::newRow("tree help") << "dlg_name"
+                                   << "btn_hilfe"
+                                   << "Hilfe|Hilfe aufrufen" << 103;
+        QTest::newRow("hits OK") << "dlg_sucherg"
+                                 << "btn_ja"
+                                 << "OK|Daten speichern" << 104;
+        QTest::newRow("hits cancel") << "dlg_sucherg"
+                                     << "btn_nein"
+                                     << "Abbrechen|Daten verwerfen" << 104;
+        QTest::newRow("hits help") << "dlg_sucherg"
+                                   << "btn_hilfe"
+                                   << "Hilfe|Hilfe aufrufen" << 104;
+        QTest::newRow("delete yes") << "dlg_delete"
+                                    << "btn_ja" << QString() << 122;
+        QTest::newRow("delete no") << "dlg_delete"
+                                   << "btn_nein" << QString() << 122;
+        QTest::newRow("delete help") << "dlg_delete"
+                                     << "btn_hilfe" << QString() << 122;
+    }
+
+    void buttonHintsAndHelp()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, button);
+        QFETCH(QString, hint);
+        QFETCH(int, helpContext);
+        DialogRecorder boxes;
+        std::unique_ptr<QDialog> d;
+        if (form == "dlg_name")
+            d = std::make_unique<Tdlg_name>();
+        else
+            d = gridDialog(form == "dlg_delete");
+        auto *b = d->findChild<QPushButton *>(button);
+        QVERIFY(b);
+        QCOMPARE(hintOf(b), hint);
+        QCOMPARE(b->toolTip(), hint.section('|', 0, 0));
+        QCOMPARE(helpContextOf(b), helpContext);
+    }
+
     void treeListsEveryGroupWithItsMembers()
     {
         DialogRecorder boxes;
