@@ -42,8 +42,9 @@ int harvelon_start(const std::function<void(const QString &step)> &after_step)
     };
     Globals globals;
     try {
+        // The name alone: a display name of its own would be appended to the
+        // caption of every window in its title bar.
         QApplication::setApplicationName(QStringLiteral("Harvelon"));
-        QApplication::setApplicationDisplayName(QStringLiteral("Harvelon"));
         QApplication::setWindowIcon(QIcon(program_emblem(64)));
         done("Title");
         Main_Form = new TMain_Form(nullptr);

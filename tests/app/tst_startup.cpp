@@ -170,6 +170,27 @@ private slots:
         QCOMPARE(boxes.dialogNames, QStringList{"SplashScreen"});
     }
 
+    // The title is the application's name; no display name of its own is
+    // set, which the window system would append to every window's caption.
+    void titleLeavesTheCaptionsAsTheyAre()
+    {
+        DialogRecorder boxes;
+        boxes.dialogs.enqueue([](QDialog &) { return int(mrCancel); });
+        QString name, displayName;
+        const int status = harvelon_start([&](const QString &s) {
+            if (s != "Title")
+                return;
+            name = QCoreApplication::applicationName();
+            QCoreApplication::setApplicationName(QStringLiteral("probe"));
+            displayName = QGuiApplication::applicationDisplayName();
+            QCoreApplication::setApplicationName(name);
+        });
+        QCOMPARE(status, 0);
+        QCOMPARE(name, QStringLiteral("Harvelon"));
+        QCOMPARE(displayName, QStringLiteral("probe"));
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Harvelon"));
+    }
+
     // The whole run: the login form offers the lists of the working folder,
     // the login succeeds in the main window's first showing, and closing the
     // window ends the program with status 0.
