@@ -49,13 +49,10 @@ private slots:
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
-        QCOMPARE(toAnsi(fromAnsi(all)).size(), 256);
-        // The five unassigned bytes are the only ones that cannot come back.
-        const QByteArray back = toAnsi(fromAnsi(all));
-        int lost = 0;
-        for (int b = 0; b < 256; ++b)
-            lost += back.at(b) != all.at(b);
-        QCOMPARE(lost, 5);
+        // Also the five bytes the code page leaves unassigned.
+        QCOMPARE(toAnsi(fromAnsi(all)), all);
+        QCOMPARE(toAnsi(QString(QChar(0x81))), QByteArray("\x81"));
+        QCOMPARE(toAnsi(QString(QChar(0x80))), QByteArray("?"));
     }
 
     void upper_data()

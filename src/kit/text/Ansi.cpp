@@ -16,6 +16,9 @@ int byteOf(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return u;
+    // The five unassigned bytes read as their C1 code points and go back unchanged.
+    if (u <= 0x9F && kHigh[u - 0x80] == 0)
+        return u;
     for (int i = 0; i < int(kHigh.size()); ++i) {
         if (kHigh[i] != 0 && kHigh[i] == u)
             return 0x80 + i;
