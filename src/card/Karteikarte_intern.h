@@ -1,0 +1,41 @@
+#pragma once
+
+// Helpers the index card's source files share; only they include this.
+
+#include "card/F_karteikarte.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+namespace karteikarte {
+
+// Name of the key property that phone row widgets carry.
+inline constexpr const char *kTag = "Tag";
+
+// Positions of the card's tabs.
+enum Tab { Adresse, Zusatz, Ehrungen, Verein, Vorstand, Bemerkungen };
+
+inline int tagOf(const QObject *o)
+{
+    return o->property(kTag).toInt();
+}
+
+inline void setTag(QObject *o, int tag)
+{
+    o->setProperty(kTag, tag);
+}
+
+} // namespace karteikarte
+
+struct Tf_child_form::GridTab
+{
+    kit::ui::StringGrid *grid = nullptr;
+    QStringList *keys = nullptr;
+    // The length message of a row, empty when the row may be written.
+    std::function<QString(const QStringList &)> check;
+    std::function<int(int key, const QStringList &)> update;
+    std::function<int(int person, const QStringList &)> insert;
+    std::function<int(int key, int person)> remove;
+    std::function<int(int person, QStringList &, QStringList &, QStringList &, QStringList &)> list;
+};

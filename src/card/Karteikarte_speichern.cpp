@@ -1,0 +1,227 @@
+#include "card/F_karteikarte.h"
+
+#include "card/Karteikarte_intern.h"
+#include "data/Db_zugriff.h"
+#include "kit/text/DateValue.h"
+#include "kit/text/Numbers.h"
+#include "kit/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using karteikarte::tagOf;
+using kit::text::strToIntDef;
+using kit::ui::Dialogs;
+using enum karteikarte::Tab;
+
+namespace {
+
+bool isBlank(const QStringList &cells)
+{
+    for (const QString &c : cells) {
+        if (!c.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void Tf_child_form::act_speichernExecute()
+{
+    speichern(Page_Child->currentIndex());
+}
+
+bool Tf_child_form::speichern(int tab)
+{
+    if (!darf_schreiben())
+        return false;
+    commit_grid_edits();
+    if (laden_fehlgeschlagen) {
+        Dialogs::messageDlg(QStringLiteral("Die Personendaten konnten nicht geladen werden. Die "
+                                           "Karteikarte kann nicht gespeichert werden."),
+                            kit::ui::MsgType::Warning, kit::ui::mbOK);
+        return false;
+    }
+    bool ok = true;
+    switch (tab) {
+    case Adresse:
+    case Zusatz:
+        ok = save_person(tab);
+        break;
+    case Ehrungen:
+    case Verein:
+    case Vorstand:
+    case Bemerkungen:
+        if (pnummer < 1) {
+            // Rows and remarks need the stored person they belong to.
+            Dialogs::messageDlg(QStringLiteral("Daten können nicht gespeichert werden. Die Person "
+                                               "wurde noch nicht gespeichert."),
+                                kit::ui::MsgType::Warning, kit::ui::mbOK);
+            ok = false;
+        } else if (tab == Bemerkungen) {
+            db_zugriff->update_bemerkung(pnummer, mem_bemerkung->toPlainText().split('\n'));
+        } else {
+            ok = save_grid(grid_tab(tab));
+        }
+        break;
+    default:
+        break;
+    }
+    // Whatever was refused or failed stays marked as not saved.
+    if (ok)
+        geaendert = false;
+    return ok;
+}
+
+bool Tf_child_form::save_telefon()
+{
+    bool ok = true;
+    for (int i = 0; i < cob_nummer.size(); ++i) {
+        const int key = tagOf(edt_nummer[i]);
+        const int art = tagOf(cob_nummer[i]);
+        const QString nummer = edt_nummer[i]->text();
+        if (key > 0) {
+            ok = db_zugriff->update_telefon(key, art, nummer) >= 0 && ok;
+        } else if (art != 0 || !nummer.trimmed().isEmpty()) {
+            ok = db_zugriff->insert_telefon(art, pnummer, nummer) >= 0 && ok;
+        }
+    }
+    // The rows carry the keys of what is stored now.
+    clear_phone_rows();
+    load_telefon(pnummer);
+    return ok;
+}
+
+bool Tf_child_form::save_person(int tab)
+{
+    const QString name = edt_name->text();
+    const QString vorname = edt_vorname->text();
+    const bool hat_geburt = dtp_geburt->isChecked();
+    const QDate geburt = dtp_geburt->date();
+    const int jahr = strToIntDef(edt_jahr->text(), 0);
+    QStringList kategorien;
+    for (int i = 0; i < lbx_kategorie->count(); ++i) {
+        const QString k = lbx_kategorie->item(i)->text();
+        if (!k.isEmpty())
+            kategorien.append(k);
+    }
+
+    bool ok = true;
+    if (pnummer > 0) {
+        if (tab == Adresse)
+            ok = save_telefon();
+        ok = db_zugriff->update_person(pnummer, name, vorname, strasse_fk, ort_fk,
+                                       edt_zusatz->text(), edt_hnummer->text(), hat_geburt, geburt,
+                                       chb_ehren->isChecked(), jahr, edt_werbung->text(),
+                                       anrede_fk) >= 0 &&
+             ok;
+        ok = db_zugriff->replace_kategorie(pnummer, kategorien) >= 0 && ok;
+    } else if (kategorien.isEmpty()) {
+        Dialogs::messageDlg(QStringLiteral("Daten können nicht gespeichert werden. Der Person "
+                                           "wurde noch keine Kategorie zugeordnet."),
+                            kit::ui::MsgType::Warning, kit::ui::mbOK);
+        ok = false;
+    } else {
+        pnummer = db_zugriff->insert_person(
+            strasse_fk, ort_fk, name, vorname, hat_geburt, geburt, jahr, chb_ehren->isChecked(),
+            anrede_fk, edt_hnummer->text(), edt_werbung->text(), edt_zusatz->text());
+        edt_pnummer->setText(QString::number(pnummer));
+        ok = pnummer > 0;
+        if (ok) {
+            ok = db_zugriff->replace_kategorie(pnummer, kategorien) >= 0;
+            ok = save_telefon() && ok;
+        }
+    }
+    setWindowTitle(name + QLatin1Char(' ') + vorname);
+    return ok;
+}
+
+bool Tf_child_form::save_grid(const GridTab &g)
+{
+    kit::ui::StringGrid *grid = g.grid;
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows.append({grid->cell(0, r), grid->cell(1, r), grid->cell(2, r)});
+
+    // Every row is checked before anything of the tab is written.
+    for (const QStringList &row : std::as_const(rows)) {
+        const QString message = g.check(row);
+        if (!message.isEmpty()) {
+            Dialogs::messageDlg(message, kit::ui::MsgType::Error, kit::ui::mbOK);
+            return false;
+        }
+    }
+
+    // A grid emptied by the remove command holds only rows added after it:
+    // every stored row goes, every row shown is new.
+    const bool emptied = grid->tag() <= 0;
+    QStringList keys = *g.keys;
+    bool ok = true;
+    bool wrote = false;
+    if (emptied) {
+        while (!keys.isEmpty()) {
+            const int key = strToIntDef(keys.takeLast(), 0);
+            if (key > 0) {
+                ok = g.remove(key, pnummer) >= 0 && ok;
+                wrote = true;
+            }
+        }
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const int key = i < keys.size() ? strToIntDef(keys[i], 0) : 0;
+        if (key > 0) {
+            ok = g.update(key, rows[i]) >= 0 && ok;
+            wrote = true;
+        } else if (!isBlank(rows[i])) {
+            ok = g.insert(pnummer, rows[i]) >= 0 && ok;
+            wrote = true;
+        }
+    }
+    // Stored rows beyond the grid's rows were removed on the card.
+    while (keys.size() > rows.size()) {
+        const int key = strToIntDef(keys.takeLast(), 0);
+        if (key > 0) {
+            ok = g.remove(key, pnummer) >= 0 && ok;
+            wrote = true;
+        }
+    }
+    *g.keys = keys;
+    grid->setTag(qMax(1, grid->tag()));
+    // New rows get their keys, and the grid shows what is stored.
+    if (wrote)
+        load_grid(pnummer, g);
+    return ok;
+}
+
+// --------------------------------- questions before closing or leaving a tab
+
+bool Tf_child_form::query_close()
+{
+    commit_grid_edits();
+    if (!geaendert || !darf_schreiben())
+        return true;
+    const int answer = Dialogs::messageDlg(
+        QStringLiteral("Es wurden noch Daten gefunden welche noch nicht gespeichert wurden! "
+                       "Sollen sie gespeichert werden?"),
+        kit::ui::MsgType::Confirmation, kit::ui::mbYes | kit::ui::mbNo);
+    if (answer == kit::ui::mrYes)
+        return speichern(Page_Child->currentIndex());
+    geaendert = false;
+    return true;
+}
+
+void Tf_child_form::Page_ChildChanging(int leaving)
+{
+    commit_grid_edits();
+    if (!geaendert || !darf_schreiben())
+        return;
+    const int answer = Dialogs::messageDlg(
+        QStringLiteral("Es wurden noch nicht alle Daten gespeichert! Soll jetzt gespeichert "
+                       "werden?"),
+        kit::ui::MsgType::Confirmation, kit::ui::mbYes | kit::ui::mbNo);
+    if (answer == kit::ui::mrYes)
+        speichern(leaving);
+    else
+        geaendert = false;
+}

@@ -1,0 +1,87 @@
+#include "card/F_karteikarte.h"
+
+#include "card/Karteikarte_intern.h"
+#include "data/Db_zugriff.h"
+#include "kit/text/Numbers.h"
+
+using kit::text::strToIntDef;
+using enum karteikarte::Tab;
+
+namespace {
+
+QString tooLong(const QString &text, const QString &message)
+{
+    return text.size() > 50 ? message : QString();
+}
+
+} // namespace
+
+Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
+{
+    Tdb_zugriff *db = db_zugriff.get();
+    auto num = [](const QString &s) { return strToIntDef(s, 0); };
+    GridTab g;
+    switch (tab) {
+    case Ehrungen:
+        g.grid = sgr_ehre;
+        g.keys = &lst_ehrung_pk;
+        g.check = [](const QStringList &c) {
+            QString m = tooLong(c[1], QStringLiteral("Der Text in der Spalte WARUM ist zulange. Er "
+                                                     "darf maximal 50 Zeichen lang sein."));
+            if (m.isEmpty())
+                m = tooLong(c[2], QStringLiteral("Der Text in der Spalte WAS ist zulange. Er darf "
+                                                 "maximal 50 Zeichen lang sein."));
+            return m;
+        };
+        g.update = [db, num](int key, const QStringList &c) {
+            return db->update_ehrung(key, num(c[0]), c[1], c[2]);
+        };
+        g.insert = [db, num](int person, const QStringList &c) {
+            return db->insert_ehrung(person, num(c[0]), c[1], c[2]);
+        };
+        g.remove = [db](int key, int person) { return db->delete_ehrung(key, person); };
+        g.list = [db](int p, QStringList &k, QStringList &a, QStringList &b, QStringList &c) {
+            return db->list_ehrung(p, k, a, b, c);
+        };
+        break;
+    case Verein:
+        g.grid = sgr_chor;
+        g.keys = &lst_chor_pk;
+        g.check = [](const QStringList &c) {
+            return tooLong(c[2], QStringLiteral("Der Name des Chor ist zulange. Er darf maximal "
+                                                "50 Zeichen lang sein."));
+        };
+        g.update = [db, num](int key, const QStringList &c) {
+            return db->update_chor(key, num(c[0]), num(c[1]), c[2]);
+        };
+        g.insert = [db, num](int person, const QStringList &c) {
+            return db->insert_chor(person, num(c[0]), num(c[1]), c[2]);
+        };
+        g.remove = [db](int key, int person) { return db->delete_chor(key, person); };
+        g.list = [db](int p, QStringList &k, QStringList &a, QStringList &b, QStringList &c) {
+            return db->list_chor(p, k, a, b, c);
+        };
+        break;
+    case Vorstand:
+        g.grid = sgr_vorstand;
+        g.keys = &lst_vorstand_pk;
+        g.check = [](const QStringList &c) {
+            return tooLong(c[2], QStringLiteral("Der Funktionsname ist zulange. Er darf maximal 50 "
+                                                "Zeichen lang sein."));
+        };
+        g.update = [db, num](int key, const QStringList &c) {
+            return db->update_vorstand(key, num(c[0]), num(c[1]), c[2]);
+        };
+        g.insert = [db, num](int person, const QStringList &c) {
+            return db->insert_vorstand(person, num(c[0]), num(c[1]), c[2]);
+        };
+        g.remove = [db](int key, int person) { return db->delete_vorstand(key, person); };
+        g.list = [db](int p, QStringList &k, QStringList &a, QStringList &b, QStringList &c) {
+            return db->list_vorstand(p, k, a, b, c);
+        };
+        break;
+    default:
+        break;
+    }
+    return g;
+}
