@@ -93,6 +93,9 @@ void Query::run(bool select)
         // The column names are read once: QSqlQuery::record() copies the
         // whole row each time it is asked.
         m_columns = m_query->record();
+        m_names.clear();
+        for (int i = 0; i < m_columns.count(); ++i)
+            m_names.append(m_columns.fieldName(i));
         m_eof = !m_query->next();
     } else {
         // Drain what a CALL may send back, so the connection is free again.
@@ -146,18 +149,13 @@ int Query::fieldIndex(const QString &name) const
 Field Query::field(int index) const
 {
     if (m_eof)
-        return Field(m_columns.fieldName(index), QVariant());
-    return Field(m_columns.fieldName(index), m_query->value(index));
+        return Field(m_names.at(index), QVariant());
+    return Field(m_names.at(index), m_query->value(index));
 }
 
 QStringList Query::fieldNames() const
 {
-    QStringList out;
-    if (!m_active)
-        return out;
-    for (int i = 0; i < m_columns.count(); ++i)
-        out.append(m_columns.fieldName(i));
-    return out;
+    return m_active ? m_names : QStringList();
 }
 
 } // namespace kit::db

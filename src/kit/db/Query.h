@@ -86,6 +86,7 @@ private:
     QList<Param> m_params;
     std::unique_ptr<QSqlQuery> m_query;
     QSqlRecord m_columns;
+    QStringList m_names; // fieldName() of a record builds a whole field each time
     quint64 m_generation = 0;
     bool m_active = false;
     bool m_eof = true;
