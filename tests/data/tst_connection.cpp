@@ -2,6 +2,7 @@
 #include "TestDb.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "kit/core/Exception.h"
 
 #include <QtTest>
 
@@ -145,6 +146,41 @@ private slots:
         // Close and reopen, as after every side-table editor.
         QCOMPARE(db.open_connection(), 0);
         QVERIFY(dm_main->my_mtg.connected());
+    }
+
+    // Only the program's own exception family is caught by an operation; the
+    // index rebuild shows its success box inside the operation, so a box that
+    // throws stands in for a failure inside it.
+    void onlyTheOwnFamilyIsCaught_data()
+    {
+        QTest::addColumn<bool>("ownFamily");
+        QTest::newRow("kit exception") << true;
+        QTest::newRow("other exception") << false;
+    }
+
+    void onlyTheOwnFamilyIsCaught()
+    {
+        QFETCH(bool, ownFamily);
+        QCOMPARE(loginAsAdmin(), 0);
+        DialogRecorder boxes;
+        kit::ui::Dialogs::setMessageHandler([&](const kit::ui::Message &m) -> int {
+            boxes.messages.append(m);
+            if (boxes.messages.size() > 1)
+                return kit::ui::mrOk;
+            if (ownFamily)
+                throw kit::Exception(QStringLiteral("Anzeige gestört"));
+            throw std::runtime_error("display broken");
+        });
+        if (ownFamily) {
+            QCOMPARE(db.rebuild_index(), -1);
+            QCOMPARE(boxes.messages.size(), 2);
+            QCOMPARE(
+                boxes.messages.last().text,
+                QStringLiteral("Anzeige gestört Die Indizes können nicht neu erstellt werden"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, db.rebuild_index());
+            QCOMPARE(boxes.messages.size(), 1);
+        }
     }
 
     void openConnectionFailure()
