@@ -3,21 +3,11 @@
 
 #include "app/F_splashscreen.h"
 #include "data/Db_zugriff.h"
-#include "kit/text/Ansi.h"
+#include "data/Operation.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <utility>
-
-namespace {
-
-// The window's user and password are 8-bit texts.
-QString ansi(const QString &text)
-{
-    return kit::text::fromAnsi(kit::text::toAnsi(text));
-}
-
-} // namespace
 
 QString TMain_Form::run_login()
 {
@@ -34,8 +24,9 @@ QString TMain_Form::run_login()
         closeLater();
     } else {
         for (;;) {
-            user = ansi(SplashScreen->edt_user->text());
-            passwort = ansi(SplashScreen->edt_passwort->text());
+            // The window's user and password are 8-bit texts.
+            user = data::ansi(SplashScreen->edt_user->text());
+            passwort = data::ansi(SplashScreen->edt_passwort->text());
             recht.clear();
             const QString server = SplashScreen->db_server->currentText();
             datenbank = SplashScreen->DB_name->currentText();
