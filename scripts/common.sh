@@ -12,3 +12,5 @@ BUILD_DIR="${HARVELON_BUILD_DIR:-$ROOT/build}"
 export HARVELON_RUN_DIR HARVELON_DB_PORT HARVELON_DB_SOCKET BUILD_DIR
 # ccache hits across checkouts: paths below the checkout are made relative.
 export CCACHE_BASEDIR="$ROOT"
+# Debug info then names the build folder of whichever checkout compiled first; no harm.
+export CCACHE_NOHASHDIR=1
