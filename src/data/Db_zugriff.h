@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace lists {
+class KeyList;
+}
+
 // The access class: every read and write of the member database is one of its
 // operations. It holds no state; each operation works on one statement of
 // dm_main and the connection my_mtg. A failing operation shows one error box
@@ -124,6 +128,40 @@ public:
     QString get_ver_prog();
     QString get_ver_db();
     int rebuild_index();
+
+    // Lists for the exports, defined in src/lists. The choice of the
+    // selection dialog (Tdlg_auswahl) comes as key lists of voice groups
+    // (stimmen) and number kinds (nummern) and the honorary flag (true:
+    // honorary members are included); the statements are those of
+    // lists/Statements.h. Each appends one item per row to every column list
+    // and returns 0; an empty result appends nothing. -1 after the error box,
+    // with the rows read so far appended (the last one possibly incomplete).
+    //
+    // get_export_data: per member, voice group and number: voice-group name,
+    // name, first name, street, house number, address addition, post code,
+    // town, number-kind name, number, salutation, honorary "ja"/"nein";
+    // ordered by voice-group key, name, first name.
+    int get_export_data(const lists::KeyList &stimmen, const lists::KeyList &nummern,
+                        bool mit_ehrenmitglieder, QStringList &stimme, QStringList &name,
+                        QStringList &vorname, QStringList &str_name, QStringList &haus_nr,
+                        QStringList &adr_zusatz, QStringList &plz, QStringList &ortname,
+                        QStringList &nummer_art, QStringList &nummer, QStringList &anrede_name,
+                        QStringList &ehrenmitglied);
+    // Name, first name, birth date (dd.MM.yyyy), age; each member once, by
+    // month and day; members without a birth date are left out.
+    int list_geburtstage(const lists::KeyList &stimmen, bool mit_ehrenmitglieder,
+                         QStringList &namen, QStringList &vornamen, QStringList &geburtsdaten,
+                         QStringList &alter);
+    // Name and first name of every honorary member, once per chosen voice
+    // group he belongs to, by name.
+    int list_ehrenmitglieder(const lists::KeyList &stimmen, QStringList &namen,
+                             QStringList &vornamen);
+    // Up to the year: name, first name, years in other clubs, years in this
+    // club, their sum; each member once, in the server's order. Members
+    // without an entry year or who joined after the year are left out.
+    int list_jahresstatistik(const lists::KeyList &stimmen, bool mit_ehrenmitglieder, int jahr,
+                             QStringList &namen, QStringList &vornamen, QStringList &vereine,
+                             QStringList &mitglied, QStringList &summe);
 
     // Users, roles and rights
     QString get_rolle(QString user);

@@ -23,24 +23,45 @@ QString failureText(const kit::Exception &error, const QString &suffix)
     return own + QStringLiteral(" Der Datensatz ist in der Datenbank nicht mehr vorhanden.");
 }
 
-int appendRows(kit::db::Query &query, std::initializer_list<Column> columns)
+namespace {
+
+int readRows(kit::db::Query &query, std::initializer_list<Column> columns, bool blankRow)
 {
     int rows = 0;
     query.open();
     QList<int> index;
     for (const Column &c : columns)
         index.append(query.fieldIndex(QLatin1String(c.field)));
+    if (!blankRow && query.eof()) {
+        query.close();
+        return 0;
+    }
     do {
         int i = 0;
         for (const Column &c : columns) {
-            const QString text = query.field(index.at(i++)).asString();
-            c.list->append(c.ansi ? ansi(text) : text);
+            const kit::db::Field f = query.field(index.at(i++));
+            if (c.janein)
+                c.list->append(f.asBoolean() ? QStringLiteral("ja") : QStringLiteral("nein"));
+            else
+                c.list->append(c.ansi ? ansi(f.asString()) : f.asString());
         }
         query.next();
         ++rows;
     } while (!query.eof());
     query.close();
     return rows;
+}
+
+} // namespace
+
+int appendRows(kit::db::Query &query, std::initializer_list<Column> columns)
+{
+    return readRows(query, columns, true);
+}
+
+int appendFoundRows(kit::db::Query &query, std::initializer_list<Column> columns)
+{
+    return readRows(query, columns, false);
 }
 
 void requireRow(const kit::db::Query &query, int key)

@@ -32,13 +32,17 @@ struct Column
 {
     const char *field;
     QStringList *list;
-    bool ansi = false; // through the 8-bit code page
+    bool ansi = false;   // through the 8-bit code page
+    bool janein = false; // a truth value as "ja" or "nein"
 };
 
 // Opens the query and appends each row's columns to their lists. The current
 // row is taken before the end test, so an empty result gives one row of empty
 // texts. Returns the rows read and leaves the query closed.
 int appendRows(kit::db::Query &query, std::initializer_list<Column> columns);
+// The same without that blank row: an empty result appends nothing and
+// returns 0. For the list outputs, where a blank row would be printed.
+int appendFoundRows(kit::db::Query &query, std::initializer_list<Column> columns);
 
 // Transaction, execute, commit. With key 1 or more the statement must have
 // matched a row (the connection counts matched, not changed, rows).

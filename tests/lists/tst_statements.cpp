@@ -1,0 +1,286 @@
+#include "lists/KeyList.h"
+#include "lists/Statements.h"
+
+#include <QtTest>
+#include <climits>
+
+using lists::KeyList;
+
+// The key list and the list statements, text by text: what the server gets
+// for a choice of the selection dialog.
+class TestStatements : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void keyList_data();
+    void keyList();
+    void keyListOnlyListForm();
+
+    void exportData_data();
+    void exportData();
+    void geburtstage_data();
+    void geburtstage();
+    void ehrenmitglieder_data();
+    void ehrenmitglieder();
+    void adressliste_data();
+    void adressliste();
+    void etiketten_data();
+    void etiketten();
+    void jahresstatistik_data();
+    void jahresstatistik();
+};
+
+void TestStatements::keyList_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing ticked") << QList<int>{} << "(1)";
+    QTest::newRow("one") << QList<int>{7} << "(7)";
+    QTest::newRow("key 12 alone") << QList<int>{12} << "(12)";
+    QTest::newRow("several, box order kept") << QList<int>{1, 2, 4} << "(1, 2, 4)";
+    QTest::newRow("not sorted by the list") << QList<int>{4, 1, 2} << "(4, 1, 2)";
+    QTest::newRow("key 0 of a box without key") << QList<int>{0} << "(0)";
+    QTest::newRow("large and negative keys")
+        << QList<int>{INT_MAX, -5, INT_MIN} << "(2147483647, -5, -2147483648)";
+}
+
+void TestStatements::keyList()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, text);
+    KeyList k;
+    for (int key : keys)
+        k.append(key);
+    QCOMPARE(k.text(), text);
+    QCOMPARE(k.isEmpty(), keys.isEmpty());
+    QCOMPARE(k.keys(), keys);
+}
+
+// Whatever integers go in, the text is a list of numbers and nothing else.
+void TestStatements::keyListOnlyListForm()
+{
+    const QRegularExpression form(QStringLiteral("^\\((-?[0-9]+)(, -?[0-9]+)*\\)$"));
+    for (const KeyList &k :
+         {KeyList{}, KeyList{0}, KeyList{INT_MIN, INT_MAX, 0, -1}, KeyList{1, 1, 1}})
+        QVERIFY2(form.match(k.text()).hasMatch(), qPrintable(k.text()));
+}
+
+void TestStatements::exportData_data()
+{
+    QTest::addColumn<KeyList>("stimmen");
+    QTest::addColumn<KeyList>("nummern");
+    QTest::addColumn<bool>("mit");
+    QTest::addColumn<QString>("text");
+    const QString head = QStringLiteral(
+        "select b.art_stimme as stimme_fk, a.name, a.vorname, a.str_name, a.haus_nr, "
+        "a.adr_zusatz,\n"
+        " a.plz, a.ortname, c.art_nummer as nummer_fk, a.nummer, a.anrede_name, "
+        "a.ehrenmitglied\n"
+        " from v_person_export a\n"
+        "  join stimme b on b.stimme_pk = a.STIMME_FK \n"
+        "  left join nummer c on c.nummer_pk = a.NUMMER_FK \n");
+    QTest::newRow("nothing chosen, with honorary")
+        << KeyList{} << KeyList{} << true
+        << head + "where a.stimme_fk in (1)\n"
+                  " and (a.nummer_fk in (1) or a.nummer_fk is null)\n"
+                  " order by a.stimme_fk, a.name, a.vorname";
+    QTest::newRow("several, without honorary")
+        << KeyList{1, 3, 4} << KeyList{2, 5} << false
+        << head + "where a.stimme_fk in (1, 3, 4)\n"
+                  " and (a.nummer_fk in (2, 5) or a.nummer_fk is null)\n"
+                  " and a.ehrenmitglied <> 1 \n"
+                  " order by a.stimme_fk, a.name, a.vorname";
+}
+
+void TestStatements::exportData()
+{
+    QFETCH(KeyList, stimmen);
+    QFETCH(KeyList, nummern);
+    QFETCH(bool, mit);
+    QFETCH(QString, text);
+    QCOMPARE(lists::sql_export_data(stimmen, nummern, mit).join('\n'), text);
+}
+
+void TestStatements::geburtstage_data()
+{
+    QTest::addColumn<KeyList>("stimmen");
+    QTest::addColumn<bool>("mit");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("with honorary")
+        << KeyList{} << true
+        << "select distinct NAME, VORNAME, GEBURTSDATUM, ALT, MONAT, TAG\n"
+           "from v_geburtstagsliste\n"
+           "where stimme_fk in (1)\n"
+           "and geburtsdatum is not null\n"
+           "order by monat, tag";
+    QTest::newRow("without honorary")
+        << KeyList{2, 12} << false
+        << "select distinct NAME, VORNAME, GEBURTSDATUM, ALT, MONAT, TAG\n"
+           "from v_geburtstagsliste\n"
+           "where stimme_fk in (2, 12)\n"
+           "and geburtsdatum is not null\n"
+           "and ehrenmitglied <> 1\n"
+           "order by monat, tag";
+}
+
+void TestStatements::geburtstage()
+{
+    QFETCH(KeyList, stimmen);
+    QFETCH(bool, mit);
+    QFETCH(QString, text);
+    QCOMPARE(lists::sql_geburtstage(stimmen, mit).join('\n'), text);
+}
+
+void TestStatements::ehrenmitglieder_data()
+{
+    QTest::addColumn<KeyList>("stimmen");
+    QTest::addColumn<QString>("text");
+    const auto text = [](const QString &list) {
+        return QStringLiteral("select a.name, a.vorname\n"
+                              "from person a\n"
+                              "join ordnung b on b.person_fk = a.person_pk\n"
+                              "where a.ehrenmitglied = true\n"
+                              "and b.STIMME_FK in ") +
+               list + QStringLiteral("\norder by a.name, a.vorname");
+    };
+    QTest::newRow("nothing chosen") << KeyList{} << text("(1)");
+    QTest::newRow("two") << KeyList{3, 6} << text("(3, 6)");
+}
+
+void TestStatements::ehrenmitglieder()
+{
+    QFETCH(KeyList, stimmen);
+    QFETCH(QString, text);
+    QCOMPARE(lists::sql_ehrenmitglieder(stimmen).join('\n'), text);
+}
+
+void TestStatements::adressliste_data()
+{
+    QTest::addColumn<KeyList>("stimmen");
+    QTest::addColumn<KeyList>("nummern");
+    QTest::addColumn<bool>("mit");
+    QTest::addColumn<QString>("stimmenText");
+    QTest::addColumn<QString>("mitgliederText");
+    const QString head =
+        QStringLiteral("select art_stimme, name, vorname, str_name,\n"
+                       "haus_nr, adr_zusatz, ehrenmitglied, plz, ortname, nummer, format_ehre\n"
+                       "  from v_person_export\n"
+                       "   join stimme on stimme_pk = stimme_fk\n");
+    QTest::newRow("nothing chosen, with honorary")
+        << KeyList{} << KeyList{} << true
+        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1)"
+        << head + "  where stimme_fk in (1)\n"
+                  "     and nummer_fk in (1)\n"
+                  " order by name, vorname";
+    QTest::newRow("several, without honorary")
+        << KeyList{1, 2, 4} << KeyList{3} << false
+        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1, 2, 4)"
+        << head + "  where stimme_fk in (1, 2, 4)\n"
+                  "     and nummer_fk in (3)\n"
+                  "     and ehrenmitglied <> true\n"
+                  " order by name, vorname";
+}
+
+void TestStatements::adressliste()
+{
+    QFETCH(KeyList, stimmen);
+    QFETCH(KeyList, nummern);
+    QFETCH(bool, mit);
+    QFETCH(QString, stimmenText);
+    QFETCH(QString, mitgliederText);
+    QCOMPARE(lists::sql_adressliste_stimmen(stimmen).join('\n'), stimmenText);
+    QCOMPARE(lists::sql_adressliste_mitglieder(stimmen, nummern, mit).join('\n'), mitgliederText);
+}
+
+void TestStatements::etiketten_data()
+{
+    QTest::addColumn<KeyList>("stimmen");
+    QTest::addColumn<bool>("mit");
+    QTest::addColumn<QString>("text");
+    const QString head = QStringLiteral(
+        "select\n"
+        "a.person_pk as person,\n"
+        "a.name as name, a.vorname as vname,\n"
+        "concat(a.str_name, ' ', a.haus_nr) as strasse,\n"
+        "if(a.adr_zusatz = '', concat(a.plz, ' ', a.ortname), a.adr_zusatz) as zusatz,\n"
+        "if(a.adr_zusatz = '', null, concat(a.plz, ' ', a.ortname)) as ort\n"
+        "from v_person a\n"
+        " inner join ordnung c on c.person_fk = a.person_pk\n");
+    QTest::newRow("with honorary") << KeyList{} << true << head + "where c.stimme_fk in (1)";
+    QTest::newRow("without honorary")
+        << KeyList{5, 6} << false
+        << head + "where c.stimme_fk in (5, 6)\nand ehrenmitglied <> true";
+}
+
+void TestStatements::etiketten()
+{
+    QFETCH(KeyList, stimmen);
+    QFETCH(bool, mit);
+    QFETCH(QString, text);
+    QCOMPARE(lists::sql_etiketten(stimmen, mit).join('\n'), text);
+}
+
+void TestStatements::jahresstatistik_data()
+{
+    QTest::addColumn<KeyList>("stimmen");
+    QTest::addColumn<bool>("mit");
+    QTest::addColumn<int>("jahr");
+    QTest::addColumn<QString>("text");
+
+    const auto text = [](const QString &k, const QString &j, bool mit) {
+        const QString ehre = mit ? QString() : QStringLiteral("and b.ehrenmitglied != true\n");
+        const QString eintritt = QStringLiteral("and b.eintritsjahr is not null\n"
+                                                "and b.eintritsjahr <> 0\n"
+                                                "and b.eintritsjahr <= ") +
+                                 j + QStringLiteral("\n") + ehre;
+        QString t = QStringLiteral("select a.person_pk, a.name, a.vorname, a.kirchenchor,\n") + j +
+                    QStringLiteral(" - b.eintritsjahr mitglied,\n"
+                                   "a.kirchenchor + ( ") +
+                    j +
+                    QStringLiteral("\n - b.eintritsjahr) summe\n"
+                                   "from v_jahr a, person b, ordnung c\n"
+                                   "where b.person_pk = a.person_pk\n"
+                                   "and c.person_fk = a.person_pk\n"
+                                   "and c.stimme_fk in ") +
+                    k + QStringLiteral("\n") + eintritt +
+                    QStringLiteral("union\n"
+                                   "select b.person_pk, b.name, b.vorname, b.eintritsjahr - "
+                                   "b.eintritsjahr kirchenchor,\n") +
+                    j + QStringLiteral("  - b.eintritsjahr mitglied,\n") + j +
+                    QStringLiteral(" - b.eintritsjahr summe\n"
+                                   "from person b, ordnung c\n"
+                                   "where c.person_fk = b.person_pk\n"
+                                   "and c.stimme_fk in ") +
+                    k +
+                    QStringLiteral("\nand b.person_pk not in (select person_pk from v_jahr)\n") +
+                    eintritt;
+        t.chop(1);
+        return t;
+    };
+    QTest::newRow("nothing chosen, with honorary")
+        << KeyList{} << true << 2024 << text("(1)", "2024", true);
+    QTest::newRow("without honorary")
+        << KeyList{1, 4} << false << 2011 << text("(1, 4)", "2011", false);
+    QTest::newRow("three-digit year from 0999")
+        << KeyList{2} << true << 999 << text("(2)", "999", true);
+    QTest::newRow("year 0") << KeyList{2} << true << 0 << text("(2)", "0", true);
+    QTest::newRow("negative year") << KeyList{2} << false << -123 << text("(2)", "-123", false);
+    QTest::newRow("smallest int") << KeyList{2} << true << INT_MIN
+                                  << text("(2)", "-2147483648", true);
+}
+
+void TestStatements::jahresstatistik()
+{
+    QFETCH(KeyList, stimmen);
+    QFETCH(bool, mit);
+    QFETCH(int, jahr);
+    QFETCH(QString, text);
+    const QStringList lines = lists::sql_jahresstatistik(stimmen, mit, jahr);
+    QCOMPARE(lines.join('\n'), text);
+    // Both halves carry the choice.
+    QCOMPARE(lines.count(QStringLiteral("union")), 1);
+}
+
+QTEST_APPLESS_MAIN(TestStatements)
+#include "tst_statements.moc"
