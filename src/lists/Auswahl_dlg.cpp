@@ -48,10 +48,10 @@ void Tdlg_auswahl::FormCreate()
 {
     // The boxes stand on a panel that scrolls when there are more rows than
     // fit; up to that the dialog grows with them.
-    scb_auswahl = new QScrollArea(this);
-    scb_auswahl->setObjectName(QStringLiteral("scb_auswahl"));
-    scb_auswahl->setFrameShape(QFrame::NoFrame);
-    scb_auswahl->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scb_auswahl"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pnl_auswahl = new QWidget;
     pnl_auswahl->setObjectName(QStringLiteral("pnl_auswahl"));
 
@@ -94,20 +94,37 @@ void Tdlg_auswahl::FormCreate()
 }
 
 // The dialog grows 16 pixels per box row. Beyond 14 rows that would put the
-// button over the last row, so from there it keeps 3 pixels below it.
+// button over the last row, so from there it keeps 3 pixels below it. A
+// caption longer than a box widens its column and the dialog, so none is cut.
 void Tdlg_auswahl::layoutRows()
 {
+    const auto widest = [](const QList<QCheckBox *> &boxes) {
+        int w = kBoxWidth;
+        for (const QCheckBox *box : boxes)
+            w = qMax(w, box->sizeHint().width());
+        return w;
+    };
+    const int width0 = widest(chk_stimme);
+    const int width1 = widest(chk_nummer);
+    const int left1 = qMax(kLeft[1], kLeft[0] + width0 + 20);
+    for (QCheckBox *box : std::as_const(chk_stimme))
+        box->resize(width0, kBoxHeight);
+    for (QCheckBox *box : std::as_const(chk_nummer))
+        box->setGeometry(left1, box->y(), width1, kBoxHeight);
+    const int widen = qMax(0, left1 + width1 + 22 - width());
+
     const int rows = qMax(anz_stimme + 1, anz_nummer);
     const int shown = qMin(rows, max_sichtbar);
     const int grow = qMax(16 * shown, kRow * shown - 56);
 
     // The panel ends at the lower edge of the last row.
-    pnl_auswahl->resize(width(), kTop - 3 + kRow * rows);
-    scb_auswahl->setWidget(pnl_auswahl);
-    btn_ok->move(btn_ok->x(), btn_ok->y() + grow);
-    const int scrollbar = rows > shown ? scb_auswahl->verticalScrollBar()->sizeHint().width() : 0;
-    scb_auswahl->setGeometry(0, 0, width() + scrollbar, btn_ok->y() - 3);
-    setFixedSize(width() + scrollbar, height() + grow);
+    pnl_auswahl->resize(width() + widen, kTop - 3 + kRow * rows);
+    m_scroll->setWidget(pnl_auswahl);
+    const int scrollbar = rows > shown ? m_scroll->verticalScrollBar()->sizeHint().width() : 0;
+    const int w = width() + widen + scrollbar;
+    btn_ok->move((w - btn_ok->width() + 1) / 2, btn_ok->y() + grow);
+    m_scroll->setGeometry(0, 0, w, btn_ok->y() - 3);
+    setFixedSize(w, height() + grow);
 }
 
 void Tdlg_auswahl::disable_nummer()

@@ -47,12 +47,15 @@ public:
 
     void done(int result) override;
 
+    // The area that holds the boxes and scrolls when they do not all fit.
+    QScrollArea *scb_auswahl() const { return m_scroll; }
+
 private:
     void FormCreate();
     void FormClose();
     QCheckBox *makeBox(const QString &caption, int tag, int column, int row);
     void layoutRows();
 
-    QScrollArea *scb_auswahl = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QWidget *pnl_auswahl = nullptr;
 };
