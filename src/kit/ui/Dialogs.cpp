@@ -1,5 +1,7 @@
 #include "kit/ui/Dialogs.h"
 
+#include "kit/ui/Help.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -60,6 +62,9 @@ int showMessageBox(const Message &message)
     QMessageBox box(iconOf(message.type), captionOf(message.type), message.text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // texts carry member data: never markup
+    // F1 in a box with a help context opens that topic (see ApplicationEvents).
+    if (message.helpContext != 0)
+        setHelpContext(&box, message.helpContext);
     struct Button
     {
         MsgButton flag;

@@ -49,18 +49,28 @@ std::unique_ptr<HelpViewer> startProcess(const QString &program, const QStringLi
     return std::make_unique<ProcessViewer>(std::move(process));
 }
 
+const QString helpFileName = QStringLiteral("Devudoviri.chm");
+
 } // namespace
 
 HelpService::HelpService(QObject *parent)
     : QObject(parent), m_viewerName(QStringLiteral("xchm")), m_starter(startProcess)
 {
-    setHelpFile(QDir(QCoreApplication::applicationDirPath())
-                    .absoluteFilePath(QStringLiteral("Devudoviri.chm")));
 }
 
 HelpService::~HelpService()
 {
     closeViewer();
+}
+
+QString HelpService::helpFile() const
+{
+    if (!m_helpFile.isEmpty())
+        return m_helpFile;
+    const QString working = QDir::current().absoluteFilePath(helpFileName);
+    if (QFileInfo(working).isFile())
+        return working;
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(helpFileName);
 }
 
 void HelpService::setHelpFile(const QString &path)
@@ -82,9 +92,10 @@ void HelpService::closeViewer()
 void HelpService::show(int mapId)
 {
     closeViewer();
-    if (!QFileInfo(m_helpFile).isFile()) {
+    const QString file = helpFile();
+    if (!QFileInfo(file).isFile()) {
         Dialogs::showError(QStringLiteral("Die Hilfedatei \"%1\" wurde nicht gefunden.")
-                               .arg(QDir::toNativeSeparators(m_helpFile)));
+                               .arg(QDir::toNativeSeparators(file)));
         return;
     }
     const QString program = findViewer(m_viewerName);
@@ -94,8 +105,7 @@ void HelpService::show(int mapId)
         return;
     }
     QString error;
-    m_viewer =
-        m_starter(program, {QStringLiteral("-c"), QString::number(mapId), m_helpFile}, &error);
+    m_viewer = m_starter(program, {QStringLiteral("-c"), QString::number(mapId), file}, &error);
     if (!m_viewer) {
         Dialogs::showError(QStringLiteral("Das Hilfeprogramm \"%1\" kann nicht gestartet "
                                           "werden: %2")

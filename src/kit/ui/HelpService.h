@@ -35,9 +35,10 @@ public:
     explicit HelpService(QObject *parent = nullptr);
     ~HelpService() override;
 
-    // Absolute path of the help file; by default Devudoviri.chm beside the
-    // program.
-    QString helpFile() const { return m_helpFile; }
+    // Absolute path of the help file. Unless one is set, Devudoviri.chm in
+    // the working folder, where the program's users keep it, and where that
+    // is missing the copy beside the program, which the build puts there.
+    QString helpFile() const;
     void setHelpFile(const QString &path);
     // Name of the viewer program, looked up on PATH; by default "xchm".
     QString viewerName() const { return m_viewerName; }
