@@ -1,0 +1,225 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The help file as the build makes it: compiled from help/ with chmcmd and
+// read back with chmls, the same tools a user's viewer relies on.
+namespace {
+
+const QString sourceDir = QStringLiteral(HARVELON_SOURCE_DIR);
+
+// Every map id that the program's windows, controls and commands carry or ask
+// for, and the topic that answers it.
+const QList<QPair<int, QString>> mapTable = {
+    {1, "namenliste_schaltflaechen.html"},
+    {10, "strassen_tabelle.html"},
+    {18, "mitglied_auswahl.html"},
+    {100, "hauptfenster.html"},
+    {101, "hilfe.html"},
+    {102, "strassen.html"},
+    {103, "mitglied_oeffnen.html"},
+    {104, "karteikarte.html"},
+    {105, "export.html"},
+    {107, "ehrenmitglieder.html"},
+    {108, "jahresstatistik.html"},
+    {109, "etiketten.html"},
+    {110, "mitgliederliste.html"},
+    {111, "jahresstatistik_drucken.html"},
+    {112, "geburtstagsliste.html"},
+    {116, "info.html"},
+    {117, "grunddaten.html"},
+    {119, "pdf.html"},
+    {120, "xml_export.html"},
+    {121, "neue_karteikarte.html"},
+    {122, "mitglied_loeschen.html"},
+};
+
+QSet<int> tableIds()
+{
+    QSet<int> ids;
+    for (const auto &row : mapTable)
+        ids.insert(row.first);
+    return ids;
+}
+
+// Runs a tool to its end; its standard output, or a failure.
+QString run(const QString &program, const QStringList &arguments, const QString &workDir = {})
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(' ')),
+                 qPrintable(QString::fromLocal8Bit(p.readAll())));
+        return QStringLiteral("<failed>");
+    }
+    return QString::fromLocal8Bit(p.readAll());
+}
+
+// Map ids found in the program's sources where a window, control or command
+// takes a help context or asks for one.
+QMap<int, QStringList> mapIdsInSources()
+{
+    static const QList<QRegularExpression> patterns = {
+        // setHelpContext(widget, 104), also in other spellings
+        QRegularExpression(QStringLiteral(R"(set_?help_?context\s*\([^;]*?,\s*(\d+)\s*\))"),
+                           QRegularExpression::CaseInsensitiveOption),
+        // help_context = 104, grid_help_context = 10, helpContext = 105
+        QRegularExpression(QStringLiteral(R"(help_?context\w*\s*=\s*(\d+)\b)"),
+                           QRegularExpression::CaseInsensitiveOption),
+        // requestHelp(101)
+        QRegularExpression(QStringLiteral(R"(request_?help\s*\(\s*(\d+)\s*\))"),
+                           QRegularExpression::CaseInsensitiveOption),
+        // a message box's help context: messageDlg(text, type, buttons, 18)
+        QRegularExpression(QStringLiteral(R"(messageDlg\s*\([^;]*,\s*(\d+)\s*\)\s*[;!=<>)])")),
+    };
+    QMap<int, QStringList> found;
+    QDirIterator it(sourceDir + QStringLiteral("/src"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        // The platform layer only passes contexts on.
+        if (path.contains(QStringLiteral("/src/kit/")))
+            continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QRegularExpression &re : patterns) {
+            for (auto m = re.globalMatch(text); m.hasNext();) {
+                const int id = m.next().captured(1).toInt();
+                if (id != 0)
+                    found[id].append(QDir(sourceDir).relativeFilePath(path));
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+class HelpFileTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_chm;
+    QString m_compileOutput;
+    QMap<int, QString> m_aliases; // map id -> topic path inside the file
+    QStringList m_files;          // every path inside the file
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_chm = m_dir.filePath(QStringLiteral("Devudoviri.chm"));
+        m_compileOutput = run(sourceDir + QStringLiteral("/help/compile"), {m_chm});
+        QVERIFY2(QFileInfo(m_chm).size() > 0, qPrintable(m_compileOutput));
+
+        // chmls writes Devudoviri.h and Devudoviri.ali beside the file.
+        run(QStringLiteral("chmls"), {QStringLiteral("extractalias"), m_chm}, m_dir.path());
+        QFile ali(m_dir.filePath(QStringLiteral("Devudoviri.ali")));
+        QFile header(m_dir.filePath(QStringLiteral("Devudoviri.h")));
+        QVERIFY(ali.open(QIODevice::ReadOnly));
+        QVERIFY(header.open(QIODevice::ReadOnly));
+        QMap<QString, int> ids;
+        static const QRegularExpression define(QStringLiteral(R"(#define\s+(\S+)\s+(\d+))"));
+        for (auto m = define.globalMatch(QString::fromLatin1(header.readAll())); m.hasNext();) {
+            const auto match = m.next();
+            ids.insert(match.captured(1), match.captured(2).toInt());
+        }
+        for (const QByteArray &line : ali.readAll().split('\n')) {
+            const QString l = QString::fromLatin1(line).trimmed();
+            const int eq = l.indexOf(QLatin1Char('='));
+            if (eq > 0)
+                m_aliases.insert(ids.value(l.left(eq), -1), l.mid(eq + 1));
+        }
+        const QString list =
+            run(QStringLiteral("chmls"), {QStringLiteral("-n"), QStringLiteral("list"), m_chm});
+        for (const QString &line : list.split(QLatin1Char('\n')))
+            m_files.append(line.trimmed());
+    }
+
+    void compilesWithoutWarnings()
+    {
+        // A dead link or a missing file fails the compile script itself.
+        QVERIFY2(!m_compileOutput.contains(QStringLiteral("<failed>")),
+                 qPrintable(m_compileOutput));
+    }
+
+    void hasTheTitleTheProgramLooksFor()
+    {
+        const QString windows =
+            run(QStringLiteral("chmls"), {QStringLiteral("printwindows"), m_chm});
+        QVERIFY2(windows.contains(QStringLiteral("Title Bar Text")), qPrintable(windows));
+        QVERIFY(windows.contains(QStringLiteral(": Devudoviri Hilfe ")));
+        const QString system = run(QStringLiteral("chmls"), {QStringLiteral("printsystem"), m_chm});
+        QVERIFY(system.contains(QStringLiteral("Title from [options]          :Devudoviri Hilfe")));
+    }
+
+    void everyMapIdOpensItsTopic_data()
+    {
+        QTest::addColumn<int>("mapId");
+        QTest::addColumn<QString>("topic");
+        for (const auto &row : mapTable)
+            QTest::newRow(qPrintable(QString::number(row.first))) << row.first << row.second;
+    }
+
+    // The viewer opens "/" + the stored name: it must be the topic's path
+    // inside the file, never a path of the machine that compiled it.
+    void everyMapIdOpensItsTopic()
+    {
+        QFETCH(int, mapId);
+        QFETCH(QString, topic);
+        QCOMPARE(m_aliases.value(mapId), QLatin1Char('/') + topic);
+        QVERIFY(m_files.contains(QLatin1Char('/') + topic));
+    }
+
+    void theFileMapsNoOtherIds()
+    {
+        const QList<int> keys = m_aliases.keys();
+        QCOMPARE(QSet<int>(keys.begin(), keys.end()), tableIds());
+    }
+
+    void everyTopicIsInTheContentsAndTheFile()
+    {
+        const QStringList topics =
+            QDir(sourceDir + QStringLiteral("/help")).entryList({QStringLiteral("*.html")});
+        QVERIFY(topics.size() > mapTable.size());
+        QFile contents(sourceDir + QStringLiteral("/help/Devudoviri.hhc"));
+        QVERIFY(contents.open(QIODevice::ReadOnly));
+        const QString toc = QString::fromUtf8(contents.readAll());
+        for (const QString &topic : topics) {
+            QVERIFY2(m_files.contains(QLatin1Char('/') + topic), qPrintable(topic));
+            QVERIFY2(toc.contains(QStringLiteral("value=\"") + topic), qPrintable(topic));
+        }
+        QVERIFY(m_files.contains(QStringLiteral("/Devudoviri.hhc")));
+        QVERIFY(m_files.contains(QStringLiteral("/Devudoviri.hhk")));
+    }
+
+    // What the windows and commands ask for must be answered by the file.
+    void everyMapIdTheProgramAsksForIsInTheTable()
+    {
+        const QMap<int, QStringList> found = mapIdsInSources();
+        const QSet<int> table = tableIds();
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            QVERIFY2(
+                table.contains(it.key()),
+                qPrintable(
+                    QStringLiteral("map id %1 in %2").arg(it.key()).arg(it.value().join(", "))));
+        }
+        // The scan sees the windows that exist today.
+        for (int id : {1, 10, 18, 100, 101, 102, 103, 104, 116, 117, 121, 122})
+            QVERIFY2(found.contains(id), qPrintable(QString::number(id)));
+    }
+};
+
+QTEST_GUILESS_MAIN(HelpFileTest)
+#include "tst_helpfile.moc"
