@@ -147,6 +147,53 @@ private slots:
         QVERIFY(*m_starts[0].closed);
     }
 
+    // The file in the working folder comes first; without one, the copy beside
+    // the program; a file set explicitly wins over both.
+    void helpFileIsTheWorkingFoldersBeforeTheOneBesideTheProgram()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Devudoviri.chm"));
+        HelpService service;
+        Environment env(qgetenv("PATH"), work.path());
+        QCOMPARE(service.helpFile(), beside);
+
+        const QString working = work.filePath(QStringLiteral("Devudoviri.chm"));
+        QFile f(working);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QCOMPARE(service.helpFile(), working);
+
+        // A folder of that name is no help file.
+        QVERIFY(f.remove());
+        QVERIFY(QDir(work.path()).mkdir(QStringLiteral("Devudoviri.chm")));
+        QCOMPARE(service.helpFile(), beside);
+
+        service.setHelpFile(m_helpFile);
+        QCOMPARE(service.helpFile(), m_helpFile);
+    }
+
+    void theViewerGetsTheWorkingFoldersFile()
+    {
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString working = work.filePath(QStringLiteral("Devudoviri.chm"));
+        QFile f(working);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        DialogRecorder dialogs;
+        HelpService fresh; // no file set: it looks for one
+        record(fresh);
+        fresh.setHelpFile(QString());
+        Environment env(qgetenv("PATH"), work.path());
+        fresh.show(104);
+        QCOMPARE(m_starts.size(), 1);
+        QCOMPARE(m_starts[0].arguments,
+                 (QStringList{QStringLiteral("-c"), QStringLiteral("104"), working}));
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     void relativeHelpFileIsMadeAbsolute()
     {
         HelpService service;

@@ -75,7 +75,7 @@ QString HelpService::helpFile() const
 
 void HelpService::setHelpFile(const QString &path)
 {
-    m_helpFile = QFileInfo(path).absoluteFilePath();
+    m_helpFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
 }
 
 void HelpService::setStarter(Starter starter)

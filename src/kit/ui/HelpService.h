@@ -37,7 +37,8 @@ public:
 
     // Absolute path of the help file. Unless one is set, Devudoviri.chm in
     // the working folder, where the program's users keep it, and where that
-    // is missing the copy beside the program, which the build puts there.
+    // is missing the copy beside the program, which the build puts there. An
+    // empty path set goes back to looking for it.
     QString helpFile() const;
     void setHelpFile(const QString &path);
     // Name of the viewer program, looked up on PATH; by default "xchm".
