@@ -16,6 +16,8 @@
 #include "card/F_karteikarte.h"
 #include "card/Kat_zuordnen_dlg.h"
 #include "kit/ui/Ribbon.h"
+#include "lists/Auswahl_dlg.h"
+#include "lists/Jahr_dlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -172,6 +174,12 @@ private slots:
         QTest::newRow("towns") << clickHelp<Tdlg_ort>() << 117;
         QTest::newRow("streets") << clickHelp<Tdlg_strasse>() << 102;
         QTest::newRow("streets: grid") << pressF1<Tdlg_strasse>("dbg_strasse") << 10;
+        QTest::newRow("selection dialog") << pressF1<Tdlg_auswahl>() << 105;
+        QTest::newRow("selection dialog of the birthday list") << Request([](TMain_Form &f) {
+            Tdlg_auswahl dialog(&f, 112);
+            QTest::keyClick(&dialog, Qt::Key_F1);
+        }) << 112;
+        QTest::newRow("year dialog") << clickHelp<Tdlg_jahr>() << 111;
         QTest::newRow("index card") << Request([](TMain_Form &f) {
             f.open_karteikarte(1, QStringLiteral("Karte"));
             auto *card = f.findChild<Tf_child_form *>();

@@ -77,6 +77,9 @@ QMap<int, QStringList> mapIdsInSources()
         // requestHelp(101)
         QRegularExpression(QStringLiteral(R"(request_?help\s*\(\s*(\d+)\s*\))"),
                            QRegularExpression::CaseInsensitiveOption),
+        // the selection dialog made with its command's context: Tdlg_auswahl dlg(this, 112)
+        QRegularExpression(
+            QStringLiteral(R"(\bTdlg_auswahl\b[^;{}]*?\(\s*[^;(){}]*?,\s*(\d+)\s*\))")),
         // a message box's help context: messageDlg(text, type, buttons, 18)
         QRegularExpression(QStringLiteral(R"(messageDlg\s*\([^;]*,\s*(\d+)\s*\)\s*[;!=<>)])")),
     };
@@ -216,7 +219,7 @@ private slots:
                     QStringLiteral("map id %1 in %2").arg(it.key()).arg(it.value().join(", "))));
         }
         // The scan sees the windows that exist today.
-        for (int id : {1, 10, 18, 100, 101, 102, 103, 104, 116, 117, 121, 122})
+        for (int id : {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 121, 122})
             QVERIFY2(found.contains(id), qPrintable(QString::number(id)));
     }
 };
