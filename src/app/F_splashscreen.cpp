@@ -5,6 +5,7 @@
 #include "kit/core/Exception.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Guarded.h"
+#include "kit/ui/Help.h"
 #include "ui_F_splashscreen.h"
 
 #include <QDir>
@@ -174,6 +175,9 @@ TSplashScreen::TSplashScreen(QWidget *owner)
     btn_new_db = ui->btn_new_db;
     btn_server = ui->btn_server;
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    // The login has no map id of its own; F1 shows the general help topic,
+    // which starts with the login.
+    kit::ui::setHelpContext(this, 101);
     QFont formFont;
     formFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
     formFont.setPixelSize(11);

@@ -3,6 +3,7 @@
 #include "TestSettings.h"
 #include "app/F_dbname.h"
 #include "app/F_main.h"
+#include "app/F_splashscreen.h"
 #include "app/Info_dlg.h"
 #include "card/Dlg_anrede.h"
 #include "card/Dlg_delete.h"
@@ -157,6 +158,7 @@ private slots:
             << Request([](TMain_Form &f) { f.acm_help->trigger(); }) << 101;
         QTest::newRow("main window: ribbon's help button")
             << Request([](TMain_Form &f) { f.rib_main->helpButton()->click(); }) << 101;
+        QTest::newRow("login form") << pressF1<TSplashScreen>("edt_user") << 101;
         QTest::newRow("database list editor") << clickHelp<Tdb_form>() << 101;
         QTest::newRow("about box") << pressF1<Tdlg_info>() << 116;
         QTest::newRow("member tree") << clickHelp<Tdlg_name>() << 103;
