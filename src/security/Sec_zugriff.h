@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The password service of the password dialog's command. Holds no state; the
 // caller makes one for a call.
