@@ -29,11 +29,7 @@ struct WaitCursor
 void TMain_Form::act_rechteExecute()
 {
     auto editor = std::make_unique<Tfrm_recht>(this);
-    kit::ui::Dialogs::showModal(*editor);
-    if (db_zugriff) {
-        db_zugriff->close_connection();
-        db_zugriff->open_connection();
-    }
+    run_table_editor(*editor);
 }
 
 void TMain_Form::act_new_indexExecute()
