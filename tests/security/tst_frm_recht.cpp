@@ -150,6 +150,25 @@ private slots:
         QVERIFY(!d.isVisible());
     }
 
+    void anotherUsersSavedRightIsNotOverwritten()
+    {
+        Tfrm_recht d;
+        d.show();
+        kit::db::Table &t = d.table();
+        const int row = names(d.dbg_recht).indexOf("ALT");
+        QVERIFY(row >= 0);
+        f.exec("update rolle set recht = 'ERWEITERT' where name = 'ALT'");
+        typeIntoCell(d.dbg_recht, row, 1, QStringLiteral("LESEN"));
+        d.dbn_recht->btnClick(DbNavigator::Post);
+        QCOMPARE(f.boxes->messages.size(), 1);
+        QVERIFY2(f.boxes->messages.first().text.contains("anderen Benutzer"),
+                 qPrintable(f.boxes->messages.first().text));
+        QCOMPARE(t.state(), State::Edit);
+        QCOMPARE(stored("ALT"), QStringLiteral("[ERWEITERT]"));
+        d.dbn_recht->btnClick(DbNavigator::Cancel);
+        d.done(QDialog::Rejected);
+    }
+
     void rowBeingTypedIsPostedOnClose()
     {
         Tfrm_recht d;
