@@ -5,7 +5,6 @@
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "kit/core/Exception.h"
 #include "security/Dlg_passwort.h"
 #include "security/Frm_recht.h"
 
@@ -24,12 +23,7 @@ namespace {
 
 bool logsIn(const QString &password)
 {
-    try {
-        testdb::connectTo(QStringLiteral("pw_check"), kDb, kUser, password);
-        return true;
-    } catch (const kit::Exception &) {
-        return false;
-    }
+    return testdb::logsIn(kDb, kUser, password);
 }
 
 // Types into the password dialog and confirms it.
@@ -54,8 +48,6 @@ class SecurityCommandsTest : public QObject
     QTemporaryDir m_settings;
     std::unique_ptr<Tdm_main> m_dm;
     std::unique_ptr<TMain_Form> form;
-
-    static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
 private slots:
     void initTestCase()
@@ -159,10 +151,7 @@ private slots:
         QFETCH(bool, cancel);
         QFETCH(bool, changed);
         QFETCH(QString, box);
-        testdb::adminExec(kDb, QStringLiteral("DROP USER IF EXISTS '%1'@'%'; CREATE USER '%1'@'%' "
-                                              "IDENTIFIED BY 'Alt-2026'; GRANT SELECT ON %2.* TO "
-                                              "'%1'@'%';")
-                                   .arg(kUser, kDb));
+        testdb::makeAccount(kDb, kUser, "Alt-2026");
         dm_main->my_mtg.close();
         QCOMPARE(form->db_zugriff->login(kUser, "Alt-2026", QString(), kDb, testdb::serverText()),
                  0);

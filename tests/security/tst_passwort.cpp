@@ -18,12 +18,7 @@ namespace {
 
 bool logsIn(const QString &password)
 {
-    try {
-        testdb::connectTo(QStringLiteral("pw_check"), kDb, kUser, password);
-        return true;
-    } catch (const kit::Exception &) {
-        return false;
-    }
+    return testdb::logsIn(kDb, kUser, password);
 }
 
 void fill(Tdlg_passwort &d, const QString &alt, const QString &neu, const QString &test)
@@ -54,13 +49,6 @@ class PasswortTest : public QObject
     Q_OBJECT
 
     MemberDbFixture f{kDb};
-
-    void makeAccount(const QString &password)
-    {
-        f.exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'; CREATE USER '%1'@'%' IDENTIFIED BY "
-                              "'%2'; GRANT SELECT ON %3.* TO '%1'@'%';")
-                   .arg(kUser, password, kDb));
-    }
 
     int logInToChange(const QString &password)
     {
@@ -261,7 +249,7 @@ private slots:
     {
         QFETCH(QString, alt);
         QFETCH(QString, neu);
-        makeAccount(QString(alt).replace("'", "''"));
+        testdb::makeAccount(kDb, kUser, alt);
         QCOMPARE(logInToChange(alt), 0);
         QCOMPARE(Tsec_zugriff().change_passwort(kUser, alt, neu), 0);
         QVERIFY(f.boxes->messages.isEmpty());
@@ -295,7 +283,7 @@ private slots:
         QFETCH(QString, alt);
         QFETCH(bool, connected);
         QFETCH(QString, reason);
-        makeAccount("Alt-2026");
+        testdb::makeAccount(kDb, kUser, "Alt-2026");
         QCOMPARE(logInToChange("Alt-2026"), 0);
         if (!connected)
             dm_main->my_mtg.close();
