@@ -10,6 +10,7 @@
 
 class QAction;
 class QCloseEvent;
+class QDialog;
 class QFileDialog;
 class QMdiArea;
 class QShowEvent;
@@ -106,6 +107,9 @@ public:
     bool close_cards();
     // Opens the card of a stored member.
     void open_karteikarte(int pnummer, const QString &caption);
+    // Shows a grid editor of a side table or of the rights, then closes and
+    // reopens the connection whatever the editor's result.
+    void run_table_editor(QDialog &editor);
 
 public slots:
     // Application-wide handlers

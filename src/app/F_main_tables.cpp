@@ -11,19 +11,23 @@
 
 namespace {
 
-// Shows the editor, then closes and reopens the connection whatever the
-// editor's result; the editor is freed last.
+// The editor is freed last, after the reconnect.
 template <typename Editor> void run_editor(TMain_Form *form)
 {
     auto editor = std::make_unique<Editor>(form);
-    kit::ui::Dialogs::showModal(*editor);
-    if (form->db_zugriff) {
-        form->db_zugriff->close_connection();
-        form->db_zugriff->open_connection();
-    }
+    form->run_table_editor(*editor);
 }
 
 } // namespace
+
+void TMain_Form::run_table_editor(QDialog &editor)
+{
+    kit::ui::Dialogs::showModal(editor);
+    if (db_zugriff) {
+        db_zugriff->close_connection();
+        db_zugriff->open_connection();
+    }
+}
 
 void TMain_Form::act_stimmeExecute()
 {

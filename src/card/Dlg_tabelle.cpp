@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 Tdlg_tabelle::Tdlg_tabelle(QWidget *owner, const Setup &setup)
-    : QDialog(owner), m_table(setup.table), m_lifetime(setup.lifetime)
+    : QDialog(owner), m_table(setup.table), m_lifetime(setup.lifetime), m_hide_key(setup.hide_key)
 {
     setObjectName(QString::fromLatin1(setup.form_name));
     setWindowTitle(setup.caption);
@@ -99,7 +99,8 @@ void Tdlg_tabelle::done(int result)
 void Tdlg_tabelle::open_table()
 {
     m_table->open();
-    m_grid->setColumnVisible(0, false);
+    if (m_hide_key)
+        m_grid->setColumnVisible(0, false);
 }
 
 void Tdlg_tabelle::close_table()

@@ -10,7 +10,7 @@
 
 // The frame of the side-table editors: a navigator and a grid over one table
 // of dm_main, a close button and a help button. Rows go to the database as
-// they are posted. The table is opened with the key column hidden and closed
+// they are posted. The table is opened, its key column hidden, and closed
 // again either with the form (created and destroyed) or with each showing
 // (shown and closed). A row still being typed when the editor closes is
 // posted first; when the server refuses it the error box says why and the
@@ -40,6 +40,8 @@ public:
         int grid_help_context = 0;
         // The navigator across the top, the grid right below it.
         bool navigator_on_top = false;
+        // Column 0 is a key the user never sees; false where it is data.
+        bool hide_key = true;
     };
 
     ~Tdlg_tabelle() override;
@@ -58,7 +60,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
 
-    // Opens the table and hides the key column.
+    // Opens the table and hides the key column where there is one.
     void open_table();
     // Closes the table, after posting a row still being typed.
     void close_table();
@@ -74,4 +76,5 @@ private:
 
     kit::db::Table *m_table;
     Lifetime m_lifetime;
+    bool m_hide_key;
 };

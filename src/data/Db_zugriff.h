@@ -163,6 +163,11 @@ public:
                              QStringList &namen, QStringList &vornamen, QStringList &vereine,
                              QStringList &mitglied, QStringList &summe);
 
-    // Users, roles and rights
+    // Users, roles and rights. get_rolle: the user's right, "LESEN" without
+    // one. update_rolle and delete_rolle find the user's rows by the name
+    // upper-cased and trimmed, store the right so too and insert nothing;
+    // 0, or -1 after their error box with nothing changed.
     QString get_rolle(QString user);
+    int update_rolle(QString user, QString recht);
+    int delete_rolle(QString user);
 };

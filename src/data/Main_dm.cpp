@@ -201,6 +201,8 @@ Tdm_main::Tdm_main(QObject *owner)
                  "  rdb$first_name, rdb$middle_name, rdb$last_name, rdb$description",
                  "from rdb$users", "where rdb$user_name = :name"}),
       qry_active(my_mtg, "qry_active"),
+      qry_passwort_hash(my_mtg, "qry_passwort_hash", L{"select password(:passwort) as hash"}),
+      qry_set_passwort(my_mtg, "qry_set_passwort"),
 
       tab_stimme(my_mtg, "tab_stimme", "stimme"), tab_nummer(my_mtg, "tab_nummer", "nummer"),
       tab_ort(my_mtg, "tab_ort", "ort", "plz"),

@@ -93,6 +93,11 @@ public:
     kit::db::Query qry_del_user;
     kit::db::Query qry_user;
     kit::db::Query qry_active;
+    // The password change of the logged-in account: the server hashes the new
+    // password, given as a parameter; the second takes the checked hash as
+    // its text, set before each run.
+    kit::db::Query qry_passwort_hash;
+    kit::db::Query qry_set_passwort;
 
     // Side tables and rights, edited in grids
     kit::db::Table tab_stimme;

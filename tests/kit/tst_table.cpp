@@ -266,6 +266,72 @@ private slots:
         QCOMPARE(column("select count(*) from ort"), QStringList{"3"});
     }
 
+    void anotherUsersSavedChangeIsNotOverwritten()
+    {
+        Table t(*c, "tab_ort", "ort", "plz");
+        t.open();
+        t.moveTo(1); // Michelstadt, read before the other user's save
+        exec("update ort set ORTNAME = 'Michelstadt (Odw.)' where ORT_PK = 11");
+        t.setFieldValue(2, QStringLiteral("Michelstadt i. O."));
+        try {
+            t.post();
+            QFAIL("the other user's change was overwritten");
+        } catch (const DatabaseError &e) {
+            QVERIFY2(e.message().contains("anderen Benutzer"), qPrintable(e.message()));
+        }
+        QCOMPARE(t.state(), State::Edit);
+        QCOMPARE(t.fieldValue(2).toString(), QStringLiteral("Michelstadt i. O."));
+        QCOMPARE(column("select ORTNAME from ort where ORT_PK = 11"),
+                 QStringList{"Michelstadt (Odw.)"});
+        // Read again, the row can be changed.
+        t.cancel();
+        t.refresh();
+        QCOMPARE(t.fieldValue(2).toString(), QStringLiteral("Michelstadt (Odw.)"));
+        t.setFieldValue(2, QStringLiteral("Michelstadt i. O."));
+        t.post();
+        QCOMPARE(column("select ORTNAME from ort where ORT_PK = 11"),
+                 QStringList{"Michelstadt i. O."});
+    }
+
+    void removeOfARowChangedOrGoneIsRefused_data()
+    {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("changed") << "update ort set PLZ = 64721 where ORT_PK = 11"
+                                 << "1";
+        QTest::newRow("deleted") << "delete from ort where ORT_PK = 11"
+                                 << "0";
+    }
+
+    void removeOfARowChangedOrGoneIsRefused()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, left);
+        Table t(*c, "tab_ort", "ort", "plz");
+        t.open();
+        t.moveTo(1);
+        exec(other);
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, t.remove());
+        QCOMPARE(t.recordCount(), 3);
+        QCOMPARE(column("select count(*) from ort where ORT_PK = 11"), QStringList{left});
+    }
+
+    void rowWithEmptyFieldsAndUnchangedValuesIsWritten()
+    {
+        exec("insert into ort (ORT_PK, PLZ, ORTNAME) values (14, NULL, NULL)");
+        Table t(*c, "tab_ort", "ort", "plz");
+        t.open();
+        QCOMPARE(t.fieldValue(0).toInt(), 14); // no post code: first
+        t.setFieldValue(2, QStringLiteral("Irgendwo"));
+        t.post();
+        QCOMPARE(column("select ORTNAME from ort where ORT_PK = 14"), QStringList{"Irgendwo"});
+        // A value typed again as it stands still matches its row.
+        t.setFieldValue(2, QStringLiteral("Irgendwo"));
+        t.post();
+        t.remove();
+        QCOMPARE(column("select count(*) from ort where ORT_PK = 14"), QStringList{"0"});
+    }
+
     void emptyTable()
     {
         exec("delete from stimme");

@@ -1,5 +1,7 @@
 #include "TestDb.h"
 
+#include "kit/core/Exception.h"
+
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -120,6 +122,25 @@ std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QStrin
     con->setServer(serverText());
     con->open();
     return con;
+}
+
+void makeAccount(const QString &database, const QString &user, const QString &password)
+{
+    QString quoted = password;
+    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+    adminExec(database, QStringLiteral("DROP USER IF EXISTS '%1'@'%'; CREATE USER '%1'@'%' "
+                                       "IDENTIFIED BY '%2'; GRANT SELECT ON %3.* TO '%1'@'%';")
+                            .arg(user, quoted, database));
+}
+
+bool logsIn(const QString &database, const QString &user, const QString &password)
+{
+    try {
+        connectTo(QStringLiteral("logs_in_") + user, database, user, password);
+        return true;
+    } catch (const kit::Exception &) {
+        return false;
+    }
 }
 
 } // namespace testdb

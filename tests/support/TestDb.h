@@ -40,4 +40,10 @@ void adminQuery(const QString &database, const QString &sql);
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
                                                const QString &user, const QString &password);
 
+// An account of a test's own, made afresh with the password, that may read
+// the database (from any host, as the tests reach the server over TCP).
+void makeAccount(const QString &database, const QString &user, const QString &password);
+// True when the account logs in to the database with the password.
+bool logsIn(const QString &database, const QString &user, const QString &password);
+
 } // namespace testdb

@@ -3,6 +3,7 @@
 #include "kit/db/Connection.h"
 #include "kit/db/DatabaseError.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlQuery>
@@ -10,6 +11,86 @@
 #include <QSqlTableModel>
 
 namespace kit::db {
+
+namespace {
+
+// Writes a changed or deleted row only where it still holds every value that
+// was read, so a row that another user has changed or deleted since is not
+// overwritten unseen: the write finds no row and fails.
+class CheckedModel : public QSqlTableModel
+{
+public:
+    using QSqlTableModel::QSqlTableModel;
+
+protected:
+    bool updateRowInTable(int row, const QSqlRecord &values) override
+    {
+        return writeRow(QSqlDriver::UpdateStatement, row, values);
+    }
+
+    bool deleteRowFromTable(int row) override
+    {
+        return writeRow(QSqlDriver::DeleteStatement, row, QSqlRecord());
+    }
+
+private:
+    // The row as it was read: every field, whatever the key.
+    QSqlRecord readValues(int row)
+    {
+        const QSqlIndex key = primaryKey();
+        setPrimaryKey(QSqlIndex());
+        const QSqlRecord values = primaryValues(row);
+        setPrimaryKey(key);
+        return values;
+    }
+
+    bool writeRow(QSqlDriver::StatementType type, int row, const QSqlRecord &values)
+    {
+        QSqlRecord changed = values;
+        if (type == QSqlDriver::UpdateStatement) {
+            bool any = false;
+            for (int i = 0; i < changed.count(); ++i)
+                any = any || changed.isGenerated(i);
+            if (!any)
+                return true;
+        }
+        const QSqlRecord where = readValues(row);
+        QSqlDriver *driver = database().driver();
+        const QString text =
+            driver->sqlStatement(type, tableName(), changed, true) + QLatin1Char(' ') +
+            driver->sqlStatement(QSqlDriver::WhereStatement, tableName(), where, true);
+        QSqlQuery q(database());
+        if (!q.prepare(text)) {
+            setLastError(q.lastError());
+            return false;
+        }
+        if (type == QSqlDriver::UpdateStatement) {
+            for (int i = 0; i < changed.count(); ++i) {
+                if (changed.isGenerated(i))
+                    q.addBindValue(changed.value(i));
+            }
+        }
+        // NULL fields stand in the text as "is null".
+        for (int i = 0; i < where.count(); ++i) {
+            if (where.isGenerated(i) && !where.isNull(i))
+                q.addBindValue(where.value(i));
+        }
+        if (!q.exec()) {
+            setLastError(q.lastError());
+            return false;
+        }
+        if (q.numRowsAffected() != 1) {
+            setLastError(QSqlError(
+                QStringLiteral("Der Datensatz wurde inzwischen von einem anderen Benutzer "
+                               "geändert oder gelöscht"),
+                QString(), QSqlError::TransactionError));
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
 
 Table::Table(Connection &connection, QString name, QString tableName, QString orderFields,
              QString filter)
@@ -24,7 +105,7 @@ void Table::open()
 {
     if (m_model)
         return;
-    auto model = std::make_unique<QSqlTableModel>(nullptr, m_connection.handle());
+    auto model = std::make_unique<CheckedModel>(nullptr, m_connection.handle());
     model->setTable(m_tableName);
     if (model->lastError().isValid())
         throw DatabaseError::from(model->lastError());

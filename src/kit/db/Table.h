@@ -19,7 +19,9 @@ class Connection;
 // Edit, insert() adds an empty row in Insert, post() writes that row and
 // cancel() drops it. Leaving a row that holds typed values posts it first.
 // A failing write raises DatabaseError with the server's text and keeps the
-// row as it was typed, so it can be corrected and posted again.
+// row as it was typed, so it can be corrected and posted again. A row is
+// changed or deleted only where it still holds every value that was read: a
+// row another user has saved since is not overwritten, the write fails.
 class Table : public QObject
 {
     Q_OBJECT
