@@ -362,24 +362,20 @@ BEGIN
         SIGNAL SQLSTATE '45000'
             SET MESSAGE_TEXT = 'Die Rolle ist dem Konto nicht zugeteilt';
     END IF;
-    IF rolle_name <> 'LESEN' AND EXISTS (SELECT 1 FROM mysql.roles_mapping m
-            WHERE m.User = p_konto AND m.Host = p_rechner AND m.Role = 'LESEN') THEN
-        SET @hv_konto_sql = CONCAT('REVOKE LESEN FROM ', konto_text);
-        PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    END IF;
-    IF rolle_name <> 'SCHREIBEN' AND EXISTS (SELECT 1 FROM mysql.roles_mapping m
-            WHERE m.User = p_konto AND m.Host = p_rechner AND m.Role = 'SCHREIBEN') THEN
-        SET @hv_konto_sql = CONCAT('REVOKE SCHREIBEN FROM ', konto_text);
-        PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    END IF;
-    IF rolle_name <> 'ERWEITERT' AND EXISTS (SELECT 1 FROM mysql.roles_mapping m
-            WHERE m.User = p_konto AND m.Host = p_rechner AND m.Role = 'ERWEITERT') THEN
-        SET @hv_konto_sql = CONCAT('REVOKE ERWEITERT FROM ', konto_text);
-        PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    END IF;
+    -- The roles to take back are read before the first is taken.
+    SET @hv_konto_alte = (SELECT GROUP_CONCAT(m.Role) FROM mysql.roles_mapping m
+                          WHERE m.User = p_konto AND m.Host = p_rechner
+                            AND m.Role IN ('LESEN', 'SCHREIBEN', 'ERWEITERT')
+                            AND m.Role <> rolle_name);
+    FOR r IN (SELECT 'LESEN' AS name UNION ALL SELECT 'SCHREIBEN' UNION ALL SELECT 'ERWEITERT') DO
+        IF FIND_IN_SET(r.name, IFNULL(@hv_konto_alte, '')) > 0 THEN
+            SET @hv_konto_sql = CONCAT('REVOKE ', r.name, ' FROM ', konto_text);
+            PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        END IF;
+    END FOR;
     SET @hv_konto_sql = CONCAT('SET DEFAULT ROLE ', rolle_name, ' FOR ', konto_text);
     PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    SET @hv_konto_sql = NULL;
+    SET @hv_konto_sql = NULL, @hv_konto_alte = NULL;
 END //
 
 DELIMITER ;
