@@ -164,10 +164,11 @@ CREATE TABLE ordnung (
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
--- Rights of the database users (names upper-cased) and the two version rows.
+-- Rights of the database users (names upper-cased, as long as the server's
+-- account names) and the two version rows.
 -- Column order matters: the rights editor inserts "values (:user, :rol)".
 CREATE TABLE rolle (
-    name  VARCHAR(64) NOT NULL,
+    name  VARCHAR(80) NOT NULL,
     recht VARCHAR(30) NULL,
     PRIMARY KEY (name)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;

@@ -189,6 +189,8 @@ private slots:
         QTest::newRow("empty: the anonymous account") << ""
                                                       << "pw"
                                                       << "Der Benutzername darf nicht leer sein.";
+        QTest::newRow("80 characters, the server's longest") << "hvb" + QString(77, 'x') << "pw"
+                                                             << "";
         QTest::newRow("81 characters") << "hvb" + QString(78, 'x') << "pw"
                                        << "too long";
     }
