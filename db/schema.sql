@@ -13,14 +13,16 @@
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 SET foreign_key_checks = 0;
 
+DROP VIEW IF EXISTS v_konto;
 DROP VIEW IF EXISTS v_jahr;
 DROP VIEW IF EXISTS v_geburtstagsliste;
 DROP VIEW IF EXISTS v_person_export;
 DROP VIEW IF EXISTS v_person;
 DROP PROCEDURE IF EXISTS in_person_data;
 DROP PROCEDURE IF EXISTS ordnung_in;
+DROP PROCEDURE IF EXISTS konto_rolle;
 DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
-    stimme, strasse, ort, nummer, anrede, rolle, `rdb$users`, `rdb$roles`;
+    stimme, strasse, ort, nummer, anrede, rolle, benutzer;
 
 SET foreign_key_checks = 1;
 
@@ -162,10 +164,11 @@ CREATE TABLE ordnung (
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
--- Rights of the database users (names upper-cased) and the two version rows.
+-- Rights of the database users (names upper-cased, as long as the server's
+-- account names) and the two version rows.
 -- Column order matters: the rights editor inserts "values (:user, :rol)".
 CREATE TABLE rolle (
-    name  VARCHAR(64) NOT NULL,
+    name  VARCHAR(80) NOT NULL,
     recht VARCHAR(30) NULL,
     PRIMARY KEY (name)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
@@ -174,26 +177,21 @@ INSERT INTO rolle (name, recht) VALUES
     ('ver_prog', '2.4.1.0'),
     ('ver_db', '1.7.0.0');
 
--- Account catalogue read by the (disabled) user administration; empty.
-CREATE TABLE `rdb$users` (
-    `rdb$user_name`        VARCHAR(64) NOT NULL,
-    `rdb$system_user_name` VARCHAR(64) NULL,
-    `rdb$group_name`       VARCHAR(64) NULL,
-    `rdb$uid`              INT NULL,
-    `rdb$gid`              INT NULL,
-    `rdb$user_privilege`   INT NULL,
-    `rdb$first_name`       VARCHAR(32) NULL,
-    `rdb$middle_name`      VARCHAR(32) NULL,
-    `rdb$last_name`        VARCHAR(32) NULL,
-    `rdb$user_active`      SMALLINT NULL,
-    `rdb$password`         VARCHAR(255) NULL,
-    `rdb$description`      VARCHAR(255) NULL,
-    PRIMARY KEY (`rdb$user_name`)
-) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
-
-CREATE TABLE `rdb$roles` (
-    `rdb$role_name` VARCHAR(64) NOT NULL,
-    PRIMARY KEY (`rdb$role_name`)
+-- Descriptive fields of the accounts that the user administration manages.
+-- The server keeps the account itself (name, host, password, role, lock);
+-- names compare as the server compares account names, byte for byte.
+CREATE TABLE benutzer (
+    konto       VARCHAR(80)  NOT NULL COLLATE utf8mb4_bin,
+    rechner     VARCHAR(255) NOT NULL COLLATE utf8mb4_bin,
+    uid         INT          NOT NULL DEFAULT 0,
+    gid         INT          NOT NULL DEFAULT 0,
+    system_name VARCHAR(80)  NOT NULL DEFAULT '',
+    gruppe      VARCHAR(80)  NOT NULL DEFAULT '',
+    beschrieb   VARCHAR(255) NOT NULL DEFAULT '',
+    vorname     VARCHAR(80)  NOT NULL DEFAULT '',
+    mittelname  VARCHAR(80)  NOT NULL DEFAULT '',
+    nachname    VARCHAR(80)  NOT NULL DEFAULT '',
+    PRIMARY KEY (konto, rechner)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
 -- Views. Lookups are outer joins: a person whose street, town or salutation
@@ -287,6 +285,21 @@ WHERE c.CHOR_VON IS NOT NULL
   AND c.CHOR_BIS >= c.CHOR_VON
 GROUP BY p.PERSON_PK, p.NAME, p.VORNAME;
 
+-- The server's accounts whose default role is one of the program's three
+-- roles, with that role and whether they may log in; no password hash. It
+-- reads the server's account table with the rights of whoever loaded this
+-- schema.
+CREATE SQL SECURITY DEFINER VIEW v_konto AS
+SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_bin AS konto,
+       CONVERT(g.Host USING utf8mb4) COLLATE utf8mb4_bin AS rechner,
+       CONVERT(JSON_VALUE(g.Priv, '$.default_role') USING utf8mb4)
+           COLLATE utf8mb4_unicode_ci AS standard_rolle,
+       IF(IFNULL(JSON_VALUE(g.Priv, '$.account_locked'), 'false') IN ('1', 'true'), 0, 1)
+           AS aktiv
+FROM mysql.global_priv g
+WHERE JSON_VALUE(g.Priv, '$.default_role') IN ('LESEN', 'SCHREIBEN', 'ERWEITERT')
+  AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') NOT IN ('1', 'true');
+
 -- Procedures.
 
 DELIMITER //
@@ -328,6 +341,42 @@ BEGIN
     WHERE s.ART_STIMME = kat
     ORDER BY s.STIMME_PK
     LIMIT 1;
+END //
+
+
+-- Makes rolle_name, which the caller has just granted to the account (and so
+-- may give), the account's default role, and takes the program's other two
+-- roles back from it. Setting another account's default role needs write
+-- access to the server's account tables, which the managing accounts do not
+-- get; this procedure runs with the rights of whoever loaded this schema and
+-- does nothing else.
+CREATE PROCEDURE konto_rolle(
+    IN p_konto VARCHAR(80),
+    IN p_rechner VARCHAR(255),
+    IN rolle_name VARCHAR(30))
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE konto_text TEXT DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    IF rolle_name NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') OR NOT EXISTS (
+            SELECT 1 FROM mysql.roles_mapping m
+            WHERE m.User = p_konto AND m.Host = p_rechner AND m.Role = rolle_name) THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Die Rolle ist dem Konto nicht zugeteilt';
+    END IF;
+    -- The roles to take back are read before the first is taken.
+    SET @hv_konto_alte = (SELECT GROUP_CONCAT(m.Role) FROM mysql.roles_mapping m
+                          WHERE m.User = p_konto AND m.Host = p_rechner
+                            AND m.Role IN ('LESEN', 'SCHREIBEN', 'ERWEITERT')
+                            AND m.Role <> rolle_name);
+    FOR r IN (SELECT 'LESEN' AS name UNION ALL SELECT 'SCHREIBEN' UNION ALL SELECT 'ERWEITERT') DO
+        IF FIND_IN_SET(r.name, IFNULL(@hv_konto_alte, '')) > 0 THEN
+            SET @hv_konto_sql = CONCAT('REVOKE ', r.name, ' FROM ', konto_text);
+            PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
+        END IF;
+    END FOR;
+    SET @hv_konto_sql = CONCAT('SET DEFAULT ROLE ', rolle_name, ' FOR ', konto_text);
+    PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    SET @hv_konto_sql = NULL, @hv_konto_alte = NULL;
 END //
 
 DELIMITER ;

@@ -3,11 +3,14 @@
 
 #include "data/Db_zugriff.h"
 #include "data/Operation.h"
+#include "kit/ui/Dialogs.h"
 #include "security/Dlg_passwort.h"
 #include "security/Frm_recht.h"
 #include "security/Sec_zugriff.h"
+#include "security/User_dlg.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <memory>
 
 namespace {
@@ -38,7 +41,14 @@ void TMain_Form::act_new_indexExecute()
         db_zugriff->rebuild_index();
 }
 
-void TMain_Form::act_user_ListeExecute() {}
+void TMain_Form::act_user_ListeExecute()
+{
+    // Each run makes a dialog of its own, kept hidden by the main window afterwards.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *dlg_user = new Tdlg_user(this);
+    QGuiApplication::restoreOverrideCursor();
+    kit::ui::Dialogs::showModal(*dlg_user);
+}
 
 // The password of the logged-in account. The dialog is freed right after, so
 // nothing typed stays behind in a hidden window.

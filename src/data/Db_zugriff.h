@@ -170,4 +170,36 @@ public:
     QString get_rolle(QString user);
     int update_rolle(QString user, QString recht);
     int delete_rolle(QString user);
+
+    // User administration on the server's accounts, each 'name'@'host' (host
+    // "%" where none is given); 8-bit texts. list_rolle appends the program's
+    // roles that the server shows this account. list_user appends one entry
+    // per account to each list (one empty row when there is none) and returns
+    // the rows, -1 on failure; hosts, when given, gets each account's host.
+    // The "privilege" is the account's default role, "active" 1 or 0.
+    // get_user fills the out-values of one account; the password is never
+    // read and stays as passed. create_user and alter_user take the role
+    // only when list_rolle gives it, refuse an empty name, keep the account
+    // and its descriptive row and right in step (an account that could not
+    // be completed is dropped again); alter_user leaves the password as it
+    // is when it is empty. drop_user drops the account first and then its
+    // row and, when no account of that name is left, its right.
+    // All return 0, or -1 after their error box.
+    int list_rolle(QStringList &rollen);
+    int list_user(QStringList &uid, QStringList &gid, QStringList &user_name,
+                  QStringList &first_name, QStringList &middle_name, QStringList &last_name,
+                  QStringList &system_user_name, QStringList &group_name,
+                  QStringList &user_privilege, QStringList &user_active,
+                  QStringList *hosts = nullptr);
+    int get_user(QString name, int &uid, int &gid, char &active, QString &system_user_name,
+                 QString &group_name, QString &password, QString &first_name, QString &middle_name,
+                 QString &last_name, QString &description, QString host = QStringLiteral("%"));
+    int create_user(QString name, QString password, QString rolle, QString system_user_name,
+                    QString group_name, int uid, int gid, QString description, QString first_name,
+                    QString middle_name, QString last_name, QString host = QStringLiteral("%"));
+    int alter_user(QString name, QString password, QString rolle, QString system_user_name,
+                   QString group_name, int uid, int gid, QString description, QString first_name,
+                   QString middle_name, QString last_name, QString host = QStringLiteral("%"));
+    int drop_user(QString name, QString host = QStringLiteral("%"));
+    int set_user_active(QString name, bool active, QString host = QStringLiteral("%"));
 };

@@ -98,6 +98,13 @@ public:
     // its text, set before each run.
     kit::db::Query qry_passwort_hash;
     kit::db::Query qry_set_passwort;
+    // The account's default role, and the descriptive fields and the right
+    // that go with an account.
+    kit::db::Query qry_konto_rolle;
+    kit::db::Query qry_benutzer_in;
+    kit::db::Query qry_benutzer_del;
+    kit::db::Query qry_recht_in;
+    kit::db::Query qry_recht_del;
 
     // Side tables and rights, edited in grids
     kit::db::Table tab_stimme;

@@ -315,6 +315,9 @@ private slots:
 
     void rebuildIndex()
     {
+        // Only ERWEITERT reaches the command, and the server lets no one else rebuild.
+        f.stop();
+        f.start(QStringLiteral("ERWEITERT"));
         const QString before =
             f.value("select group_concat(PERSON_PK order by PERSON_PK) from person");
         QCOMPARE(f.db.rebuild_index(), 0);

@@ -121,7 +121,9 @@ private slots:
             " in ANREDE int, in HAUS varchar(10), in GEWOB varchar(50), in ADR_ZUSATZ varchar(50),"
             " inout person_Nr int)\n"
             "begin insert into person (NAME) values (N_NAME); set person_Nr = null; end //\n"
-            "delimiter ;"));
+            "delimiter ;\n"
+            // Dropping the procedure took the writer's privilege on it along.
+            "grant execute on procedure in_person_data to SCHREIBEN;"));
         g.start();
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(g.db.insert_person(0, 0, "Ohne", "Nummer", false, QDate(), 2000, false, 0, "",

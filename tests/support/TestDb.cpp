@@ -112,6 +112,33 @@ void adminQuery(const QString &database, const QString &sql)
     QVERIFY2(q.exec(sql), qPrintable(sql));
 }
 
+ClientRun clientAs(const QString &user, const QString &password, const QString &database,
+                   const QString &sql)
+{
+    QStringList args{QStringLiteral("--no-defaults"),
+                     QStringLiteral("--host=") + env("HARVELON_DB_HOST"),
+                     QStringLiteral("--port=") + env("HARVELON_DB_PORT"),
+                     QStringLiteral("--user=") + user, QStringLiteral("--batch")};
+    if (!database.isEmpty())
+        args << database;
+    QProcess p;
+    // The password goes by the environment, not the command line.
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("MYSQL_PWD"), password);
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral("mariadb"), args);
+    if (!p.waitForStarted())
+        qFatal("cannot start mariadb");
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    ClientRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromUtf8(p.readAllStandardOutput());
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
                                                const QString &user, const QString &password)
 {

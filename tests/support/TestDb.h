@@ -35,6 +35,18 @@ QStringList adminColumn(const QString &database, const QString &sql);
 // function, which goes on.
 void adminQuery(const QString &database, const QString &sql);
 
+// What the mariadb client said when it ran statements as an account over TCP.
+struct ClientRun
+{
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+// Runs statements with the mariadb client as the given account, outside the
+// program; database may be empty.
+ClientRun clientAs(const QString &user, const QString &password, const QString &database,
+                   const QString &sql);
+
 // A kit connection of the given name to a database of the private server,
 // open, as the given account.
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,

@@ -1,0 +1,294 @@
+#include "DialogRecorder.h"
+#include "Grids.h"
+#include "MemberDbFixture.h"
+#include "TestDb.h"
+#include "card/Dlg_stimme.h"
+#include "data/Db_zugriff.h"
+#include "data/Main_dm.h"
+#include "kit/ui/DbNavigator.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// The server enforces each right itself: the demo accounts reach the member
+// databases only, through the roles LESEN, SCHREIBEN and ERWEITERT; any other
+// database of the server stays closed to them. Tried
+// with the mariadb client outside the program, and through the program,
+// which shows the server's refusal and writes nothing.
+static const QString kDb = QStringLiteral("hv_server_rights");
+// A database of the same server that is no member database.
+static const QString kOther = QStringLiteral("hv_server_rights_fremd");
+
+namespace {
+
+const char *const kRights[] = {"LESEN", "SCHREIBEN", "ERWEITERT"};
+
+testdb::ClientRun runAs(const QString &right, const QString &sql, const QString &database = kDb)
+{
+    return testdb::clientAs(testdb::userFor(right), testdb::passwordFor(right), database, sql);
+}
+
+// Every value of every row a query gives, as the administrator reads it.
+QString allValues(const QString &database, const QString &sql)
+{
+    QSqlQuery q(testdb::adminConnection(database));
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QStringList out;
+    while (q.next()) {
+        for (int i = 0; i < q.record().count(); ++i)
+            out << q.value(i).toString();
+    }
+    return out.join(',');
+}
+
+// Everything a refused statement could have touched. Other tests make
+// databases and accounts of their own meanwhile, so only these are looked at.
+QString fingerprint()
+{
+    return allValues(kDb, QStringLiteral("checksum table person, telefon, ordnung, stimme, nummer, "
+                                         "anrede, rolle, strasse, ort")) +
+           '|' + allValues(kOther, QStringLiteral("checksum table konto")) + '|' +
+           allValues(kDb, QStringLiteral("select user, host, priv from mysql.global_priv where "
+                                         "user in ('root', 'hv_admin', 'leser', 'schreiber', "
+                                         "'verwalter', 'LESEN', 'SCHREIBEN', 'ERWEITERT') "
+                                         "order by user, host")) +
+           '|' +
+           allValues(kDb, QStringLiteral("select count(*) from mysql.db where db like 'mysql%'")) +
+           '|' +
+           allValues(kDb, QStringLiteral("select count(*) from information_schema.tables where "
+                                         "table_name like 'hv\\_fremd%' or "
+                                         "table_schema like 'hv\\_fremd%'")) +
+           '|' +
+           allValues(kDb, QStringLiteral("select count(*) from information_schema.schemata "
+                                         "where schema_name = 'hv_fremd'"));
+}
+
+void verifyRefused(const testdb::ClientRun &r)
+{
+    QVERIFY2(r.exitCode != 0, qPrintable(r.output));
+    QVERIFY2(r.errors.contains(QLatin1String("denied")), qPrintable(r.errors));
+}
+
+} // namespace
+
+class ServerRightsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(QString(), "drop database if exists " + kOther + "; create database " +
+                                         kOther + "; create table " + kOther +
+                                         ".konto (name varchar(20), geheim varchar(20)); "
+                                         "insert into " +
+                                         kOther + ".konto values ('kasse', 'x')");
+    }
+
+    void eachAccountReadsItsMemberDatabase_data()
+    {
+        QTest::addColumn<QString>("right");
+        for (const char *r : kRights)
+            QTest::newRow(r) << QString::fromLatin1(r);
+    }
+
+    void eachAccountReadsItsMemberDatabase()
+    {
+        QFETCH(QString, right);
+        const testdb::ClientRun r = runAs(
+            right, QStringLiteral("select count(*) > 0 from person; select recht from "
+                                  "rolle where name = upper(substring_index(user(), '@', 1))"));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.output.split('\n', Qt::SkipEmptyParts).mid(1),
+                 QStringList({"1", "recht", right}));
+    }
+
+    void noAccountReachesTheServerOrAnotherDatabase_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("sql");
+        const QList<QPair<const char *, QString>> statements = {
+            {"read the account table", "select count(*) from mysql.user"},
+            {"read the password hashes", "select priv from mysql.global_priv"},
+            {"change the account table", "update mysql.global_priv set priv = priv"},
+            {"make a table in mysql", "create table mysql.hv_fremd (a int)"},
+            {"read another database", "select * from " + kOther + ".konto"},
+            {"write another database", "insert into " + kOther + ".konto values ('a', 'b')"},
+            {"empty another database", "delete from " + kOther + ".konto"},
+            {"make a database", "create database hv_fremd"},
+            {"drop its own database", "drop database " + kDb},
+            {"grant itself more", "grant select on mysql.* to LESEN"},
+            {"make a table", "create table hv_fremd (a int)"},
+            {"write a file", "select 1 into outfile '/tmp/hv_fremd.txt'"},
+        };
+        for (const char *right : kRights) {
+            for (const auto &[name, sql] : statements)
+                QTest::addRow("%s: %s", right, name) << QString::fromLatin1(right) << sql;
+        }
+    }
+
+    void noAccountReachesTheServerOrAnotherDatabase()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, sql);
+        const QString before = fingerprint();
+        verifyRefused(runAs(right, sql));
+        QCOMPARE(fingerprint(), before);
+    }
+
+    void readerIsRefusedWhenWriting_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("insert member") << "insert into person (NAME) values ('Neu')";
+        QTest::newRow("update member") << "update person set NAME = 'Anders'";
+        QTest::newRow("delete member") << "delete from person";
+        QTest::newRow("new member by procedure")
+            << "call in_person_data(0, 0, 'Neu', 'Anna', null, 2000, 0, 0, '', '', '', @n)";
+        QTest::newRow("voice group of a member") << "call ordnung_in(1, 'Sopran')";
+        QTest::newRow("phone") << "delete from telefon";
+        QTest::newRow("street") << "insert into strasse (STR_NAME) values ('Neuweg')";
+        QTest::newRow("voice group") << "update stimme set ART_STIMME = 'x'";
+        QTest::newRow("own right") << "update rolle set recht = 'ERWEITERT'";
+    }
+
+    void readerIsRefusedWhenWriting()
+    {
+        QFETCH(QString, sql);
+        const QString before = fingerprint();
+        verifyRefused(runAs(QStringLiteral("LESEN"), sql));
+        QCOMPARE(fingerprint(), before);
+    }
+
+    void writerIsRefusedOnTheExtendedTables_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("new voice group") << "insert into stimme (ART_STIMME) values ('Neu')";
+        QTest::newRow("rename voice group") << "update stimme set ART_STIMME = 'x'";
+        QTest::newRow("delete voice groups") << "delete from stimme";
+        QTest::newRow("number kind") << "insert into nummer (ART_NUMMER) values ('Fax')";
+        QTest::newRow("salutation") << "delete from anrede";
+        QTest::newRow("own right") << "update rolle set recht = 'ERWEITERT'";
+    }
+
+    void writerIsRefusedOnTheExtendedTables()
+    {
+        QFETCH(QString, sql);
+        const QString before = fingerprint();
+        verifyRefused(runAs(QStringLiteral("SCHREIBEN"), sql));
+        QCOMPARE(fingerprint(), before);
+    }
+
+    // The roles are not narrower than the program needs.
+    void eachRightWritesWhatItMay_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("writer: member with voice group")
+            << "SCHREIBEN"
+            << "call in_person_data(0, 0, 'Neu', 'Anna', null, 2000, 0, 0, '', '', '', @n); "
+               "call ordnung_in(@n, 'Sopran'); insert into telefon (NUMMER_FK, PERSON_FK, "
+               "NUMMER) values (1, @n, '1'); delete from person where PERSON_PK = @n";
+        QTest::newRow("writer: street and town")
+            << "SCHREIBEN"
+            << "insert into strasse (STR_NAME) values ('Neuweg'); "
+               "delete from strasse where STR_NAME = 'Neuweg'; "
+               "update ort set ORTNAME = ORTNAME";
+        QTest::newRow("extended: side tables and rights")
+            << "ERWEITERT"
+            << "insert into stimme (ART_STIMME) values ('Neu'); "
+               "delete from stimme where ART_STIMME = 'Neu'; update nummer set ART_NUMMER = "
+               "ART_NUMMER; update anrede set ANREDE_NAME = ANREDE_NAME; "
+               "insert into rolle values ('PROBE', 'LESEN'); delete from rolle where name = "
+               "'PROBE'";
+        QTest::newRow("extended: index rebuild")
+            << "ERWEITERT"
+            << "optimize table person, ordnung, telefon, ehrung, chor, vorstand, stimme, "
+               "strasse, ort, nummer, anrede";
+    }
+
+    void eachRightWritesWhatItMay()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, sql);
+        const testdb::ClientRun r = runAs(right, sql);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+        QVERIFY2(!r.output.contains(QLatin1String("\terror\t")), qPrintable(r.output));
+    }
+
+    // Through the program: one error box with the server's refusal, no row written.
+    void programShowsTheReadersRefusal()
+    {
+        MemberDbFixture f(kDb);
+        f.start(QStringLiteral("LESEN"));
+        Tdb_zugriff db;
+        const int person = f.value("select min(PERSON_PK) from person").toInt();
+        const QString before = fingerprint();
+
+        QCOMPARE(db.insert_person(0, 0, "Neu", "Anna", false, QDate(), 2000, false, 0, "", "", ""),
+                 -1);
+        QCOMPARE(db.update_person(person, "Anders", "Anna", 0, 0, "", "", false, QDate(), false,
+                                  2000, "", 0),
+                 -1);
+        QCOMPARE(db.replace_kategorie(person, {QStringLiteral("Alt")}), -1);
+        QCOMPARE(f.boxes->messages.size(), 3);
+        for (const kit::ui::Message &m : std::as_const(f.boxes->messages)) {
+            QCOMPARE(m.type, kit::ui::MsgType::Error);
+            QVERIFY2(m.text.contains(QLatin1String("command denied")), qPrintable(m.text));
+        }
+        QVERIFY(!dm_main->my_mtg.inTransaction());
+        QCOMPARE(fingerprint(), before);
+        f.stop();
+    }
+
+    // The delete of the old assignments goes through, the new one is refused:
+    // the transaction takes the delete back.
+    void refusalHalfwayWritesNothing()
+    {
+        testdb::adminExec(kDb, "revoke execute on procedure " + kDb + ".ordnung_in from SCHREIBEN");
+        MemberDbFixture f(kDb);
+        f.start(QStringLiteral("SCHREIBEN"));
+        Tdb_zugriff db;
+        const int person = f.value("select min(PERSON_FK) from ordnung").toInt();
+        const QString before = fingerprint();
+
+        QCOMPARE(db.replace_kategorie(person, {QStringLiteral("Alt")}), -1);
+        QCOMPARE(f.boxes->messages.size(), 1);
+        QVERIFY2(f.boxes->messages.first().text.contains(QLatin1String("denied")),
+                 qPrintable(f.boxes->texts().join('|')));
+        QCOMPARE(fingerprint(), before);
+        f.stop();
+        testdb::adminExec(kDb, "grant execute on procedure " + kDb + ".ordnung_in to SCHREIBEN");
+    }
+
+    // A writer who reaches the voice-group editor after all is stopped by the server.
+    void programShowsTheWritersRefusalOnVoiceGroups()
+    {
+        MemberDbFixture f(kDb);
+        f.start(QStringLiteral("SCHREIBEN"));
+        const QString before = fingerprint();
+        {
+            Tdlg_stimme d;
+            d.show();
+            kit::db::Table &t = d.table();
+            d.dbn_stimme->btnClick(kit::ui::DbNavigator::Insert);
+            typeIntoCell(d.dbg_stimme, t.currentRow(), 1, QStringLiteral("Neu"));
+            d.dbn_stimme->btnClick(kit::ui::DbNavigator::Post);
+            QCOMPARE(f.boxes->messages.size(), 1);
+            QCOMPARE(f.boxes->messages.first().type, kit::ui::MsgType::Error);
+            QVERIFY2(
+                f.boxes->messages.first().text.contains(QLatin1String("INSERT command denied")),
+                qPrintable(f.boxes->messages.first().text));
+            d.dbn_stimme->btnClick(kit::ui::DbNavigator::Cancel);
+            d.done(QDialog::Rejected);
+        }
+        QCOMPARE(fingerprint(), before);
+        f.stop();
+    }
+};
+
+QTEST_MAIN(ServerRightsTest)
+#include "tst_server_rights.moc"

@@ -1,0 +1,62 @@
+#include "DialogRecorder.h"
+#include "MemberDbFixture.h"
+#include "TestDb.h"
+#include "TestSettings.h"
+#include "app/F_main.h"
+#include "data/Db_zugriff.h"
+#include "data/Main_dm.h"
+#include "kit/ui/StringGrid.h"
+#include "security/User_dlg.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The main window's user list command: every run shows a new user list
+// dialog, which stays hidden afterwards.
+static const QString kDb = QStringLiteral("hv_user_command");
+
+class UserCommandTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_settings;
+    std::unique_ptr<Tdm_main> m_dm;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(testdb::useOwnSettings(m_settings));
+        testdb::createMemberDb(kDb);
+        m_dm = std::make_unique<Tdm_main>();
+        dm_main = m_dm.get();
+    }
+
+    void eachRunShowsANewList()
+    {
+        auto form = std::make_unique<TMain_Form>();
+        form->db_zugriff = std::make_unique<Tdb_zugriff>();
+        QCOMPARE(logInAs(*form->db_zugriff, "ERWEITERT", kDb), 0);
+        DialogRecorder boxes;
+        QStringList shown;
+        for (int run = 0; run < 2; ++run) {
+            boxes.dialogs.enqueue([&shown](QDialog &d) {
+                auto &list = static_cast<Tdlg_user &>(d);
+                list.fill_user_grid();
+                shown << list.stg_user->cell(1, 0);
+                return int(kit::ui::mrOk);
+            });
+            form->act_user_ListeExecute();
+        }
+        QCOMPARE(boxes.dialogNames, QStringList({"dlg_user", "dlg_user"}));
+        QVERIFY(boxes.messages.isEmpty());
+        // The accounts of the server, read by the dialog's own access object.
+        QVERIFY2(shown.size() == 2 && !shown.first().isEmpty(), qPrintable(shown.join('|')));
+        const QList<Tdlg_user *> dialogs = form->findChildren<Tdlg_user *>();
+        QCOMPARE(dialogs.size(), 2);
+        for (const Tdlg_user *d : dialogs)
+            QVERIFY(!d->isVisible());
+    }
+};
+
+QTEST_MAIN(UserCommandTest)
+#include "tst_user_command.moc"
