@@ -1,15 +1,141 @@
 // List, report and export commands of the main window.
 #include "app/F_main.h"
 
-void TMain_Form::act_exportExecute() {}
+#include "data/Db_zugriff.h"
+#include "kit/core/Exception.h"
+#include "kit/core/FileWrite.h"
+#include "kit/ui/WaitCursor.h"
+#include "lists/Auswahl_dlg.h"
+#include "lists/Export_data.h"
+#include "lists/Export_save.h"
+#include "lists/Jahr_dlg.h"
+#include "lists/Text_export.h"
+#include "lists/Xml_export.h"
 
-void TMain_Form::act_geb_listeExecute() {}
+#include <QFileDialog>
 
-void TMain_Form::act_ehrenlisteExecute() {}
+using namespace kit::ui;
 
-void TMain_Form::act_jahresstatistikExecute() {}
+namespace {
 
-void TMain_Form::act_xmlExecute() {}
+// A new selection dialog, shown modally; true after OK.
+bool auswahl(Tdlg_auswahl &dlg, bool nummern)
+{
+    if (!nummern)
+        dlg.disable_nummer();
+    return Dialogs::showModal(dlg) == mrOk;
+}
+
+} // namespace
+
+void TMain_Form::act_exportExecute()
+{
+    Tdlg_auswahl dlg(this);
+    if (!auswahl(dlg, true))
+        return;
+    WaitCursor cursor; // until the command ends, save dialog and error box included
+    if (!db_zugriff)
+        return;
+    lists::Export_data data;
+    if (data.read(*db_zugriff, dlg.stimme_liste, dlg.nummer_liste, dlg.mit_ehrenmitglieder) < 0)
+        return;
+    try {
+        const QStringList lines = lists::adressen_lines(data);
+        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
+            lists::write_text_file(*path, lines);
+    } catch (const kit::Exception &e) {
+        Dialogs::showError(e.message() +
+                           QStringLiteral(" Exportdatei konnte nicht angelegt werden"));
+    }
+}
+
+void TMain_Form::act_geb_listeExecute()
+{
+    Tdlg_auswahl dlg(this, 112);
+    if (!auswahl(dlg, false) || !db_zugriff)
+        return;
+    QStringList namen, vornamen, daten, alter;
+    if (db_zugriff->list_geburtstage(dlg.stimme_liste, dlg.mit_ehrenmitglieder, namen, vornamen,
+                                     daten, alter) < 0)
+        return;
+    try {
+        const QStringList lines =
+            lists::table_lines(lists::geburtstage_header, {&namen, &vornamen, &daten, &alter});
+        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
+            lists::write_text_file(*path, lines);
+    } catch (const kit::Exception &e) {
+        Dialogs::showError(e.message() +
+                           QStringLiteral(" Die Geburtstagsliste konte nicht erstellt werden"));
+    }
+}
+
+void TMain_Form::act_ehrenlisteExecute()
+{
+    Tdlg_auswahl dlg(this, 107);
+    if (!auswahl(dlg, false))
+        return;
+    QStringList namen, vornamen;
+    int result = -1;
+    {
+        WaitCursor cursor;
+        if (db_zugriff)
+            result = db_zugriff->list_ehrenmitglieder(dlg.stimme_liste, namen, vornamen);
+    }
+    if (result < 0)
+        return;
+    try {
+        const QStringList lines = lists::table_lines(QString(), {&namen, &vornamen});
+        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
+            lists::write_text_file(*path, lines);
+    } catch (const kit::Exception &e) {
+        Dialogs::showError(
+            e.message() +
+            QStringLiteral(" Die Liste der Ehrenmitglieder kann nicht erstellt werden"));
+    }
+}
+
+void TMain_Form::act_jahresstatistikExecute()
+{
+    Tdlg_auswahl dlg(this, 108);
+    Tdlg_jahr jahr_dlg(this);
+    if (!auswahl(dlg, false) || Dialogs::showModal(jahr_dlg) != mrOk || !db_zugriff)
+        return;
+    QStringList namen, vornamen, vereine, mitglied, summe;
+    if (db_zugriff->list_jahresstatistik(dlg.stimme_liste, dlg.mit_ehrenmitglieder, jahr_dlg.jahr,
+                                         namen, vornamen, vereine, mitglied, summe) < 0)
+        return;
+    // A failure from here on has no box of its own: the application's error
+    // box shows it.
+    const QStringList lines = lists::table_lines(lists::jahresstatistik_header,
+                                                 {&namen, &vornamen, &vereine, &mitglied, &summe});
+    if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
+        lists::write_text_file(*path, lines);
+}
+
+void TMain_Form::act_xmlExecute()
+{
+    try {
+        Tdlg_auswahl dlg(this, 120);
+        if (!auswahl(dlg, true))
+            return;
+        QByteArray document;
+        {
+            WaitCursor cursor;
+            lists::Export_data data;
+            if (!db_zugriff || data.read(*db_zugriff, dlg.stimme_liste, dlg.nummer_liste,
+                                         dlg.mit_ehrenmitglieder) < 0)
+                throw kit::Exception(
+                    QStringLiteral("Das Erstellen des XML-Exportes ist nicht möglich"));
+            document = lists::xml_document(data);
+        }
+        lists::set_filter_index(*SaveDialog, lists::filter_xml);
+        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Xml))
+            kit::writeFileWhole(*path, document);
+    } catch (const kit::Exception &e) {
+        Dialogs::showError(e.message() +
+                           QStringLiteral(". XML-Export kann nicht erstellt werden."));
+    }
+}
 
 void TMain_Form::act_etiketExecute() {}
 

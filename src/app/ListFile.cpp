@@ -2,11 +2,11 @@
 
 #include "data/Main_dm.h"
 #include "kit/core/Exception.h"
+#include "kit/core/FileWrite.h"
 #include "kit/text/Ansi.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -117,11 +117,7 @@ Content load(const QString &path)
 
 void save(const QString &path, const QString &text, Encoding encoding)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = encode(text, encoding);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw kit::Exception(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-                                 .arg(path, file.errorString()));
+    kit::writeFileWhole(path, encode(text, encoding));
 }
 
 bool exists(const QString &path)

@@ -15,8 +15,9 @@
 namespace lists {
 
 // get_export_data (qry_person_export): one row per member, voice group and
-// number, ordered by voice-group key, name, first name. Members without any
-// number come with an empty number kind and number.
+// number of a chosen kind, ordered by voice-group key, name, first name. A
+// member without a number of a chosen kind comes once per voice group, with
+// an empty number kind and number.
 QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
                             bool mit_ehrenmitglieder);
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace kit {
+
+// Writes the bytes as the whole content of the file. They go to a temporary
+// file beside it, which takes the file's name only when it is complete, so a
+// failure leaves a file that was there before as it was. Raises
+// kit::Exception naming the path and the system's reason.
+void writeFileWhole(const QString &path, const QByteArray &bytes);
+
+} // namespace kit
