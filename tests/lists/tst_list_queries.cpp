@@ -109,28 +109,38 @@ void TestListQueries::exportData_data()
     QTest::addColumn<KeyList>("nummern");
     QTest::addColumn<bool>("mit");
     QTest::addColumn<QStringList>("rows");
-    // Anna comes under both her groups, once per number of a chosen kind;
-    // Bernd without a number stays, with empty kind and number.
+    // Anna comes under both her groups, once per number of a chosen kind.
+    // A member without a number of a chosen kind stays once per group, with
+    // empty kind and number: Bernd has no number at all, Clara only an
+    // e-mail address, Dieter only a Telefon number.
     QTest::newRow("two groups, Telefon, with honorary")
         << KeyList{1, 2} << KeyList{1} << true
-        << QStringList{"Sopran/Adler/Telefon/0711-1/nein", "Sopran/Eck/Telefon/0711-5/nein",
-                       "Alt/Adler/Telefon/0711-1/nein", "Alt/Berg///ja"};
+        << QStringList{"Sopran/Adler/Telefon/0711-1/nein", "Sopran/Cramer///nein",
+                       "Sopran/Eck/Telefon/0711-5/nein", "Alt/Adler/Telefon/0711-1/nein",
+                       "Alt/Berg///ja"};
     QTest::newRow("without honorary")
         << KeyList{1, 2} << KeyList{1} << false
-        << QStringList{"Sopran/Adler/Telefon/0711-1/nein", "Sopran/Eck/Telefon/0711-5/nein",
-                       "Alt/Adler/Telefon/0711-1/nein"};
+        << QStringList{"Sopran/Adler/Telefon/0711-1/nein", "Sopran/Cramer///nein",
+                       "Sopran/Eck/Telefon/0711-5/nein", "Alt/Adler/Telefon/0711-1/nein"};
     QTest::newRow("two kinds: one row per number")
         << KeyList{2} << KeyList{1, 2} << true
         << QStringList{"Alt/Adler/Telefon/0711-1/nein", "Alt/Adler/Handy/0170-1/nein",
                        "Alt/Berg///ja"};
     // Groups come in key order, not by name.
-    QTest::newRow("groups by key")
-        << KeyList{4, 2} << KeyList{3} << true << QStringList{"Alt/Berg///ja", "Bass/Berg///ja"};
+    QTest::newRow("groups by key, numbers of other kinds only")
+        << KeyList{4, 2} << KeyList{3} << true
+        << QStringList{"Alt/Adler///nein", "Alt/Berg///ja", "Bass/Berg///ja", "Bass/Dorn///ja"};
     QTest::newRow("nothing chosen: group 1, kind 1")
         << KeyList{} << KeyList{} << true
-        << QStringList{"Sopran/Adler/Telefon/0711-1/nein", "Sopran/Eck/Telefon/0711-5/nein"};
+        << QStringList{"Sopran/Adler/Telefon/0711-1/nein", "Sopran/Cramer///nein",
+                       "Sopran/Eck/Telefon/0711-5/nein"};
     QTest::newRow("e-mail only") << KeyList{1} << KeyList{3} << true
-                                 << QStringList{"Sopran/Cramer/E-Mail/c@hausen.de/nein"};
+                                 << QStringList{"Sopran/Adler///nein",
+                                                "Sopran/Cramer/E-Mail/c@hausen.de/nein",
+                                                "Sopran/Eck///nein"};
+    // Anna's two numbers are both of kinds not chosen: she stays once.
+    QTest::newRow("two numbers of other kinds: once")
+        << KeyList{2} << KeyList{3} << true << QStringList{"Alt/Adler///nein", "Alt/Berg///ja"};
 }
 
 void TestListQueries::exportData()

@@ -72,25 +72,44 @@ void TestStatements::exportData_data()
     QTest::addColumn<KeyList>("nummern");
     QTest::addColumn<bool>("mit");
     QTest::addColumn<QString>("text");
-    const QString head = QStringLiteral(
+    const QString first = QStringLiteral(
         "select b.art_stimme as stimme_fk, a.name, a.vorname, a.str_name, a.haus_nr, "
         "a.adr_zusatz,\n"
         " a.plz, a.ortname, c.art_nummer as nummer_fk, a.nummer, a.anrede_name, "
-        "a.ehrenmitglied\n"
+        "a.ehrenmitglied, a.stimme_fk as stimme_pk, a.person_pk\n"
         " from v_person_export a\n"
         "  join stimme b on b.stimme_pk = a.STIMME_FK \n"
-        "  left join nummer c on c.nummer_pk = a.NUMMER_FK \n");
+        "  join nummer c on c.nummer_pk = a.NUMMER_FK \n");
+    const QString second = QStringLiteral(
+        "union all\n"
+        "select distinct b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
+        "a.adr_zusatz,\n"
+        " a.plz, a.ortname, null, null, a.anrede_name, a.ehrenmitglied, a.stimme_fk, "
+        "a.person_pk\n"
+        " from v_person_export a\n"
+        "  join stimme b on b.stimme_pk = a.STIMME_FK \n");
     QTest::newRow("nothing chosen, with honorary")
         << KeyList{} << KeyList{} << true
-        << head + "where a.stimme_fk in (1)\n"
-                  " and (a.nummer_fk in (1) or a.nummer_fk is null)\n"
-                  " order by a.stimme_fk, a.name, a.vorname";
+        << first +
+               "where a.stimme_fk in (1)\n"
+               " and a.nummer_fk in (1)\n" +
+               second +
+               "where a.stimme_fk in (1)\n"
+               " and not exists (select 1 from telefon t where t.PERSON_FK = a.person_pk and "
+               "t.NUMMER_FK in (1))\n"
+               " order by stimme_pk, name, vorname";
     QTest::newRow("several, without honorary")
         << KeyList{1, 3, 4} << KeyList{2, 5} << false
-        << head + "where a.stimme_fk in (1, 3, 4)\n"
-                  " and (a.nummer_fk in (2, 5) or a.nummer_fk is null)\n"
-                  " and a.ehrenmitglied <> 1 \n"
-                  " order by a.stimme_fk, a.name, a.vorname";
+        << first +
+               "where a.stimme_fk in (1, 3, 4)\n"
+               " and a.nummer_fk in (2, 5)\n"
+               " and a.ehrenmitglied <> 1 \n" +
+               second +
+               "where a.stimme_fk in (1, 3, 4)\n"
+               " and not exists (select 1 from telefon t where t.PERSON_FK = a.person_pk and "
+               "t.NUMMER_FK in (2, 5))\n"
+               " and a.ehrenmitglied <> 1 \n"
+               " order by stimme_pk, name, vorname";
 }
 
 void TestStatements::exportData()
