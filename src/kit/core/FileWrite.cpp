@@ -7,14 +7,33 @@
 
 namespace kit {
 
+namespace {
+
+// Unbuffered, so a short write (a full medium, a size limit) is seen here:
+// buffered, it can end in a commit that reports success for a cut file.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
 void writeFileWhole(const QString &path, const QByteArray &bytes)
 {
     const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) &&
+        file.commit())
         return;
-    QString text =
-        QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, file.errorString());
+    QString text = QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
+                       .arg(path, file.errorString());
     if (existed)
         text += QStringLiteral(" Die vorhandene Datei ist unverändert.");
     throw Exception(text);
