@@ -32,8 +32,9 @@ QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
       << QStringLiteral(" from v_person_export a")
       << QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK ")
       << QStringLiteral("where a.stimme_fk in ") + stimmen.text()
-      << QStringLiteral(" and not exists (select 1 from telefon t where t.PERSON_FK = "
-                        "a.person_pk and t.NUMMER_FK in ") +
+      // "not in" is read once into a lookup table; "not exists" ran once per row.
+      << QStringLiteral(" and a.person_pk not in (select t.PERSON_FK from telefon t where "
+                        "t.NUMMER_FK in ") +
              nummern.text() + QLatin1Char(')');
     if (!ehre.isEmpty())
         l << ehre;

@@ -95,8 +95,8 @@ void TestStatements::exportData_data()
                " and a.nummer_fk in (1)\n" +
                second +
                "where a.stimme_fk in (1)\n"
-               " and not exists (select 1 from telefon t where t.PERSON_FK = a.person_pk and "
-               "t.NUMMER_FK in (1))\n"
+               " and a.person_pk not in (select t.PERSON_FK from telefon t where t.NUMMER_FK "
+               "in (1))\n"
                " order by stimme_pk, name, vorname";
     QTest::newRow("several, without honorary")
         << KeyList{1, 3, 4} << KeyList{2, 5} << false
@@ -106,8 +106,8 @@ void TestStatements::exportData_data()
                " and a.ehrenmitglied <> 1 \n" +
                second +
                "where a.stimme_fk in (1, 3, 4)\n"
-               " and not exists (select 1 from telefon t where t.PERSON_FK = a.person_pk and "
-               "t.NUMMER_FK in (2, 5))\n"
+               " and a.person_pk not in (select t.PERSON_FK from telefon t where t.NUMMER_FK "
+               "in (2, 5))\n"
                " and a.ehrenmitglied <> 1 \n"
                " order by stimme_pk, name, vorname";
 }

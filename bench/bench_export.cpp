@@ -1,0 +1,164 @@
+// The address text export of a generated member database to a file, side by
+// side in one run with the raw "mariadb -B" client writing the rows of the
+// same statement to a file. Run through bench/run, which fills hv_bench_N
+// with scripts/db-bulk. Every voice group, honorary members included, and two
+// of the four number kinds are chosen, so members without a number of those
+// kinds come too.
+//
+// The program's side is everything an export does after its dialogs: the
+// query into the twelve column lists, the lines with group and header lines,
+// the code page, the file written beside and renamed. The client's side is
+// the same statement over the same TCP connection kind, its tab-separated
+// rows sent to a file. Counters: "rows" per export, "bytes" of the file.
+
+#include "TestDb.h"
+#include "data/Db_zugriff.h"
+#include "data/Main_dm.h"
+#include "kit/ui/Dialogs.h"
+#include "lists/Export_data.h"
+#include "lists/Statements.h"
+#include "lists/Text_export.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+Tdb_zugriff db;
+QString current;
+QString failure;
+QTemporaryDir dir;
+// Mean seconds per export, by "side/N", for the ratio at the end.
+QMap<QString, double> means;
+
+const lists::KeyList stimmen{1, 2, 3, 4, 5};
+const lists::KeyList nummern{1, 2};
+
+QString database(int n)
+{
+    return QStringLiteral("hv_bench_%1").arg(n);
+}
+
+bool use(int n)
+{
+    if (current == database(n))
+        return true;
+    db.close_connection();
+    if (db.login(testdb::userFor("SCHREIBEN"), testdb::passwordFor("SCHREIBEN"), QString(),
+                 database(n), testdb::serverText()) != 0)
+        return false;
+    current = database(n);
+    return true;
+}
+
+qint64 programExport(const QString &path)
+{
+    lists::Export_data data;
+    if (data.read(db, stimmen, nummern, true) < 0)
+        return -1;
+    lists::write_text_file(path, lists::adressen_lines(data));
+    return data.count();
+}
+
+qint64 clientExport(int n, const QString &path)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), testdb::passwordFor("SCHREIBEN"));
+    p.setProcessEnvironment(env);
+    p.setStandardOutputFile(path);
+    p.start(QStringLiteral("mariadb"),
+            {QStringLiteral("--no-defaults"), QStringLiteral("-B"),
+             QStringLiteral("--host=") + testdb::env("HARVELON_DB_HOST"),
+             QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"),
+             QStringLiteral("--user=") + testdb::userFor("SCHREIBEN"), database(n),
+             QStringLiteral("-e"),
+             lists::sql_export_data(stimmen, nummern, true).join(QLatin1Char('\n'))});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        failure = QString::fromLocal8Bit(p.readAllStandardError());
+        return -1;
+    }
+    return 0; // rows are not counted on this side
+}
+
+void run(benchmark::State &state, int n, bool program)
+{
+    if (!use(n)) {
+        state.SkipWithError(qPrintable("no database " + database(n)));
+        return;
+    }
+    failure.clear();
+    const QString path = dir.filePath(program ? "program.tab" : "client.tab");
+    qint64 rows = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        rows = program ? programExport(path) : clientExport(n, path);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (program && rows < 0)
+            break;
+    }
+    if (!failure.isEmpty()) {
+        state.SkipWithError(qPrintable(failure));
+        return;
+    }
+    means[QStringLiteral("%1/%2").arg(program ? "program" : "client").arg(n)] =
+        seconds / double(state.iterations());
+    if (program)
+        state.counters["rows"] = double(rows);
+    state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Tdm_main dm;
+    dm_main = &dm;
+    kit::ui::Dialogs::setMessageHandler([](const kit::ui::Message &m) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(m.text));
+        failure = m.text;
+        return int(kit::ui::mrOk);
+    });
+
+    QList<int> sizes{1000, 10000, 100000};
+    const QByteArray only = qgetenv("HARVELON_BENCH_SIZES");
+    if (!only.isEmpty()) {
+        sizes.clear();
+        for (const QByteArray &s : only.split(','))
+            sizes.append(s.trimmed().toInt());
+    }
+    for (int n : sizes) {
+        // Alternating, so both sides see the same server and machine state.
+        for (bool program : {false, true})
+            benchmark::RegisterBenchmark(QStringLiteral("address_export_%1/%2")
+                                             .arg(program ? "program" : "mariadb_B")
+                                             .arg(n)
+                                             .toUtf8()
+                                             .constData(),
+                                         [n, program](benchmark::State &s) { run(s, n, program); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (int n : sizes) {
+        const double c = means.value(QStringLiteral("client/%1").arg(n));
+        const double p = means.value(QStringLiteral("program/%1").arg(n));
+        if (c > 0 && p > 0)
+            std::printf("address export of %d members: program %.0f ms, mariadb -B %.0f ms, "
+                        "ratio %.2f\n",
+                        n, p * 1000, c * 1000, p / c);
+    }
+    return 0;
+}
