@@ -7,6 +7,7 @@
 // iteration (the server's own count of the session's statements), "rows" the
 // items it appends.
 
+#include "BenchSupport.h"
 #include "TestDb.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -176,20 +177,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Tdm_main dm;
     dm_main = &dm;
-    // A failing operation would show a box; here it ends the benchmark instead.
-    kit::ui::Dialogs::setMessageHandler([](const kit::ui::Message &m) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(m.text));
-        failure = m.text;
-        return int(kit::ui::mrOk);
-    });
 
-    QList<int> sizes{1000, 10000, 100000};
-    const QByteArray only = qgetenv("HARVELON_BENCH_SIZES");
-    if (!only.isEmpty()) {
-        sizes.clear();
-        for (const QByteArray &s : only.split(','))
-            sizes.append(s.trimmed().toInt());
-    }
+    bench::catchBoxes(failure);
+    const QList<int> sizes = bench::sizes();
     for (int n : sizes)
         registerAll(n);
 

@@ -11,9 +11,11 @@
 // the same statement over the same TCP connection kind, its tab-separated
 // rows sent to a file. Counters: "rows" per export, "bytes" of the file.
 
+#include "BenchSupport.h"
 #include "TestDb.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "kit/core/FileWrite.h"
 #include "kit/ui/Dialogs.h"
 #include "lists/Export_data.h"
 #include "lists/Statements.h"
@@ -63,7 +65,7 @@ qint64 programExport(const QString &path)
     lists::Export_data data;
     if (data.read(db, stimmen, nummern, true) < 0)
         return -1;
-    lists::write_text_file(path, lists::adressen_lines(data));
+    kit::writeFileWhole(path, lists::adressen_file(data));
     return data.count();
 }
 
@@ -123,19 +125,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Tdm_main dm;
     dm_main = &dm;
-    kit::ui::Dialogs::setMessageHandler([](const kit::ui::Message &m) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(m.text));
-        failure = m.text;
-        return int(kit::ui::mrOk);
-    });
 
-    QList<int> sizes{1000, 10000, 100000};
-    const QByteArray only = qgetenv("HARVELON_BENCH_SIZES");
-    if (!only.isEmpty()) {
-        sizes.clear();
-        for (const QByteArray &s : only.split(','))
-            sizes.append(s.trimmed().toInt());
-    }
+    bench::catchBoxes(failure);
+    const QList<int> sizes = bench::sizes();
     for (int n : sizes) {
         // Alternating, so both sides see the same server and machine state.
         for (bool program : {false, true})

@@ -13,6 +13,7 @@
 #include "lists/Xml_export.h"
 
 #include <QFileDialog>
+#include <functional>
 
 using namespace kit::ui;
 
@@ -24,6 +25,21 @@ bool auswahl(Tdlg_auswahl &dlg, bool nummern)
     if (!nummern)
         dlg.disable_nummer();
     return Dialogs::showModal(dlg) == mrOk;
+}
+
+// The guarded stretch of the address, birthday and honorary-member exports:
+// building the lines, the save step, the writing. A failure shows its text
+// followed by the command's sentence.
+void save_lines(QFileDialog &dialog, const std::function<QByteArray()> &file,
+                const QString &sentence)
+{
+    try {
+        const QByteArray bytes = file();
+        if (const auto path = lists::export_save_step(dialog, lists::Export_art::Text))
+            kit::writeFileWhole(*path, bytes);
+    } catch (const kit::Exception &e) {
+        Dialogs::showError(e.message() + sentence);
+    }
 }
 
 } // namespace
@@ -39,14 +55,9 @@ void TMain_Form::act_exportExecute()
     lists::Export_data data;
     if (data.read(*db_zugriff, dlg.stimme_liste, dlg.nummer_liste, dlg.mit_ehrenmitglieder) < 0)
         return;
-    try {
-        const QStringList lines = lists::adressen_lines(data);
-        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
-            lists::write_text_file(*path, lines);
-    } catch (const kit::Exception &e) {
-        Dialogs::showError(e.message() +
-                           QStringLiteral(" Exportdatei konnte nicht angelegt werden"));
-    }
+    save_lines(
+        *SaveDialog, [&] { return lists::adressen_file(data); },
+        QStringLiteral(" Exportdatei konnte nicht angelegt werden"));
 }
 
 void TMain_Form::act_geb_listeExecute()
@@ -58,15 +69,13 @@ void TMain_Form::act_geb_listeExecute()
     if (db_zugriff->list_geburtstage(dlg.stimme_liste, dlg.mit_ehrenmitglieder, namen, vornamen,
                                      daten, alter) < 0)
         return;
-    try {
-        const QStringList lines =
-            lists::table_lines(lists::geburtstage_header, {&namen, &vornamen, &daten, &alter});
-        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
-            lists::write_text_file(*path, lines);
-    } catch (const kit::Exception &e) {
-        Dialogs::showError(e.message() +
-                           QStringLiteral(" Die Geburtstagsliste konte nicht erstellt werden"));
-    }
+    save_lines(
+        *SaveDialog,
+        [&] {
+            return lists::table_file(lists::geburtstage_header,
+                                     {&namen, &vornamen, &daten, &alter});
+        },
+        QStringLiteral(" Die Geburtstagsliste konte nicht erstellt werden"));
 }
 
 void TMain_Form::act_ehrenlisteExecute()
@@ -83,15 +92,12 @@ void TMain_Form::act_ehrenlisteExecute()
     }
     if (result < 0)
         return;
-    try {
-        const QStringList lines = lists::table_lines(QString(), {&namen, &vornamen});
-        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
-            lists::write_text_file(*path, lines);
-    } catch (const kit::Exception &e) {
-        Dialogs::showError(
-            e.message() +
-            QStringLiteral(" Die Liste der Ehrenmitglieder kann nicht erstellt werden"));
-    }
+    save_lines(
+        *SaveDialog,
+        [&] {
+            return lists::table_file(QString(), {&namen, &vornamen});
+        },
+        QStringLiteral(" Die Liste der Ehrenmitglieder kann nicht erstellt werden"));
 }
 
 void TMain_Form::act_jahresstatistikExecute()
@@ -106,10 +112,10 @@ void TMain_Form::act_jahresstatistikExecute()
         return;
     // A failure from here on has no box of its own: the application's error
     // box shows it.
-    const QStringList lines = lists::table_lines(lists::jahresstatistik_header,
-                                                 {&namen, &vornamen, &vereine, &mitglied, &summe});
+    const QByteArray bytes = lists::table_file(lists::jahresstatistik_header,
+                                               {&namen, &vornamen, &vereine, &mitglied, &summe});
     if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
-        lists::write_text_file(*path, lines);
+        kit::writeFileWhole(*path, bytes);
 }
 
 void TMain_Form::act_xmlExecute()

@@ -1,6 +1,5 @@
 #include "lists/Text_export.h"
 
-#include "kit/core/FileWrite.h"
 #include "kit/text/Ansi.h"
 #include "lists/Export_data.h"
 
@@ -11,66 +10,63 @@ const QString adressen_header =
 const QString geburtstage_header = QStringLiteral("Name\tVorname\tGeburtsdatum\tAlter");
 const QString jahresstatistik_header = QStringLiteral("Name\tVorname\tVereine\tMitglied\tSumme");
 
-QByteArray text_file_bytes(const QStringList &lines)
+void Text_file::field(const QString &value)
 {
-    qsizetype size = 0;
-    for (const QString &l : lines)
-        size += l.size() + 2;
-    QByteArray out;
-    out.reserve(size);
-    for (const QString &l : lines) {
-        out += kit::text::toAnsi(l);
-        out += "\r\n";
-    }
-    return out;
+    if (m_inLine)
+        m_bytes += '\t';
+    kit::text::appendAnsi(m_bytes, value);
+    m_inLine = true;
 }
 
-void write_text_file(const QString &path, const QStringList &lines)
+void Text_file::end_line()
 {
-    kit::writeFileWhole(path, text_file_bytes(lines));
+    m_bytes += "\r\n";
+    m_inLine = false;
 }
 
-QString tab_line(const QList<const QStringList *> &columns, qsizetype i)
+void Text_file::line(const QString &text)
 {
-    QString line;
-    for (qsizetype c = 0; c < columns.size(); ++c) {
-        if (c > 0)
-            line += QLatin1Char('\t');
-        line += columns.at(c)->value(i);
-    }
-    return line;
+    field(text);
+    end_line();
 }
 
-QStringList table_lines(const QString &header, const QList<const QStringList *> &columns)
+QByteArray table_file(const QString &header, const QList<const QStringList *> &columns)
 {
-    QStringList lines;
+    Text_file f;
     if (!header.isNull())
-        lines << header;
+        f.line(header);
     const qsizetype rows = columns.isEmpty() ? 0 : columns.first()->size();
-    for (qsizetype i = 0; i < rows; ++i)
-        lines << tab_line(columns, i);
-    return lines;
+    for (qsizetype i = 0; i < rows; ++i) {
+        for (const QStringList *c : columns)
+            f.field(c->value(i));
+        f.end_line();
+    }
+    return f.bytes();
 }
 
-QStringList adressen_lines(const Export_data &d)
+QByteArray adressen_file(const Export_data &d)
 {
-    QStringList lines;
-    lines.reserve(d.count() + 8);
-    // A first group with an empty name equals the start and opens no group.
+    Text_file f;
+    f.reserve(d.count() * 100);
     QString gruppe;
+    QString adresse;
     for (qsizetype i = 0; i < d.count(); ++i) {
         if (d.stimme.at(i) != gruppe) {
             gruppe = d.stimme.at(i);
-            lines << gruppe << adressen_header;
+            f.line(gruppe);
+            f.line(adressen_header);
         }
-        const QChar tab(QLatin1Char('\t'));
-        lines << d.anrede_name.value(i) + tab + d.name.value(i) + tab + d.vorname.value(i) + tab +
-                     d.str_name.value(i) + QLatin1Char(' ') + d.haus_nr.value(i) + tab +
-                     d.adr_zusatz.value(i) + tab + d.plz.value(i) + tab + d.ortname.value(i) + tab +
-                     d.nummer_art.value(i) + tab + d.nummer.value(i) + tab +
-                     d.ehrenmitglied.value(i);
+        adresse = d.str_name.value(i);
+        adresse += QLatin1Char(' ');
+        adresse += d.haus_nr.value(i);
+        for (const QString &v :
+             {d.anrede_name.value(i), d.name.value(i), d.vorname.value(i), adresse,
+              d.adr_zusatz.value(i), d.plz.value(i), d.ortname.value(i), d.nummer_art.value(i),
+              d.nummer.value(i), d.ehrenmitglied.value(i)})
+            f.field(v);
+        f.end_line();
     }
-    return lines;
+    return f.bytes();
 }
 
 } // namespace lists

@@ -12,22 +12,36 @@ namespace lists {
 
 struct Export_data;
 
-QByteArray text_file_bytes(const QStringList &lines);
-// Writes the lines as the whole file; see kit::writeFileWhole.
-void write_text_file(const QString &path, const QStringList &lines);
+// A text export file built in memory, field by field, in its final bytes.
+class Text_file
+{
+public:
+    // The next field of the current line.
+    void field(const QString &value);
+    // Ends the current line (CR LF).
+    void end_line();
+    // A line of its own: a header or group line.
+    void line(const QString &text);
 
-// Row i of the columns, joined by TABs.
-QString tab_line(const QList<const QStringList *> &columns, qsizetype i);
-// One line per row, walked by the length of the first column; a header first
-// when one is given.
-QStringList table_lines(const QString &header, const QList<const QStringList *> &columns);
+    const QByteArray &bytes() const { return m_bytes; }
+    void reserve(qsizetype size) { m_bytes.reserve(size); }
 
-// Address export: under every change of the voice-group name a group line
-// and the header, then one line of ten fields per row.
-QStringList adressen_lines(const Export_data &data);
+private:
+    QByteArray m_bytes;
+    bool m_inLine = false;
+};
 
 extern const QString adressen_header;
 extern const QString geburtstage_header;
 extern const QString jahresstatistik_header;
+
+// One line per row, walked by the length of the first column; a header first
+// when one is given (not null).
+QByteArray table_file(const QString &header, const QList<const QStringList *> &columns);
+
+// Address export: a group line and the header wherever the voice-group name
+// differs from the row before (the first row compares with the empty name),
+// then one line of ten fields per row; field 4 is street, blank, house number.
+QByteArray adressen_file(const Export_data &data);
 
 } // namespace lists

@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(kategorien(doc), xml);
 
         QStringList groups;
-        const QStringList lines = lists::adressen_lines(d);
+        QStringList lines = QString::fromLatin1(lists::adressen_file(d)).split("\r\n");
+        QCOMPARE(lines.takeLast(), QString()); // after the last line end
         for (int i = 0; i + 1 < lines.size(); ++i) {
             if (lines[i + 1] == lists::adressen_header)
                 groups << lines[i];

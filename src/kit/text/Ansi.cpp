@@ -36,16 +36,29 @@ bool isAnsi(QChar c)
 QByteArray toAnsi(const QString &text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        // A surrogate pair is one character that the code page cannot hold.
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        const int b = byteOf(c.unicode());
-        out.append(b < 0 ? '?' : char(b));
-    }
+    appendAnsi(out, text);
     return out;
+}
+
+void appendAnsi(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *p = out.data() + start;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            *p++ = char(u);
+            continue;
+        }
+        // A surrogate pair is one character that the code page cannot hold.
+        if (QChar::isHighSurrogate(u) && i + 1 < n && text[i + 1].isLowSurrogate())
+            ++i;
+        const int b = byteOf(u);
+        *p++ = b < 0 ? '?' : char(b);
+    }
+    out.resize(p - out.constData());
 }
 
 QString fromAnsi(const QByteArray &bytes)

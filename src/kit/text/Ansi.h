@@ -8,6 +8,8 @@ namespace kit::text {
 
 // Characters the code page cannot hold become '?'.
 QByteArray toAnsi(const QString &text);
+// The same, appended to out: one byte per character.
+void appendAnsi(QByteArray &out, QStringView text);
 QString fromAnsi(const QByteArray &bytes);
 bool isAnsi(QChar c);
 

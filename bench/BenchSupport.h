@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kit/ui/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <cstdio>
+
+// What every benchmark program on the generated databases shares.
+namespace bench {
+
+// The member counts to run: HARVELON_BENCH_SIZES ("1000,10000"), else all three.
+inline QList<int> sizes()
+{
+    QList<int> out{1000, 10000, 100000};
+    const QByteArray only = qgetenv("HARVELON_BENCH_SIZES");
+    if (!only.isEmpty()) {
+        out.clear();
+        for (const QByteArray &s : only.split(','))
+            out.append(s.trimmed().toInt());
+    }
+    return out;
+}
+
+// A failing operation would show a box; here its text is printed and kept in
+// failure, which ends the benchmark instead.
+inline void catchBoxes(QString &failure)
+{
+    kit::ui::Dialogs::setMessageHandler([&failure](const kit::ui::Message &m) {
+        std::fprintf(stderr, "box: %s\n", qPrintable(m.text));
+        failure = m.text;
+        return int(kit::ui::mrOk);
+    });
+}
+
+} // namespace bench
