@@ -1,10 +1,14 @@
 #pragma once
 
+#include "data/Main_dm.h"
 #include "kit/ui/Dialogs.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
+#include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 
 // What every benchmark program on the generated databases shares.
 namespace bench {
@@ -31,6 +35,26 @@ inline void catchBoxes(QString &failure)
         failure = m.text;
         return int(kit::ui::mrOk);
     });
+}
+
+// The main program: the data module, boxes caught into failure, the
+// benchmarks of every size registered, run, then after().
+inline int main(int argc, char **argv, QString &failure,
+                const std::function<void(int size)> &registerSize,
+                const std::function<void()> &after = {})
+{
+    QCoreApplication app(argc, argv);
+    Tdm_main dm;
+    dm_main = &dm;
+    catchBoxes(failure);
+    for (int n : sizes())
+        registerSize(n);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (after)
+        after();
+    return 0;
 }
 
 } // namespace bench

@@ -174,17 +174,5 @@ void registerAll(int n)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    Tdm_main dm;
-    dm_main = &dm;
-
-    bench::catchBoxes(failure);
-    const QList<int> sizes = bench::sizes();
-    for (int n : sizes)
-        registerAll(n);
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::main(argc, argv, failure, registerAll);
 }

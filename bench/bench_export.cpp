@@ -118,33 +118,23 @@ void run(benchmark::State &state, int n, bool program)
     state.counters["bytes"] = double(QFileInfo(path).size());
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void registerSize(int n)
 {
-    QCoreApplication app(argc, argv);
-    Tdm_main dm;
-    dm_main = &dm;
+    // The client first, then the program, one size after the other.
+    for (bool program : {false, true})
+        benchmark::RegisterBenchmark(QStringLiteral("address_export_%1/%2")
+                                         .arg(program ? "program" : "mariadb_B")
+                                         .arg(n)
+                                         .toUtf8()
+                                         .constData(),
+                                     [n, program](benchmark::State &s) { run(s, n, program); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
 
-    bench::catchBoxes(failure);
-    const QList<int> sizes = bench::sizes();
-    for (int n : sizes) {
-        // Alternating, so both sides see the same server and machine state.
-        for (bool program : {false, true})
-            benchmark::RegisterBenchmark(QStringLiteral("address_export_%1/%2")
-                                             .arg(program ? "program" : "mariadb_B")
-                                             .arg(n)
-                                             .toUtf8()
-                                             .constData(),
-                                         [n, program](benchmark::State &s) { run(s, n, program); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-    }
-
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (int n : sizes) {
+void printRatios()
+{
+    for (int n : bench::sizes()) {
         const double c = means.value(QStringLiteral("client/%1").arg(n));
         const double p = means.value(QStringLiteral("program/%1").arg(n));
         if (c > 0 && p > 0)
@@ -152,5 +142,11 @@ int main(int argc, char **argv)
                         "ratio %.2f\n",
                         n, p * 1000, c * 1000, p / c);
     }
-    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::main(argc, argv, failure, registerSize, printRatios);
 }
