@@ -32,8 +32,8 @@ void writeFileWhole(const QString &path, const QByteArray &bytes)
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) &&
         file.commit())
         return;
-    QString text = QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2")
-                       .arg(path, file.errorString());
+    QString text =
+        QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, file.errorString());
     if (existed)
         text += QStringLiteral(" Die vorhandene Datei ist unverändert.");
     throw Exception(text);
