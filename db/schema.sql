@@ -100,6 +100,9 @@ CREATE TABLE person (
     GEWORBEN      VARCHAR(50) NULL,
     -- Bytes of the 8-bit code page, lines separated by CR LF.
     BEMERKUNG     MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_german1_ci NULL,
+    -- Raised by every save of the index card: a card saves only over the
+    -- version it loaded, so no user overwrites another's saved edit unseen.
+    VERSION       INT NOT NULL DEFAULT 0,
     PRIMARY KEY (PERSON_PK),
     KEY ix_person_name (NAME, VORNAME)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
