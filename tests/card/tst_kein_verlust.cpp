@@ -59,6 +59,16 @@ class KeinVerlustTest : public QObject
         return out;
     }
 
+    // Focus needs an active window.
+    void focus(QWidget *w)
+    {
+        fx.area->show();
+        fx.area->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(fx.area.get()));
+        w->setFocus();
+        QTRY_VERIFY(w->hasFocus());
+    }
+
     static void show(Tf_child_form *c, int tab)
     {
         c->geaendert = false;
@@ -118,14 +128,13 @@ class KeinVerlustTest : public QObject
                 db.setPassword(testdb::adminPassword());
                 if (db.open()) {
                     QSqlQuery q(db);
-                    q.exec(QStringLiteral("start transaction"));
+                    q.exec(QStringLiteral("set autocommit = 0"));
                     q.exec(QStringLiteral("select * from ordnung where PERSON_FK = %1 for update")
                                .arg(m_person));
                     locked.release();
                     for (int i = 0; i < 400 && !killed; ++i) {
-                        q.exec(QStringLiteral("select trx_mysql_thread_id from "
-                                              "information_schema.innodb_trx where trx_state = "
-                                              "'LOCK WAIT'"));
+                        q.exec(QStringLiteral("select id from information_schema.processlist "
+                                              "where info like 'delete from ordnung%'"));
                         if (q.next()) {
                             QSqlQuery(db).exec(
                                 QStringLiteral("kill %1").arg(q.value(0).toLongLong()));
@@ -239,7 +248,7 @@ private slots:
         edit(c, 2, true);
         QVERIFY(c->speichern(2));
         show(c, 0);
-        c->edt_nummer[0]->setFocus();
+        focus(c->edt_nummer[0]);
         c->act_minusExecute();
         QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
         QCOMPARE(fx.rows(QStringLiteral("telefon"), QStringLiteral("NUMMER"), p), QStringList());
@@ -259,7 +268,7 @@ private slots:
                                "where PERSON_PK = %1")
                     .arg(p));
         show(c, 0);
-        c->edt_nummer[0]->setFocus();
+        focus(c->edt_nummer[0]);
         c->act_minusExecute();
         QCOMPARE(fx.boxes->texts(), QStringList{kAnderer});
         QCOMPARE(c->anz_telefon, 1);
