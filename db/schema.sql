@@ -27,8 +27,8 @@ DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
 SET foreign_key_checks = 1;
 
 -- Lookup tables. A person refers to them without a foreign key: the program
--- writes key 0 for "none", and a lookup row may be deleted in its editor
--- while members still name it.
+-- writes key 0 for "none". A lookup row that members still name cannot be
+-- deleted (triggers below).
 
 CREATE TABLE stimme (
     STIMME_PK  INT NOT NULL AUTO_INCREMENT,
@@ -166,6 +166,48 @@ CREATE TABLE ordnung (
     CONSTRAINT fk_ordnung_person FOREIGN KEY (PERSON_FK)
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- A lookup row that a member still uses cannot be deleted: the member would
+-- lose its voice group (and drop out of the tree and the lists) or keep a key
+-- that names nothing. Every client is refused alike, with a German text
+-- (plain ASCII: the server hands it on in any character set).
+DELIMITER //
+CREATE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Kategorie ist noch Mitgliedern zugeordnet und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Strasse ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Der Ort ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Nummernart ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Anrede ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
+    END IF;
+END //
+DELIMITER ;
 
 -- Rights of the database users (names upper-cased, as long as the server's
 -- account names) and the two version rows.

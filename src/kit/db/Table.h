@@ -101,6 +101,8 @@ private:
     QVariant keyAt(int row) const;
     int rowOfKey(const QVariant &key) const;
     void fetchAll();
+    // A text typed into a whole-number column must be a whole number.
+    void checkNumbers() const;
     void submit();
     // Posts the row being edited, then makes the row with targetKey current
     // (or targetRow when it has no key).

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QSqlTableModel>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 namespace kit::ui {
@@ -20,7 +21,14 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Whole numbers are typed as text: a spin box would quietly turn
+        // letters into 0, the table refuses them with a message instead.
+        const int type = index.data(Qt::EditRole).metaType().id();
+        const bool whole = type == QMetaType::Int || type == QMetaType::UInt ||
+                           type == QMetaType::LongLong || type == QMetaType::ULongLong ||
+                           type == QMetaType::Short || type == QMetaType::UShort;
+        QWidget *editor = whole ? new QLineEdit(parent)
+                                : QStyledItemDelegate::createEditor(parent, option, index);
         m_grid->m_editor = editor;
         m_grid->editorOpened();
         return editor;
