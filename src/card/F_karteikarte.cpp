@@ -233,8 +233,11 @@ void Tf_child_form::read_size()
         kit::ui::Registry reg;
         if (reg.keyExists()) {
             if (reg.valueExists(kWidth)) {
-                frame()->resize(reg.readInteger(kWidth), frame()->height());
-                frame()->resize(frame()->width(), reg.readInteger(kHeight));
+                // A size stored after tiling may be too small to reach every
+                // control; a card opens at least at the size of its layout.
+                const QSize least = frame()->sizeHint();
+                frame()->resize(qMax(reg.readInteger(kWidth), least.width()), frame()->height());
+                frame()->resize(frame()->width(), qMax(reg.readInteger(kHeight), least.height()));
             }
         } else {
             reg.createKey();
