@@ -47,6 +47,7 @@ void Tf_child_form::add_phone_row(int nummer_fk, int telefon_pk, const QString &
     auto *edit = new QLineEdit(pnl_telefon);
     edit->setObjectName(QStringLiteral("edt_nummer_%1").arg(edt_nummer.size()));
     setTag(edit, telefon_pk);
+    edit->setMaxLength(karteikarte::kNummerLaenge);
     edit->setText(nummer);
     edit->setReadOnly(!darf_schreiben());
     connect(edit, &QLineEdit::textEdited, this, [this] { user_edit(); });

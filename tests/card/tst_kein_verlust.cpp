@@ -346,6 +346,36 @@ private slots:
                  QStringList({"1990|geändert", "2000|lang", "2009|zu spät"}));
     }
 
+    // Fields and grid cells take no more than their columns hold.
+    void fieldsTakeWhatTheirColumnsHold()
+    {
+        Tf_child_form *c = fx.card();
+        c->act_plusExecute();
+        const QList<QPair<QLineEdit *, int>> fields = {
+            {c->edt_name, 50},    {c->edt_vorname, 30}, {c->edt_hnummer, 10},
+            {c->edt_zusatz, 50},  {c->edt_werbung, 50}, {c->edt_jahr, 4},
+            {c->edt_nummer[0], 30}};
+        for (const auto &[edit, length] : fields) {
+            QCOMPARE(edit->maxLength(), length);
+            edit->setText(QString(length + 1, QLatin1Char('9')));
+            QCOMPARE(edit->text().size(), length);
+        }
+        QCOMPARE(c->sgr_ehre->maxLength(0), 4);
+        QCOMPARE(c->sgr_ehre->maxLength(1), 50);
+        QCOMPARE(c->sgr_chor->maxLength(1), 4);
+        QCOMPARE(c->sgr_vorstand->maxLength(2), 50);
+
+        // A cell editor stops at the length too.
+        fx.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.area.get()));
+        c->Page_Child->setCurrentIndex(2);
+        c->sgr_ehre->setCell(1, 0, QStringLiteral("x"));
+        c->sgr_ehre->editItem(c->sgr_ehre->item(0, 1));
+        auto *editor = c->sgr_ehre->viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->maxLength(), 50);
+    }
+
     // A new member whose phone row fails is not stored at all.
     void newMemberIsAllOrNothing()
     {
