@@ -139,10 +139,9 @@ bool Tf_child_form::save_person(int tab)
                                              edt_werbung->text(), anrede_fk) >= 0 &&
                    db_zugriff->replace_kategorie(pnummer, kategorien) >= 0;
         }
-        pnummer = db_zugriff->insert_person(strasse_fk, ort_fk, name, vorname, hat_geburt, geburt,
-                                            jahr, chb_ehren->isChecked(), anrede_fk,
-                                            edt_hnummer->text(), edt_werbung->text(),
-                                            edt_zusatz->text());
+        pnummer = db_zugriff->insert_person(
+            strasse_fk, ort_fk, name, vorname, hat_geburt, geburt, jahr, chb_ehren->isChecked(),
+            anrede_fk, edt_hnummer->text(), edt_werbung->text(), edt_zusatz->text());
         return pnummer > 0 && db_zugriff->replace_kategorie(pnummer, kategorien) >= 0 &&
                write_telefon();
     });

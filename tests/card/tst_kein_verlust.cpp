@@ -24,8 +24,7 @@ class KeinVerlustTest : public QObject
         "sehen.");
 
     // Runs f as the second user.
-    template <typename F>
-    void asB(F f)
+    template <typename F> void asB(F f)
     {
         Tdm_main *own = dm_main;
         dm_main = dmB.get();
@@ -108,9 +107,7 @@ class KeinVerlustTest : public QObject
     class Killer : public QThread
     {
     public:
-        Killer(QString database, int person) : m_database(std::move(database)), m_person(person)
-        {
-        }
+        Killer(QString database, int person) : m_database(std::move(database)), m_person(person) {}
         QSemaphore locked;
         std::atomic<bool> killed{false};
 
@@ -352,9 +349,8 @@ private slots:
         Tf_child_form *c = fx.card();
         c->act_plusExecute();
         const QList<QPair<QLineEdit *, int>> fields = {
-            {c->edt_name, 50},    {c->edt_vorname, 30}, {c->edt_hnummer, 10},
-            {c->edt_zusatz, 50},  {c->edt_werbung, 50}, {c->edt_jahr, 4},
-            {c->edt_nummer[0], 30}};
+            {c->edt_name, 50},    {c->edt_vorname, 30}, {c->edt_hnummer, 10},  {c->edt_zusatz, 50},
+            {c->edt_werbung, 50}, {c->edt_jahr, 4},     {c->edt_nummer[0], 30}};
         for (const auto &[edit, length] : fields) {
             QCOMPARE(edit->maxLength(), length);
             edit->setText(QString(length + 1, QLatin1Char('9')));

@@ -46,18 +46,12 @@ private slots:
         QTest::newRow("insert_telefon")
             << Write([](Tdb_zugriff &db, int p) { return db.insert_telefon(1, p, "1"); })
             << ". Die Nummer kann nicht abgelegt werden.";
-        QTest::newRow("update_person")
-            << Write([](Tdb_zugriff &db, int p) {
-                   return db.update_person(p, "a", "b", 0, 0, "", "", false, QDate(), false, 0,
-                                           "", 0);
-               })
-            << ". Personendaten können nicht korrigiert werden.";
-        QTest::newRow("insert_person")
-            << Write([](Tdb_zugriff &db, int) {
-                   return db.insert_person(0, 0, "a", "b", false, QDate(), 0, false, 0, "", "",
-                                           "");
-               })
-            << ". Personendaten können nicht eingetragen werden.";
+        QTest::newRow("update_person") << Write([](Tdb_zugriff &db, int p) {
+            return db.update_person(p, "a", "b", 0, 0, "", "", false, QDate(), false, 0, "", 0);
+        }) << ". Personendaten können nicht korrigiert werden.";
+        QTest::newRow("insert_person") << Write([](Tdb_zugriff &db, int) {
+            return db.insert_person(0, 0, "a", "b", false, QDate(), 0, false, 0, "", "", "");
+        }) << ". Personendaten können nicht eingetragen werden.";
         QTest::newRow("insert_ehrung")
             << Write([](Tdb_zugriff &db, int p) { return db.insert_ehrung(p, 2000, "a", "b"); })
             << ". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden.";

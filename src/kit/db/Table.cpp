@@ -384,18 +384,31 @@ void Table::fetchAll()
         m_model->fetchMore();
 }
 
+bool Table::wholeNumber(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void Table::checkNumbers() const
 {
     if (m_current < 0)
         return;
     const QSqlRecord columns = m_model->record();
     for (int i = 0; i < columns.count(); ++i) {
-        const QMetaType::Type type = QMetaType::Type(columns.field(i).metaType().id());
-        const bool whole = type == QMetaType::Int || type == QMetaType::UInt ||
-                           type == QMetaType::LongLong || type == QMetaType::ULongLong ||
-                           type == QMetaType::Short || type == QMetaType::UShort ||
-                           type == QMetaType::Char || type == QMetaType::SChar ||
-                           type == QMetaType::UChar;
+        const bool whole = wholeNumber(columns.field(i).metaType().id());
         const QVariant v = m_model->data(m_model->index(m_current, i), Qt::EditRole);
         if (!whole || v.isNull() || v.typeId() != QMetaType::QString)
             continue;

@@ -84,6 +84,8 @@ public:
     // Starts Edit in Browse; does nothing without a current row.
     void setFieldValue(int column, const QVariant &value);
     int fieldIndex(const QString &fieldName) const;
+    // A type of value that the table takes as a whole number only.
+    static bool wholeNumber(int typeId);
 
 signals:
     // State, current row or rows have changed.

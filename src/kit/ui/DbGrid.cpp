@@ -6,8 +6,8 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QSqlTableModel>
 #include <QLineEdit>
+#include <QSqlTableModel>
 #include <QStyledItemDelegate>
 
 namespace kit::ui {
@@ -23,10 +23,7 @@ public:
     {
         // Whole numbers are typed as text: a spin box would quietly turn
         // letters into 0, the table refuses them with a message instead.
-        const int type = index.data(Qt::EditRole).metaType().id();
-        const bool whole = type == QMetaType::Int || type == QMetaType::UInt ||
-                           type == QMetaType::LongLong || type == QMetaType::ULongLong ||
-                           type == QMetaType::Short || type == QMetaType::UShort;
+        const bool whole = kit::db::Table::wholeNumber(index.data(Qt::EditRole).metaType().id());
         QWidget *editor = whole ? new QLineEdit(parent)
                                 : QStyledItemDelegate::createEditor(parent, option, index);
         m_grid->m_editor = editor;
