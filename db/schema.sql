@@ -20,6 +20,7 @@ DROP VIEW IF EXISTS v_person_export;
 DROP VIEW IF EXISTS v_person;
 DROP PROCEDURE IF EXISTS in_person_data;
 DROP PROCEDURE IF EXISTS ordnung_in;
+DROP PROCEDURE IF EXISTS refuse_in_use;
 DROP PROCEDURE IF EXISTS konto_rolle;
 DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
     stimme, strasse, ort, nummer, anrede, rolle, benutzer;
@@ -172,42 +173,30 @@ CREATE TABLE ordnung (
 -- that names nothing. Every client is refused alike, with a German text
 -- (plain ASCII: the server hands it on in any character set).
 DELIMITER //
-CREATE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
+CREATE PROCEDURE refuse_in_use(IN used INT, IN what VARCHAR(40))
 BEGIN
-    IF EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-            'Die Kategorie ist noch Mitgliedern zugeordnet und kann nicht entfernt werden.';
-    END IF;
-END //
-CREATE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
-BEGIN
-    IF EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-            'Die Strasse ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
-    END IF;
-END //
-CREATE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
-BEGIN
-    IF EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-            'Der Ort ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
-    END IF;
-END //
-CREATE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
-BEGIN
-    IF EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-            'Die Nummernart ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
-    END IF;
-END //
-CREATE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
-BEGIN
-    IF EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-            'Die Anrede ist noch bei Mitgliedern eingetragen und kann nicht entfernt werden.';
+    DECLARE message VARCHAR(128) DEFAULT
+        CONCAT(what, ' wird noch von Mitgliedern verwendet und kann nicht entfernt werden.');
+    IF used THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = message;
     END IF;
 END //
 DELIMITER ;
+
+CREATE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK),
+                       'Die Kategorie');
+CREATE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK),
+                       'Die Strasse');
+CREATE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK), 'Der Ort');
+CREATE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK),
+                       'Die Nummernart');
+CREATE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK),
+                       'Die Anrede');
 
 -- Rights of the database users (names upper-cased, as long as the server's
 -- account names) and the two version rows.
