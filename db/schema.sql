@@ -20,6 +20,7 @@ DROP VIEW IF EXISTS v_person_export;
 DROP VIEW IF EXISTS v_person;
 DROP PROCEDURE IF EXISTS in_person_data;
 DROP PROCEDURE IF EXISTS ordnung_in;
+DROP PROCEDURE IF EXISTS refuse_in_use;
 DROP PROCEDURE IF EXISTS konto_rolle;
 DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
     stimme, strasse, ort, nummer, anrede, rolle, benutzer;
@@ -27,8 +28,8 @@ DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
 SET foreign_key_checks = 1;
 
 -- Lookup tables. A person refers to them without a foreign key: the program
--- writes key 0 for "none", and a lookup row may be deleted in its editor
--- while members still name it.
+-- writes key 0 for "none". A lookup row that members still name cannot be
+-- deleted (triggers below).
 
 CREATE TABLE stimme (
     STIMME_PK  INT NOT NULL AUTO_INCREMENT,
@@ -100,6 +101,9 @@ CREATE TABLE person (
     GEWORBEN      VARCHAR(50) NULL,
     -- Bytes of the 8-bit code page, lines separated by CR LF.
     BEMERKUNG     MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_german1_ci NULL,
+    -- Raised by every save of the index card: a card saves only over the
+    -- version it loaded, so no user overwrites another's saved edit unseen.
+    VERSION       INT NOT NULL DEFAULT 0,
     PRIMARY KEY (PERSON_PK),
     KEY ix_person_name (NAME, VORNAME)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
@@ -163,6 +167,36 @@ CREATE TABLE ordnung (
     CONSTRAINT fk_ordnung_person FOREIGN KEY (PERSON_FK)
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+
+-- A lookup row that a member still uses cannot be deleted: the member would
+-- lose its voice group (and drop out of the tree and the lists) or keep a key
+-- that names nothing. Every client is refused alike, with a German text
+-- (plain ASCII: the server hands it on in any character set).
+DELIMITER //
+CREATE PROCEDURE refuse_in_use(IN used INT, IN what VARCHAR(40))
+BEGIN
+    DECLARE message VARCHAR(128) DEFAULT
+        CONCAT(what, ' wird noch von Mitgliedern verwendet und kann nicht entfernt werden.');
+    IF used THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = message;
+    END IF;
+END //
+DELIMITER ;
+
+CREATE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK),
+                       'Die Kategorie');
+CREATE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK),
+                       'Die Strasse');
+CREATE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK), 'Der Ort');
+CREATE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK),
+                       'Die Nummernart');
+CREATE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
+    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK),
+                       'Die Anrede');
 
 -- Rights of the database users (names upper-cased, as long as the server's
 -- account names) and the two version rows.

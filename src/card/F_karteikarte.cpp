@@ -213,6 +213,22 @@ void Tf_child_form::FormCreate(const QString &recht_hauptfenster)
             c->setCurrentIndex(-1);
     }
 
+    // Fields take no more than their columns hold; a year four digits, as
+    // the entry year's field.
+    edt_name->setMaxLength(50);
+    edt_vorname->setMaxLength(30);
+    edt_hnummer->setMaxLength(10);
+    edt_zusatz->setMaxLength(50);
+    edt_werbung->setMaxLength(50);
+    sgr_ehre->setMaxLength(0, karteikarte::kJahrLaenge);
+    sgr_ehre->setMaxLength(1, 50);
+    sgr_ehre->setMaxLength(2, 50);
+    for (kit::ui::StringGrid *g : {sgr_chor, sgr_vorstand}) {
+        g->setMaxLength(0, karteikarte::kJahrLaenge);
+        g->setMaxLength(1, karteikarte::kJahrLaenge);
+        g->setMaxLength(2, 50);
+    }
+
     sgr_ehre->setColumnWidth(0, 50);
     sgr_ehre->setColumnWidth(1, 200);
     sgr_ehre->setColumnWidth(2, 200);
@@ -233,8 +249,11 @@ void Tf_child_form::read_size()
         kit::ui::Registry reg;
         if (reg.keyExists()) {
             if (reg.valueExists(kWidth)) {
-                frame()->resize(reg.readInteger(kWidth), frame()->height());
-                frame()->resize(frame()->width(), reg.readInteger(kHeight));
+                // A size stored after tiling may be too small to reach every
+                // control; a card opens at least at the size of its layout.
+                const QSize least = frame()->sizeHint();
+                frame()->resize(qMax(reg.readInteger(kWidth), least.width()), frame()->height());
+                frame()->resize(frame()->width(), qMax(reg.readInteger(kHeight), least.height()));
             }
         } else {
             reg.createKey();

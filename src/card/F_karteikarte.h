@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -60,6 +61,9 @@ public:
     QStringList lst_chor_pk;
     QStringList lst_vorstand_pk;
     int pnummer = 0;
+    // Row version of the person as loaded (or last saved by this card); a save
+    // writes only over this version.
+    int version = 0;
     QString recht;
     // Card number given by the main window.
     int Tag = 0;
@@ -143,8 +147,12 @@ private:
     struct GridTab;
     GridTab grid_tab(int tab);
     void load_grid(int p, const GridTab &g);
+    // Runs writes that report success as one transaction over the person's
+    // loaded version; nothing is written when one fails or another user has
+    // saved the person since.
+    bool write_all(const std::function<bool()> &writes);
     bool save_person(int tab);
-    bool save_telefon();
+    bool write_telefon();
     bool save_grid(const GridTab &g);
     static void fit_columns(kit::ui::HeaderControl *header, kit::ui::StringGrid *grid);
 

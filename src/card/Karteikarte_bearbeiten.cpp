@@ -47,6 +47,7 @@ void Tf_child_form::add_phone_row(int nummer_fk, int telefon_pk, const QString &
     auto *edit = new QLineEdit(pnl_telefon);
     edit->setObjectName(QStringLiteral("edt_nummer_%1").arg(edt_nummer.size()));
     setTag(edit, telefon_pk);
+    edit->setMaxLength(karteikarte::kNummerLaenge);
     edit->setText(nummer);
     edit->setReadOnly(!darf_schreiben());
     connect(edit, &QLineEdit::textEdited, this, [this] { user_edit(); });
@@ -147,8 +148,11 @@ void Tf_child_form::act_minusExecute()
             if (!cob_nummer[i]->hasFocus() && !edt_nummer[i]->hasFocus())
                 continue;
             const int key = tagOf(edt_nummer[i]);
-            if (key > 0 && db_zugriff->delete_telefon(key, pnummer) < 0)
-                throw kit::Exception(QStringLiteral("Personennummer ist nicht korrekt"));
+            // A stored row goes at once, over the version the card loaded; when
+            // that fails the row stays and its box says why.
+            if (key > 0 &&
+                !write_all([&] { return db_zugriff->delete_telefon(key, pnummer) >= 0; }))
+                return;
             // Only this row goes; what the user typed in the others stays.
             remove_phone_row(i);
             geaendert = true;

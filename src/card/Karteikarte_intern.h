@@ -13,6 +13,11 @@ namespace karteikarte {
 // Name of the key property that phone row widgets carry.
 inline constexpr const char *kTag = "Tag";
 
+// Characters of a year in a grid, as in the entry year's field.
+inline constexpr int kJahrLaenge = 4;
+// Characters a phone number column holds.
+inline constexpr int kNummerLaenge = 30;
+
 // Positions of the card's tabs.
 enum Tab { Adresse, Zusatz, Ehrungen, Verein, Vorstand, Bemerkungen };
 

@@ -31,6 +31,9 @@ int Tf_child_form::load_person(int p)
     bool ehren = false;
     QString name, vorname, str_name, ortname, haus_nr, geworben, zusatz, anrede_name;
     QDate geburt;
+    // The version first: a save by another user while the rest is read then
+    // only makes this card's next save stop, never go over that save.
+    const int v = db_zugriff->get_version(p);
     const int r =
         db_zugriff->get_person(p, strasse, ort, name, vorname, str_name, plz, ortname, geburt, jahr,
                                ehren, haus_nr, anrede, geworben, zusatz, anrede_name);
@@ -39,6 +42,11 @@ int Tf_child_form::load_person(int p)
         laden_fehlgeschlagen = true;
     if (r <= 0)
         return r;
+    // Without the version the card cannot tell another user's save, so it
+    // must not save.
+    if (v < 0)
+        laden_fehlgeschlagen = true;
+    version = v;
 
     edt_name->setText(name);
     edt_vorname->setText(vorname);

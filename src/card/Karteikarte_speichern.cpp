@@ -60,7 +60,8 @@ bool Tf_child_form::speichern(int tab)
                                 kit::ui::MsgType::Warning, kit::ui::mbOK);
             ok = false;
         } else if (tab == Bemerkungen) {
-            db_zugriff->update_bemerkung(pnummer, mem_bemerkung->toPlainText().split('\n'));
+            const QStringList zeilen = mem_bemerkung->toPlainText().split('\n');
+            ok = write_all([&] { return db_zugriff->update_bemerkung(pnummer, zeilen) >= 0; });
         } else {
             ok = save_grid(grid_tab(tab));
         }
@@ -74,23 +75,36 @@ bool Tf_child_form::speichern(int tab)
     return ok;
 }
 
-bool Tf_child_form::save_telefon()
+bool Tf_child_form::write_all(const std::function<bool()> &writes)
 {
-    bool ok = true;
+    const int neu = db_zugriff->start_aenderung(pnummer, version);
+    if (neu < 0)
+        return false;
+    if (!writes()) {
+        db_zugriff->rollback_aenderung();
+        return false;
+    }
+    if (db_zugriff->commit_aenderung() < 0)
+        return false;
+    version = neu;
+    return true;
+}
+
+bool Tf_child_form::write_telefon()
+{
     for (int i = 0; i < cob_nummer.size(); ++i) {
         const int key = tagOf(edt_nummer[i]);
         const int art = tagOf(cob_nummer[i]);
         const QString nummer = edt_nummer[i]->text();
         if (key > 0) {
-            ok = db_zugriff->update_telefon(key, art, nummer) >= 0 && ok;
+            if (db_zugriff->update_telefon(key, art, nummer) < 0)
+                return false;
         } else if (art != 0 || !nummer.trimmed().isEmpty()) {
-            ok = db_zugriff->insert_telefon(art, pnummer, nummer) >= 0 && ok;
+            if (db_zugriff->insert_telefon(art, pnummer, nummer) < 0)
+                return false;
         }
     }
-    // The rows carry the keys of what is stored now.
-    clear_phone_rows();
-    load_telefon(pnummer);
-    return ok;
+    return true;
 }
 
 bool Tf_child_form::save_person(int tab)
@@ -106,34 +120,42 @@ bool Tf_child_form::save_person(int tab)
         if (!k.isEmpty())
             kategorien.append(k);
     }
+    setWindowTitle(name + QLatin1Char(' ') + vorname);
 
-    bool ok = true;
-    if (pnummer > 0) {
-        if (tab == Adresse)
-            ok = save_telefon();
-        ok = db_zugriff->update_person(pnummer, name, vorname, strasse_fk, ort_fk,
-                                       edt_zusatz->text(), edt_hnummer->text(), hat_geburt, geburt,
-                                       chb_ehren->isChecked(), jahr, edt_werbung->text(),
-                                       anrede_fk) >= 0 &&
-             ok;
-        ok = db_zugriff->replace_kategorie(pnummer, kategorien) >= 0 && ok;
-    } else if (kategorien.isEmpty()) {
+    const bool neu = pnummer < 1;
+    if (neu && kategorien.isEmpty()) {
         Dialogs::messageDlg(QStringLiteral("Daten können nicht gespeichert werden. Der Person "
                                            "wurde noch keine Kategorie zugeordnet."),
                             kit::ui::MsgType::Warning, kit::ui::mbOK);
-        ok = false;
-    } else {
+        return false;
+    }
+    const bool ok = write_all([&] {
+        if (!neu) {
+            if (tab == Adresse && !write_telefon())
+                return false;
+            return db_zugriff->update_person(pnummer, name, vorname, strasse_fk, ort_fk,
+                                             edt_zusatz->text(), edt_hnummer->text(), hat_geburt,
+                                             geburt, chb_ehren->isChecked(), jahr,
+                                             edt_werbung->text(), anrede_fk) >= 0 &&
+                   db_zugriff->replace_kategorie(pnummer, kategorien) >= 0;
+        }
         pnummer = db_zugriff->insert_person(
             strasse_fk, ort_fk, name, vorname, hat_geburt, geburt, jahr, chb_ehren->isChecked(),
             anrede_fk, edt_hnummer->text(), edt_werbung->text(), edt_zusatz->text());
+        return pnummer > 0 && db_zugriff->replace_kategorie(pnummer, kategorien) >= 0 &&
+               write_telefon();
+    });
+    if (neu) {
+        // Rolled back, the member is still not stored.
+        if (!ok)
+            pnummer = -1;
         edt_pnummer->setText(QString::number(pnummer));
-        ok = pnummer > 0;
-        if (ok) {
-            ok = db_zugriff->replace_kategorie(pnummer, kategorien) >= 0;
-            ok = save_telefon() && ok;
-        }
     }
-    setWindowTitle(name + QLatin1Char(' ') + vorname);
+    if (ok && (neu || tab == Adresse)) {
+        // The rows carry the keys of what is stored now.
+        clear_phone_rows();
+        load_telefon(pnummer);
+    }
     return ok;
 }
 
@@ -154,44 +176,52 @@ bool Tf_child_form::save_grid(const GridTab &g)
     }
 
     // A grid emptied by the remove command holds only rows added after it:
-    // every stored row goes, every row shown is new.
+    // every stored row goes, every row shown is new. Grid, keys and Tag change
+    // only when all of it is written, so a failed save leaves the card as typed.
     const bool emptied = grid->tag() <= 0;
     QStringList keys = *g.keys;
-    bool ok = true;
     bool wrote = false;
-    if (emptied) {
-        while (!keys.isEmpty()) {
+    const bool ok = write_all([&] {
+        auto remove = [&] {
             const int key = strToIntDef(keys.takeLast(), 0);
-            if (key > 0) {
-                ok = g.remove(key, pnummer) >= 0 && ok;
-                wrote = true;
+            if (key <= 0)
+                return true;
+            wrote = true;
+            return g.remove(key, pnummer) >= 0;
+        };
+        if (emptied) {
+            while (!keys.isEmpty()) {
+                if (!remove())
+                    return false;
             }
         }
-    }
-    for (int i = 0; i < rows.size(); ++i) {
-        const int key = i < keys.size() ? strToIntDef(keys[i], 0) : 0;
-        if (key > 0) {
-            ok = g.update(key, rows[i]) >= 0 && ok;
-            wrote = true;
-        } else if (!isBlank(rows[i])) {
-            ok = g.insert(pnummer, rows[i]) >= 0 && ok;
-            wrote = true;
+        for (int i = 0; i < rows.size(); ++i) {
+            const int key = i < keys.size() ? strToIntDef(keys[i], 0) : 0;
+            if (key > 0) {
+                wrote = true;
+                if (g.update(key, rows[i]) < 0)
+                    return false;
+            } else if (!isBlank(rows[i])) {
+                wrote = true;
+                if (g.insert(pnummer, rows[i]) < 0)
+                    return false;
+            }
         }
-    }
-    // Stored rows beyond the grid's rows were removed on the card.
-    while (keys.size() > rows.size()) {
-        const int key = strToIntDef(keys.takeLast(), 0);
-        if (key > 0) {
-            ok = g.remove(key, pnummer) >= 0 && ok;
-            wrote = true;
+        // Stored rows beyond the grid's rows were removed on the card.
+        while (keys.size() > rows.size()) {
+            if (!remove())
+                return false;
         }
-    }
+        return true;
+    });
+    if (!ok)
+        return false;
     *g.keys = keys;
     grid->setTag(qMax(1, grid->tag()));
     // New rows get their keys, and the grid shows what is stored.
     if (wrote)
         load_grid(pnummer, g);
-    return ok;
+    return true;
 }
 
 // --------------------------------- questions before closing or leaving a tab

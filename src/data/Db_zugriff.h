@@ -107,8 +107,22 @@ public:
     // One item: the whole remark, lines joined by CR LF. Failure: the list as
     // far as filled, as a rule empty.
     QStringList get_bemerkung(int person);
-    // Stores the lines joined by CR LF as 8-bit text; failures only in its box.
-    void update_bemerkung(int person, const QStringList &zeilen);
+    // Stores the lines joined by CR LF as 8-bit text: the person given, or -1
+    // after its box (also when the person is gone).
+    int update_bemerkung(int person, const QStringList &zeilen);
+
+    // One save of the index card as one transaction: every write between
+    // start_aenderung and commit_aenderung joins it, and the first that fails
+    // rolls all of it back (the later writes then fail too). For a stored
+    // person (1 or more) the start succeeds only while the person still has
+    // the row version the card loaded (get_version, read before the person's
+    // data); it returns the version after the commit, 0 for a new person, or
+    // -1 after a box that says what happened, with nothing started.
+    // commit_aenderung: 0, or -1 after its box with nothing written.
+    int get_version(int person);
+    int start_aenderung(int person, int version);
+    int commit_aenderung();
+    void rollback_aenderung();
 
     // Member list, search, deletion. list_person appends key, name, first name
     // and voice group per assignment (rows read); search_person (8-bit text)

@@ -113,21 +113,19 @@ QStringList Tdb_zugriff::get_bemerkung(int person)
     return list;
 }
 
-// Stored as the bytes of the 8-bit code page, lines joined by CR LF. The one
-// write of member data without a transaction of its own.
-void Tdb_zugriff::update_bemerkung(int person, const QStringList &zeilen)
+// Stored as the bytes of the 8-bit code page, lines joined by CR LF.
+int Tdb_zugriff::update_bemerkung(int person, const QStringList &zeilen)
 {
     kit::db::Query &q = dm_main->qry_up_bemerkung;
     try {
         const QByteArray bytes = kit::text::toAnsi(zeilen.join(QStringLiteral("\r\n")));
         q.paramByName(QStringLiteral("prn")).setAsInteger(person);
         q.paramByName(QStringLiteral("text")).setAsBytes(bytes);
-        q.execute();
-        data::requireRow(q, person);
+        data::runWrite(q, person);
         q.close();
+        return person;
     } catch (const kit::Exception &e) {
-        q.close();
-        kit::ui::Dialogs::showError(
-            data::failureText(e, QStringLiteral(" Bemerkungen können nicht gespeichert werden")));
+        data::failChange(q, e, QStringLiteral(" Bemerkungen können nicht gespeichert werden"));
+        return -1;
     }
 }

@@ -8,8 +8,8 @@ using L = QStringList;
 
 // Lookup texts and keys are read by separate runs of one statement, so every
 // order ends in the key: rows that tie on the text still pair up with their keys.
-Tdm_main::Tdm_main(QObject *owner)
-    : QObject(owner),
+Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
+    : QObject(owner), my_mtg(connection_name),
       qry_anrede(my_mtg, "qry_anrede",
                  L{"select ANREDE_PK, ANREDE_NAME from anrede", "order by ANREDE_PK"}),
       qry_stimme(my_mtg, "qry_stimme",
@@ -102,6 +102,11 @@ Tdm_main::Tdm_main(QObject *owner)
           L{"select rtrim(bemerkung) as bemerkung from person", "where person_pk = :persid"}),
       qry_up_bemerkung(my_mtg, "qry_up_bemerkung",
                        L{"update person", "set bemerkung = :text", "where person_pk = :prn"}),
+      qry_person_version(my_mtg, "qry_person_version",
+                         L{"select VERSION from person", "where PERSON_PK = :person"}),
+      qry_person_version_up(my_mtg, "qry_person_version_up",
+                            L{"update person", "set VERSION = VERSION + 1",
+                              "where PERSON_PK = :person", "  and VERSION = :version"}),
 
       qry_personen_liste(my_mtg, "qry_personen_liste",
                          L{"select a.person_pk, a.name, a.vorname, c.art_stimme", "from person a",

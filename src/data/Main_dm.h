@@ -16,10 +16,12 @@ class Tdm_main : public QObject
     Q_OBJECT
 
 public:
-    explicit Tdm_main(QObject *owner = nullptr);
+    // A second module (tests: a second user) needs a connection name of its own.
+    explicit Tdm_main(QObject *owner = nullptr,
+                      const QString &connection_name = QStringLiteral("my_mtg"));
     ~Tdm_main() override;
 
-    kit::db::Connection my_mtg{QStringLiteral("my_mtg")};
+    kit::db::Connection my_mtg;
 
     // Lookup lists
     kit::db::Query qry_anrede;
@@ -60,6 +62,9 @@ public:
     kit::db::Query qry_del_kat;
     kit::db::Query qry_bemerkung;
     kit::db::Query qry_up_bemerkung;
+    // The row version of a person, raised once by every save of the card.
+    kit::db::Query qry_person_version;
+    kit::db::Query qry_person_version_up;
 
     // Member list, search, deletion
     kit::db::Query qry_personen_liste;

@@ -322,6 +322,33 @@ private slots:
         }
     }
 
+    void emptyDatabaseRefused_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+
+    // As an empty user name: the form says why and stays open with the texts.
+    void emptyDatabaseRefused()
+    {
+        QFETCH(QString, database);
+        TSplashScreen form;
+        form.show();
+        fill(form, {"user", "pw", database, "server"});
+        form.btn_ok->click();
+        QCOMPARE(boxes->texts(),
+                 QStringList{QString::fromUtf8("Der Name der Datenbank darf nicht leer sein")});
+        QCOMPARE(boxes->messages[0].type, MsgType::Warning);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.edt_user->text(), QStringLiteral("user"));
+        boxes->clear();
+        form.DB_name->setEditText(QStringLiteral("verein"));
+        form.btn_ok->click();
+        QVERIFY(boxes->messages.isEmpty());
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
     void escapeCancels()
     {
         TSplashScreen form;

@@ -104,6 +104,7 @@ private slots:
 
     void init()
     {
+        exec("delete from person");
         exec("delete from stimme");
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (2, 'Alt'), (1, 'Sopran')");
         exec("delete from nummer");
@@ -370,6 +371,9 @@ private slots:
         QCOMPARE(boxes.messages.first().type, MsgType::Error);
         QVERIFY2(boxes.messages.first().text.contains("ORTNAME"),
                  qPrintable(boxes.messages.first().text));
+        QVERIFY2(boxes.messages.first().text.startsWith(
+                     QStringLiteral("Der Wert ist zu lang für diese Spalte. Data too long")),
+                 qPrintable(boxes.messages.first().text));
 
         // Closing tries the row again and stays open when it is refused.
         d->btn_close->click();
@@ -427,6 +431,91 @@ private slots:
             QVERIFY(!d->isVisible());
         }
         QCOMPARE(boxes.messages.size(), 1);
+        dm_main->my_mtg.open();
+    }
+
+    // A value that members still use stays, and the editor says why; the
+    // same for all five tables.
+    void valueInUseIsNotDeleted_data() { addKinds(); }
+
+    void valueInUseIsNotDeleted()
+    {
+        QFETCH(QString, kind);
+        const Kind &k = kindOf(kind);
+        exec("insert into person (PERSON_PK, NAME, STRASSE_FK, ORT_FK, ANREDE_FK) "
+             "values (90, 'Nutzer', 1, 1, 1)");
+        exec("insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values (90, 1, '1')");
+        exec("insert into ordnung (PERSON_FK, STIMME_FK) values (90, 1)");
+        DialogRecorder boxes;
+        auto d = make(kind);
+        d->show();
+        kit::db::Table &t = d->table();
+        for (int r = 0; r < t.recordCount() && t.fieldValue(0).toInt() != 1; ++r)
+            t.moveTo(r);
+        QCOMPARE(t.fieldValue(0).toInt(), 1);
+        boxes.answers.enqueue(mrYes);
+        navOf(*d)->btnClick(DbNavigator::Delete);
+        QCOMPARE(boxes.messages.size(), 2);
+        QVERIFY2(boxes.messages[1].text.contains(QStringLiteral("kann nicht entfernt werden")),
+                 qPrintable(boxes.messages[1].text));
+        QCOMPARE(column(QStringLiteral("select count(*) from %1 where %1_PK = 1").arg(k.table)),
+                 QStringList{"1"});
+        QCOMPARE(t.recordCount(), kind == "stimme" || kind == "nummer" || kind == "anrede" ? 2 : 3);
+
+        // Unused, it goes.
+        exec("delete from person where PERSON_PK = 90");
+        boxes.answers.enqueue(mrYes);
+        navOf(*d)->btnClick(DbNavigator::Delete);
+        QCOMPARE(boxes.messages.size(), 3);
+        QCOMPARE(column(QStringLiteral("select count(*) from %1 where %1_PK = 1").arg(k.table)),
+                 QStringList{"0"});
+        d->done(QDialog::Rejected);
+    }
+
+    // Letters are no post code: the row is refused as typed, nothing stored.
+    void postCodeTakesOnlyNumbers()
+    {
+        DialogRecorder boxes;
+        auto d = std::make_unique<Tdlg_ort>();
+        d->show();
+        kit::db::Table &t = d->table();
+        d->dbn_ort->btnClick(DbNavigator::Insert);
+        typeIntoCell(d->dbg_ort, t.currentRow(), 2, QStringLiteral("Buchstabenhausen"));
+        typeIntoCell(d->dbg_ort, t.currentRow(), 1, QStringLiteral("abc"));
+        d->dbn_ort->btnClick(DbNavigator::Post);
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral(
+                     "„abc“ ist keine ganze Zahl. Die Spalte PLZ nimmt nur ganze Zahlen auf.")});
+        QCOMPARE(t.state(), State::Insert);
+        QCOMPARE(column("select count(*) from ort"), QStringList{"3"});
+
+        typeIntoCell(d->dbg_ort, t.currentRow(), 1, QStringLiteral("64750"));
+        d->dbn_ort->btnClick(DbNavigator::Post);
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(column("select PLZ from ort where ORTNAME = 'Buchstabenhausen'"),
+                 QStringList{"64750"});
+        d->done(QDialog::Rejected);
+    }
+
+    // A connection the server dropped is named as such, the server's text after it.
+    void lostConnectionIsSaidInGerman()
+    {
+        DialogRecorder boxes;
+        kit::db::Query id(dm_main->my_mtg, "id", {"select connection_id() as id"});
+        id.open();
+        exec(QStringLiteral("kill %1").arg(id.fieldByName("id").asString()));
+        id.close();
+        {
+            auto d = make("stimme");
+            d->show();
+            QCOMPARE(boxes.messages.size(), 1);
+            QVERIFY2(boxes.messages[0].text.startsWith(
+                         QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen. ")),
+                     qPrintable(boxes.messages[0].text));
+            QVERIFY(!boxes.messages[0].text.contains(QStringLiteral("Unable to find table")));
+            d->done(QDialog::Rejected);
+        }
+        dm_main->my_mtg.close();
         dm_main->my_mtg.open();
     }
 

@@ -511,6 +511,28 @@ private slots:
         QCOMPARE(c->cob_strasse->count(), 3);
     }
 
+    // A size stored after tiling is too small for the card: it opens at the
+    // size at which the category list and its button are in reach.
+    void tooSmallStoredSizeOpensFull()
+    {
+        QFile::remove(fx.settingsFile());
+        {
+            QSettings s(fx.settingsFile(), QSettings::IniFormat);
+            s.setValue("kindwidth", 425);
+            s.setValue("kindheight", 200);
+        }
+        Tf_child_form *c = fx.card();
+        fx.area->show();
+        QVERIFY(QTest::qWaitForWindowExposed(fx.area.get()));
+        QVERIFY(c->frame()->width() > 425);
+        QVERIFY(c->frame()->height() > 200);
+        for (QWidget *w : std::initializer_list<QWidget *>{c->lbx_kategorie, c->spb_kategorie,
+                                                           c->edt_werbung, c->cob_ort}) {
+            const QRect r(w->mapTo(c, QPoint(0, 0)), w->size());
+            QVERIFY2(c->rect().contains(r), qPrintable(w->objectName()));
+        }
+    }
+
     void screenshots()
     {
         const QString dir = qEnvironmentVariable("HARVELON_CARD_SCREENSHOTS");

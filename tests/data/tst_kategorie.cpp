@@ -243,19 +243,19 @@ private slots:
     {
         const int p = f.person("Bemerkung", "Weg");
         f.exec(QStringLiteral("delete from person where PERSON_PK = %1").arg(p));
-        f.db.update_bemerkung(p, {"zu spät"});
+        QCOMPARE(f.db.update_bemerkung(p, {"zu spät"}), -1);
         QVERIFY(f.goneWith(" Bemerkungen können nicht gespeichert werden"));
     }
 
     void remarkFailures()
     {
         const int p = f.person("Bemerkung", "Kaputt");
-        f.db.update_bemerkung(p, {"alt"});
+        QCOMPARE(f.db.update_bemerkung(p, {"alt"}), p);
         {
             auto broken = Broken::renamed(f, "person");
             QCOMPARE(f.db.get_bemerkung(p), QStringList{});
             QVERIFY(f.failedWith(" Bemerkungen können nicht ausgelesen werden"));
-            f.db.update_bemerkung(p, {"neu"});
+            QCOMPARE(f.db.update_bemerkung(p, {"neu"}), -1);
             QVERIFY(f.failedWith(" Bemerkungen können nicht gespeichert werden"));
         }
         QCOMPARE(f.db.get_bemerkung(p), QStringList{"alt"});

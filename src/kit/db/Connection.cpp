@@ -59,6 +59,7 @@ void Connection::open()
     // rows they matched, so "no row found" is told apart from "nothing changed".
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS"));
     m_inTransaction = false;
+    m_work = Work::None;
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db.setPassword(QString());
@@ -72,6 +73,7 @@ void Connection::open()
 void Connection::close()
 {
     m_inTransaction = false;
+    m_work = Work::None;
     if (!QSqlDatabase::contains(m_name))
         return;
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -94,6 +96,11 @@ QSqlDatabase Connection::handle() const
 
 void Connection::startTransaction()
 {
+    if (m_work == Work::RolledBack)
+        throw DatabaseError(QStringLiteral(
+            "Die Transaktion wurde nach einem Fehler zurückgenommen; nichts wurde geschrieben"));
+    if (m_work == Work::Open)
+        return;
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw DatabaseError::from(db.lastError());
@@ -102,6 +109,8 @@ void Connection::startTransaction()
 
 void Connection::commit()
 {
+    if (m_work == Work::Open)
+        return;
     QSqlDatabase db = handle();
     if (!db.commit())
         throw DatabaseError::from(db.lastError());
@@ -110,15 +119,38 @@ void Connection::commit()
 
 void Connection::rollback()
 {
-    if (!connected()) {
-        m_inTransaction = false;
-        return;
-    }
-    QSqlDatabase db = handle();
-    const bool ok = db.rollback();
+    if (m_work == Work::Open)
+        m_work = Work::RolledBack;
     m_inTransaction = false;
-    if (!ok)
-        throw DatabaseError::from(db.lastError());
+    if (!connected())
+        return;
+    QSqlDatabase db = QSqlDatabase::database(m_name, false);
+    if (!db.rollback())
+        db.close();
+}
+
+void Connection::startWork()
+{
+    m_work = Work::None;
+    startTransaction();
+    m_work = Work::Open;
+}
+
+void Connection::commitWork()
+{
+    if (m_work == Work::RolledBack) {
+        m_work = Work::None;
+        throw DatabaseError(QStringLiteral(
+            "Die Transaktion wurde nach einem Fehler zurückgenommen; nichts wurde geschrieben"));
+    }
+    m_work = Work::None;
+    commit();
+}
+
+void Connection::rollbackWork()
+{
+    m_work = Work::None;
+    rollback();
 }
 
 } // namespace kit::db

@@ -32,9 +32,22 @@ public:
 
     void startTransaction();
     void commit();
-    // Leaves no transaction open; nothing to do on a closed connection.
+    // Leaves no transaction open; nothing to do on a closed connection. It
+    // never raises: a rollback the server cannot take means the connection is
+    // gone, and it is closed, so the server drops the transaction with it and
+    // the caller's own error is the one reported.
     void rollback();
     bool inTransaction() const { return m_inTransaction; }
+
+    // One transaction around several writes that each start and commit their
+    // own: inside it their start and commit join it, and the first rollback
+    // ends it for all of them, so nothing of it is written. A write started
+    // after that rollback fails instead of writing on its own.
+    void startWork();
+    // Raises when a rollback already ended the work.
+    void commitWork();
+    void rollbackWork();
+    bool inWork() const { return m_work != Work::None; }
 
     // The open connection; raises DatabaseError when it is closed.
     QSqlDatabase handle() const;
@@ -47,7 +60,10 @@ private:
     QString m_username;
     QString m_password;
     QString m_server;
+    enum class Work { None, Open, RolledBack };
+
     bool m_inTransaction = false;
+    Work m_work = Work::None;
     quint64 m_generation = 0;
 };
 

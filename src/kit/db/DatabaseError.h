@@ -12,6 +12,10 @@ class DatabaseError : public kit::Exception
 public:
     using kit::Exception::Exception;
     static DatabaseError from(const QSqlError &error);
+    // The same, led by a German sentence for the failures a user meets in a
+    // grid (connection lost, value too long or of the wrong kind); the
+    // server's text follows it.
+    static DatabaseError described(const QSqlError &error);
 };
 
 } // namespace kit::db

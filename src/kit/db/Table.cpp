@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlIndex>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -105,10 +106,16 @@ void Table::open()
 {
     if (m_model)
         return;
+    // A connection that is gone would only show as a table not found.
+    {
+        QSqlQuery alive(m_connection.handle());
+        if (!alive.exec(QStringLiteral("select 1")))
+            throw DatabaseError::described(alive.lastError());
+    }
     auto model = std::make_unique<CheckedModel>(nullptr, m_connection.handle());
     model->setTable(m_tableName);
     if (model->lastError().isValid())
-        throw DatabaseError::from(model->lastError());
+        throw DatabaseError::described(model->lastError());
     // One row at a time is written, by post(); the grid only types into the cache.
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
     if (!m_filter.isEmpty())
@@ -121,7 +128,7 @@ void Table::open()
         model->setSort(column, Qt::AscendingOrder);
     }
     if (!model->select())
-        throw DatabaseError::from(model->lastError());
+        throw DatabaseError::described(model->lastError());
     connect(model.get(), &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex &topLeft) {
                 // A value typed into a browsed row starts its edit.
@@ -218,7 +225,7 @@ void Table::insert()
         postAndLocate(keyAt(m_current), m_current);
     const int row = qMax(m_current, 0);
     if (!m_model->insertRow(row))
-        throw DatabaseError::from(m_model->lastError());
+        throw DatabaseError::described(m_model->lastError());
     m_current = row;
     setState(State::Insert);
     emit changed();
@@ -278,7 +285,7 @@ void Table::remove()
         const QSqlError error = m_model->lastError();
         m_model->revertAll();
         emit changed();
-        throw DatabaseError::from(error);
+        throw DatabaseError::described(error);
     }
     fetchAll();
     m_current = qMin(row, recordCount() - 1);
@@ -294,7 +301,7 @@ void Table::refresh()
     const QVariant key = keyAt(m_current);
     const int row = m_current;
     if (!m_model->select())
-        throw DatabaseError::from(m_model->lastError());
+        throw DatabaseError::described(m_model->lastError());
     fetchAll();
     const int found = rowOfKey(key);
     m_current = found >= 0 ? found : qMin(row, recordCount() - 1);
@@ -377,11 +384,52 @@ void Table::fetchAll()
         m_model->fetchMore();
 }
 
+bool Table::wholeNumber(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Table::checkNumbers() const
+{
+    if (m_current < 0)
+        return;
+    const QSqlRecord columns = m_model->record();
+    for (int i = 0; i < columns.count(); ++i) {
+        const bool whole = wholeNumber(columns.field(i).metaType().id());
+        const QVariant v = m_model->data(m_model->index(m_current, i), Qt::EditRole);
+        if (!whole || v.isNull() || v.typeId() != QMetaType::QString)
+            continue;
+        const QString text = v.toString().trimmed();
+        bool ok = text.isEmpty();
+        if (!ok)
+            text.toInt(&ok);
+        // Letters would reach the column as 0 without a word.
+        if (!ok)
+            throw DatabaseError(QStringLiteral("„%1“ ist keine ganze Zahl. Die Spalte %2 nimmt "
+                                               "nur ganze Zahlen auf.")
+                                    .arg(v.toString(), columns.fieldName(i)));
+    }
+}
+
 void Table::submit()
 {
+    checkNumbers();
     // On failure the cache keeps the row as typed.
     if (!m_model->submitAll())
-        throw DatabaseError::from(m_model->lastError());
+        throw DatabaseError::described(m_model->lastError());
     fetchAll();
 }
 

@@ -84,6 +84,8 @@ public:
     // Starts Edit in Browse; does nothing without a current row.
     void setFieldValue(int column, const QVariant &value);
     int fieldIndex(const QString &fieldName) const;
+    // A type of value that the table takes as a whole number only.
+    static bool wholeNumber(int typeId);
 
 signals:
     // State, current row or rows have changed.
@@ -101,6 +103,8 @@ private:
     QVariant keyAt(int row) const;
     int rowOfKey(const QVariant &key) const;
     void fetchAll();
+    // A text typed into a whole-number column must be a whole number.
+    void checkNumbers() const;
     void submit();
     // Posts the row being edited, then makes the row with targetKey current
     // (or targetRow when it has no key).

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSqlTableModel>
 #include <QStyledItemDelegate>
 
@@ -20,7 +21,11 @@ public:
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override
     {
-        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        // Whole numbers are typed as text: a spin box would quietly turn
+        // letters into 0, the table refuses them with a message instead.
+        const bool whole = kit::db::Table::wholeNumber(index.data(Qt::EditRole).metaType().id());
+        QWidget *editor = whole ? new QLineEdit(parent)
+                                : QStyledItemDelegate::createEditor(parent, option, index);
         m_grid->m_editor = editor;
         m_grid->editorOpened();
         return editor;

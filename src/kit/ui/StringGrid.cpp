@@ -1,9 +1,35 @@
 #include "kit/ui/StringGrid.h"
 
+#include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 
 namespace kit::ui {
+
+namespace {
+
+// Cell editors take no more than their column holds.
+class LengthDelegate : public QStyledItemDelegate
+{
+public:
+    LengthDelegate(StringGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const int length = m_grid->maxLength(index.column());
+        if (auto *line = qobject_cast<QLineEdit *>(editor); line && length > 0)
+            line->setMaxLength(length);
+        return editor;
+    }
+
+private:
+    StringGrid *m_grid;
+};
+
+} // namespace
 
 StringGrid::StringGrid(QWidget *parent) : QTableWidget(1, 3, parent)
 {
@@ -11,6 +37,7 @@ StringGrid::StringGrid(QWidget *parent) : QTableWidget(1, 3, parent)
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setTabKeyNavigation(true);
+    setItemDelegate(new LengthDelegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -18,6 +45,16 @@ StringGrid::StringGrid(QWidget *parent) : QTableWidget(1, 3, parent)
         if (!m_setting)
             emit cellEdited(item->row(), item->column());
     });
+}
+
+void StringGrid::setMaxLength(int col, int length)
+{
+    m_maxLengths[col] = length;
+}
+
+int StringGrid::maxLength(int col) const
+{
+    return m_maxLengths.value(col, 0);
 }
 
 QString StringGrid::cell(int col, int row) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -28,6 +29,10 @@ public:
     // Clears every cell of a row.
     void clearRow(int row);
 
+    // Most characters a cell of the column takes when typed; 0: no limit.
+    void setMaxLength(int col, int length);
+    int maxLength(int col) const;
+
     // Row count that never drops below one.
     void setRows(int rows);
     // The current row; 0 when no cell is current.
@@ -42,6 +47,7 @@ signals:
 private:
     int m_tag = 0;
     bool m_setting = false;
+    QHash<int, int> m_maxLengths;
 };
 
 // A header line above a StringGrid: sections with a text, a width and an

@@ -1,0 +1,106 @@
+#include "DataFixture.h"
+
+#include "kit/core/Exception.h"
+#include "kit/db/Query.h"
+
+#include <functional>
+
+using Write = std::function<int(Tdb_zugriff &, int)>;
+Q_DECLARE_METATYPE(Write)
+
+// Writes on a connection the server has dropped: the rollback of the failure
+// fails as well, yet the operation shows its own box and returns its failure
+// value; no exception leaves it.
+class DeadConnectionTest : public QObject
+{
+    Q_OBJECT
+
+    DataFixture f{QStringLiteral("hv_data_dead")};
+    int p = 0;
+
+    void killConnection()
+    {
+        kit::db::Query id(dm_main->my_mtg, "id", {"select connection_id() as id"});
+        id.open();
+        const QString n = id.fieldByName("id").asString();
+        id.close();
+        f.exec(QStringLiteral("kill %1").arg(n));
+    }
+
+private slots:
+    void initTestCase() { f.create(); }
+
+    void init()
+    {
+        f.start();
+        p = f.person(QStringLiteral("Tot"));
+        f.boxes->clear();
+    }
+
+    void cleanup() { f.stop(); }
+
+    void writeOnADroppedConnection_data()
+    {
+        QTest::addColumn<Write>("write");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("insert_telefon")
+            << Write([](Tdb_zugriff &db, int p) { return db.insert_telefon(1, p, "1"); })
+            << ". Die Nummer kann nicht abgelegt werden.";
+        QTest::newRow("update_person") << Write([](Tdb_zugriff &db, int p) {
+            return db.update_person(p, "a", "b", 0, 0, "", "", false, QDate(), false, 0, "", 0);
+        }) << ". Personendaten können nicht korrigiert werden.";
+        QTest::newRow("insert_person") << Write([](Tdb_zugriff &db, int) {
+            return db.insert_person(0, 0, "a", "b", false, QDate(), 0, false, 0, "", "", "");
+        }) << ". Personendaten können nicht eingetragen werden.";
+        QTest::newRow("insert_ehrung")
+            << Write([](Tdb_zugriff &db, int p) { return db.insert_ehrung(p, 2000, "a", "b"); })
+            << ". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden.";
+        QTest::newRow("replace_kategorie")
+            << Write([](Tdb_zugriff &db, int p) { return db.replace_kategorie(p, {"Alt"}); })
+            << " Der Person können keine Kategorien zugewisen werden.";
+        QTest::newRow("update_bemerkung")
+            << Write([](Tdb_zugriff &db, int p) { return db.update_bemerkung(p, {"x"}); })
+            << " Bemerkungen können nicht gespeichert werden";
+        QTest::newRow("delete_person")
+            << Write([](Tdb_zugriff &db, int p) { return db.delete_person(p); })
+            << " Mitglied konnte nicht aus der Datenbank entfernt werden";
+    }
+
+    void writeOnADroppedConnection()
+    {
+        QFETCH(Write, write);
+        QFETCH(QString, sentence);
+        killConnection();
+        int result = 0;
+        try {
+            result = write(f.db, p);
+        } catch (const kit::Exception &e) {
+            QFAIL(qPrintable(QStringLiteral("exception left the operation: ") + e.message()));
+        }
+        QCOMPARE(result, -1);
+        QVERIFY(f.failedWith(sentence));
+        QVERIFY(!dm_main->my_mtg.inTransaction());
+    }
+
+    // A save cut off after its start writes nothing and says so once more at
+    // its commit.
+    void workOnADroppedConnection()
+    {
+        const int v = f.db.get_version(p);
+        QCOMPARE(f.db.start_aenderung(p, v), v + 1);
+        killConnection();
+        QCOMPARE(f.db.insert_telefon(1, p, "1"), -1);
+        QVERIFY(f.failedWith(". Die Nummer kann nicht abgelegt werden."));
+        // Later writes of the same save do not run on their own.
+        QCOMPARE(f.db.insert_ehrung(p, 2000, "a", "b"), -1);
+        f.boxes->clear();
+        QCOMPARE(f.db.commit_aenderung(), -1);
+        QVERIFY(f.failedWith(". Es wurde nichts gespeichert."));
+        QCOMPARE(f.value(QStringLiteral("select VERSION from person where PERSON_PK = %1").arg(p)),
+                 QString::number(v));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from ehrung")), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(DeadConnectionTest)
+#include "tst_dead_connection.moc"
