@@ -126,6 +126,18 @@ class TestVorlagen : public QObject
         return path;
     }
 
+    // The text lines of a PDF as pdftotext lays them out, blanks made single.
+    static QStringList textLines(const QString &path)
+    {
+        QStringList out;
+        for (const QString &line : poppler::layoutText(path).split(u'\n')) {
+            const QString simple = QString(line).remove(u'\f').simplified();
+            if (!simple.isEmpty())
+                out.append(simple);
+        }
+        return out;
+    }
+
     void verifyFontsEmbedded(const QString &path)
     {
         const QList<poppler::FontLine> fonts = poppler::fonts(path);
@@ -214,15 +226,12 @@ private slots:
         QCOMPARE(poppler::info(path).value(QStringLiteral("Pages")), QStringLiteral("1"));
         QVERIFY(
             poppler::info(path).value(QStringLiteral("Page size")).contains(QLatin1String("A4")));
-        const QStringList lines = poppler::layoutText(path).split(u'\n', Qt::SkipEmptyParts);
-        QStringList firstWords;
-        for (const QString &line : lines)
-            firstWords.append(line.simplified().section(u' ', 0, 0));
-        QCOMPARE(firstWords,
-                 (QStringList{"Adressliste", "Stimme0", "M0_0", "M0_1", "Stimme1", "M1_0"}));
-        QVERIFY(lines.first().contains(QLatin1String("05. März 2024")));
-        QVERIFY(lines[2].simplified().startsWith(
-            QLatin1String("M0_0 Vorname Hauptstraße 1 64711 Erbach 06062 0 E")));
+        // The date stands a millimetre above the title.
+        QCOMPARE(textLines(path),
+                 (QStringList{"05. März 2024", "Adressliste", "Stimme0",
+                              "M0_0 Vorname Hauptstraße 1 64711 Erbach 06062 0 E",
+                              "M0_1 Vorname Hauptstraße 2 64711 Erbach 06062 1 E", "Stimme1",
+                              "M1_0 Vorname Hauptstraße 1 64711 Erbach 06062 0 E"}));
         verifyFontsEmbedded(path);
     }
 
@@ -329,7 +338,11 @@ private slots:
                              qPrintable(frame.dataset));
             }
             const QString mark = kWeitereZeilen.arg(counts[f] - shown);
-            const PlacedText *more = findText(doc, mark);
+            const PlacedText *more = nullptr;
+            for (const PlacedText &t : doc.pages[0].texts) {
+                if (t.text == mark && onPaper.contains(t.rect.topLeft() + QPointF(kMm, kMm)))
+                    more = &t;
+            }
             if (counts[f] > places) {
                 QVERIFY2(more, qPrintable(mark));
                 QVERIFY(near(more->rect.top(), onPaper.top() + shown * frame.band.height));
@@ -378,15 +391,22 @@ private slots:
         const QString path = pdfOf(doc, QStringLiteral("karte.pdf"));
         QCOMPARE(poppler::info(path).value(QStringLiteral("Pages")), QStringLiteral("2"));
         bool first = false;
+        bool last = false;
+        bool cutMark = false;
         for (const poppler::Word &w : poppler::words(path)) {
             if (w.page != 1)
                 continue;
             first = first || w.text == QLatin1String("Wort0");
+            last = last || w.text == QLatin1String("Wort2999");
+            cutMark = cutMark || w.text == QStringLiteral("…");
             // Cut at the bottom margin, never over the paper's edge.
             QVERIFY2(w.yMm < 287, qPrintable(w.text));
             QVERIFY2(w.xMm >= 10 - 0.1 && w.xMm < 200, qPrintable(w.text));
         }
         QVERIFY(first);
+        // What does not fit is left out, and the page says so.
+        QVERIFY(!last);
+        QVERIFY(cutMark);
         verifyFontsEmbedded(path);
     }
 
@@ -474,13 +494,10 @@ private slots:
     void statistikAlsPdf()
     {
         const QString path = pdfOf(laidOut(frp_statistik(), {statistikRows(2)}), "statistik.pdf");
-        const QStringList lines = poppler::layoutText(path).split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY(lines.size() >= 5);
-        QCOMPARE(lines[0].simplified(), QStringLiteral("Mitgliederjahre"));
-        QVERIFY(lines[1].simplified().startsWith(
-            QLatin1String("Name Mitgliedschaft in Mitglied im Summe")));
-        QCOMPARE(lines[2].simplified(), QStringLiteral("anderen Vereinen Verein"));
-        QCOMPARE(lines[3].simplified(), QStringLiteral("Name0 Vorname 3 20 23"));
+        QCOMPARE(textLines(path),
+                 (QStringList{"Mitgliederjahre", "Name Mitgliedschaft in Mitglied im Summe",
+                              "anderen Vereinen Verein", "Name0 Vorname 3 20 23",
+                              "Name1 Vorname 3 20 23"}));
         verifyFontsEmbedded(path);
     }
 
