@@ -1,6 +1,6 @@
 // The report runs as the office uses them, on generated member databases
 // (bench/run fills hv_bench_N with scripts/db-bulk): the address list of all
-// voice groups and number kinds written as PDF, the labels of all voice
+// voice groups with the private numbers or with all numbers written as PDF, the labels of all voice
 // groups printed into a PDF file, and the label template alone with exactly
 // 2,400 labels. Each iteration reads the rows, lays them out, writes the
 // file. Counters: "rows" the lines or labels, "pages" of the file.
@@ -55,7 +55,7 @@ int count(const QString &sql)
 const lists::KeyList kAlleStimmen{1, 2, 3, 4, 5};
 const lists::KeyList kAlleNummern{1, 2, 3, 4};
 
-void adressliste(benchmark::State &state)
+void adressliste(benchmark::State &state, const lists::KeyList &nummern)
 {
     const int n = int(state.range(0));
     if (!use(n)) {
@@ -154,7 +154,12 @@ int main(int argc, char **argv)
             sizes.append(s.trimmed().toInt());
     }
     for (int n : sizes) {
-        benchmark::RegisterBenchmark("print_adressliste_pdf", adressliste)
+        // Private numbers only: about one line per member and voice group.
+        benchmark::RegisterBenchmark("print_adressliste_pdf_privat", adressliste, lists::KeyList{1})
+            ->Arg(n)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(n >= 100000 ? 1 : 3);
+        benchmark::RegisterBenchmark("print_adressliste_pdf_alle", adressliste, kAlleNummern)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(n >= 100000 ? 1 : 3);
