@@ -5,6 +5,7 @@
 // 2,400 labels. Each iteration reads the rows, lays them out, writes the
 // file. Counters: "rows" the lines or labels, "pages" of the file.
 
+#include "BenchSupport.h"
 #include "TestDb.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -130,11 +131,7 @@ int main(int argc, char **argv)
     Tdm_main dm;
     dm_main = &dm;
     dm.pdf_main.setOpener([](const QString &) {});
-    kit::ui::Dialogs::setMessageHandler([](const kit::ui::Message &m) {
-        std::fprintf(stderr, "box: %s\n", qPrintable(m.text));
-        failure = m.text;
-        return int(kit::ui::mrOk);
-    });
+    bench::catchBoxes(failure);
     // The PDF dialogs confirmed; the print dialog prints into a PDF file.
     kit::ui::Dialogs::setModalHandler([](QDialog &d) {
         if (auto *save = qobject_cast<QFileDialog *>(&d)) {
@@ -146,14 +143,7 @@ int main(int argc, char **argv)
         return int(kit::ui::mrOk);
     });
 
-    QList<int> sizes{1000, 10000, 100000};
-    const QByteArray only = qgetenv("HARVELON_BENCH_SIZES");
-    if (!only.isEmpty()) {
-        sizes.clear();
-        for (const QByteArray &s : only.split(','))
-            sizes.append(s.trimmed().toInt());
-    }
-    for (int n : sizes) {
+    for (int n : bench::sizes()) {
         // Private numbers only: about one line per member and voice group.
         benchmark::RegisterBenchmark("print_adressliste_pdf_privat", adressliste, lists::KeyList{1})
             ->Arg(n)

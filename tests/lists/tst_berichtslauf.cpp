@@ -47,17 +47,6 @@ void printTo(DialogRecorder &rec, const QString &path)
     });
 }
 
-QStringList lines(const QString &path)
-{
-    QStringList out;
-    for (const QString &line : poppler::layoutText(path).split(u'\n')) {
-        const QString simple = QString(line).remove(u'\f').simplified();
-        if (!simple.isEmpty())
-            out.append(simple);
-    }
-    return out;
-}
-
 // The lines of a list cut at its group headings, each group's lines sorted,
 // the groups sorted: what a list holds without the server's order.
 QList<QStringList> blocks(const QStringList &lines)
@@ -140,7 +129,7 @@ private slots:
         QCOMPARE(db.print_adressliste({1, 2, 3}, {1, 2}, ehren, true), 0);
         QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
         QCOMPARE(poppler::info(file).value(QStringLiteral("Title")), QStringLiteral("Adressliste"));
-        QStringList got = lines(file);
+        QStringList got = poppler::textLines(file);
         QVERIFY(!got.isEmpty());
         got.removeFirst(); // today's date
         QCOMPARE(blocks(got), blocks(expected));
@@ -153,7 +142,7 @@ private slots:
         const QString file = path(QStringLiteral("handy.pdf"));
         pdfTo(*fx.boxes, file);
         QCOMPARE(db.print_adressliste({1, 2, 3}, {2}, true, true), 0);
-        const QStringList got = lines(file);
+        const QStringList got = poppler::textLines(file);
         QCOMPARE(got.mid(1), (QStringList{"Adressliste", "Sopran",
                                           "Abel Anna Lindenweg 3 64711 Erbach 0171 111"}));
     }
@@ -168,7 +157,7 @@ private slots:
         // Berg and Cramer in Alt, in the server's order; without an address
         // addition the fourth line holds post code and town and the fifth is
         // empty, with one the addition comes first.
-        QStringList got = lines(file);
+        QStringList got = poppler::textLines(file);
         if (!got.isEmpty() && got.first() != QLatin1String("Berg"))
             got = got.mid(5) + got.mid(0, 5);
         QCOMPARE(got, (QStringList{"Berg", "Bernd", "Lindenweg 5", "64711 Erbach", "Cramer",
@@ -243,7 +232,7 @@ private slots:
         QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
         QCOMPARE(poppler::info(file).value(QStringLiteral("Title")), QStringLiteral("Geburtstag"));
         // By month and day, each member once; no birth date, no line.
-        const QStringList got = lines(file);
+        const QStringList got = poppler::textLines(file);
         QCOMPARE(got.size(), 4);
         QCOMPARE(got[0], QStringLiteral("Geburtstagsliste"));
         QCOMPARE(got[1], QStringLiteral("Name Geburtsdatum Alter"));
@@ -260,7 +249,7 @@ private slots:
         QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
         QCOMPARE(poppler::info(file).value(QStringLiteral("Title")),
                  QStringLiteral("JaresStatistik"));
-        const QStringList got = lines(file);
+        const QStringList got = poppler::textLines(file);
         QVERIFY(got.size() >= 5);
         QCOMPARE(got[0], QStringLiteral("Mitgliederjahre"));
         // Abel: 9 years elsewhere, 30 here; Berg: 0 and 40.

@@ -126,18 +126,6 @@ class TestVorlagen : public QObject
         return path;
     }
 
-    // The text lines of a PDF as pdftotext lays them out, blanks made single.
-    static QStringList textLines(const QString &path)
-    {
-        QStringList out;
-        for (const QString &line : poppler::layoutText(path).split(u'\n')) {
-            const QString simple = QString(line).remove(u'\f').simplified();
-            if (!simple.isEmpty())
-                out.append(simple);
-        }
-        return out;
-    }
-
     void verifyFontsEmbedded(const QString &path)
     {
         const QList<poppler::FontLine> fonts = poppler::fonts(path);
@@ -227,7 +215,7 @@ private slots:
         QVERIFY(
             poppler::info(path).value(QStringLiteral("Page size")).contains(QLatin1String("A4")));
         // The date stands a millimetre above the title.
-        QCOMPARE(textLines(path),
+        QCOMPARE(poppler::textLines(path),
                  (QStringList{"05. März 2024", "Adressliste", "Stimme0",
                               "M0_0 Vorname Hauptstraße 1 64711 Erbach 06062 0 E",
                               "M0_1 Vorname Hauptstraße 2 64711 Erbach 06062 1 E", "Stimme1",
@@ -494,7 +482,7 @@ private slots:
     void statistikAlsPdf()
     {
         const QString path = pdfOf(laidOut(frp_statistik(), {statistikRows(2)}), "statistik.pdf");
-        QCOMPARE(textLines(path),
+        QCOMPARE(poppler::textLines(path),
                  (QStringList{"Mitgliederjahre", "Name Mitgliedschaft in Mitglied im Summe",
                               "anderen Vereinen Verein", "Name0 Vorname 3 20 23",
                               "Name1 Vorname 3 20 23"}));
