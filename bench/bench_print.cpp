@@ -66,11 +66,12 @@ void adressliste(benchmark::State &state, const lists::KeyList &nummern)
     const QString path = dir.filePath(QStringLiteral("adressliste.pdf"));
     for (auto _ : state) {
         QFile::remove(path);
-        db.print_adressliste(kAlleStimmen, kAlleNummern, true, true);
+        db.print_adressliste(kAlleStimmen, nummern, true, true);
     }
-    state.counters["rows"] = count(
-        QStringLiteral("select count(*) from v_person_export where stimme_fk in (1, 2, 3, 4, 5) "
-                       "and nummer_fk in (1, 2, 3, 4)"));
+    state.counters["rows"] =
+        count(QStringLiteral("select count(*) from v_person_export where stimme_fk in "
+                             "(1, 2, 3, 4, 5) and nummer_fk in ") +
+              nummern.text());
     state.counters["bytes"] = double(QFileInfo(path).size());
     if (!failure.isEmpty() || !QFileInfo::exists(path))
         state.SkipWithError(failure.isEmpty() ? "no file written" : qPrintable(failure));
