@@ -23,13 +23,39 @@ bool auswahl(Tdlg_auswahl &dlg_auswahl, bool mitNummern)
     return Dialogs::showModal(dlg_auswahl) == mrOk;
 }
 
-// The year after the choice; false unless it was closed with OK.
-bool jahr(Tdlg_jahr &dlg_jahr)
+// The address list printed or as PDF; a failed run, or none to make, is
+// raised for the application-wide box.
+void adressliste(TMain_Form &form, int helpContext, bool pdf)
 {
-    return Dialogs::showModal(dlg_jahr) == mrOk;
+    Tdlg_auswahl dlg_auswahl(&form, helpContext);
+    if (!auswahl(dlg_auswahl, true))
+        return;
+    if (!form.db_zugriff ||
+        form.db_zugriff->print_adressliste(dlg_auswahl.stimme_liste, dlg_auswahl.nummer_liste,
+                                           dlg_auswahl.mit_ehrenmitglieder, pdf) < 0)
+        throw kit::Exception(QStringLiteral("Liste konnte nicht erstellt werden"));
 }
 
-const QString kListeFehlt = QStringLiteral("Liste konnte nicht erstellt werden");
+// The birthday list; its run reports its own failure.
+void geburtstage(TMain_Form &form, int helpContext, bool pdf)
+{
+    Tdlg_auswahl dlg_auswahl(&form, helpContext);
+    if (auswahl(dlg_auswahl, false) && form.db_zugriff)
+        form.db_zugriff->print_geburtstage(dlg_auswahl.mit_ehrenmitglieder,
+                                           dlg_auswahl.stimme_liste, pdf);
+}
+
+// The year statistics after the choice and the year.
+void jahresstatistik(TMain_Form &form, int helpContext, bool pdf)
+{
+    Tdlg_auswahl dlg_auswahl(&form, helpContext);
+    if (!auswahl(dlg_auswahl, false))
+        return;
+    Tdlg_jahr dlg_jahr(&form);
+    if (Dialogs::showModal(dlg_jahr) == mrOk && form.db_zugriff)
+        form.db_zugriff->print_jahresstatistik(dlg_auswahl.mit_ehrenmitglieder,
+                                               dlg_auswahl.stimme_liste, dlg_jahr.jahr, pdf);
+}
 
 } // namespace
 
@@ -45,62 +71,32 @@ void TMain_Form::act_etiketExecute()
 
 void TMain_Form::act_mListeExecute()
 {
-    Tdlg_auswahl dlg_auswahl(this, 110);
-    if (!auswahl(dlg_auswahl, true))
-        return;
-    if (!db_zugriff ||
-        db_zugriff->print_adressliste(dlg_auswahl.stimme_liste, dlg_auswahl.nummer_liste,
-                                      dlg_auswahl.mit_ehrenmitglieder, false) < 0)
-        throw kit::Exception(kListeFehlt);
+    adressliste(*this, 110, false);
 }
 
 void TMain_Form::acm_mitglieder_pdfExecute()
 {
-    Tdlg_auswahl dlg_auswahl(this, 119);
-    if (!auswahl(dlg_auswahl, true))
-        return;
-    if (!db_zugriff ||
-        db_zugriff->print_adressliste(dlg_auswahl.stimme_liste, dlg_auswahl.nummer_liste,
-                                      dlg_auswahl.mit_ehrenmitglieder, true) < 0)
-        throw kit::Exception(kListeFehlt);
+    adressliste(*this, 119, true);
 }
 
 void TMain_Form::act_geb_list_druckExecute()
 {
-    Tdlg_auswahl dlg_auswahl(this, 112);
-    if (auswahl(dlg_auswahl, false) && db_zugriff)
-        db_zugriff->print_geburtstage(dlg_auswahl.mit_ehrenmitglieder, dlg_auswahl.stimme_liste,
-                                      false);
+    geburtstage(*this, 112, false);
 }
 
 void TMain_Form::acm_geblist_pdfExecute()
 {
-    Tdlg_auswahl dlg_auswahl(this, 119);
-    if (auswahl(dlg_auswahl, false) && db_zugriff)
-        db_zugriff->print_geburtstage(dlg_auswahl.mit_ehrenmitglieder, dlg_auswahl.stimme_liste,
-                                      true);
+    geburtstage(*this, 119, true);
 }
 
 void TMain_Form::act_jahresstatistik_druckExecute()
 {
-    Tdlg_auswahl dlg_auswahl(this, 111);
-    if (!auswahl(dlg_auswahl, false))
-        return;
-    Tdlg_jahr dlg_jahr(this);
-    if (jahr(dlg_jahr) && db_zugriff)
-        db_zugriff->print_jahresstatistik(dlg_auswahl.mit_ehrenmitglieder, dlg_auswahl.stimme_liste,
-                                          dlg_jahr.jahr, false);
+    jahresstatistik(*this, 111, false);
 }
 
 void TMain_Form::Action1Execute()
 {
-    Tdlg_auswahl dlg_auswahl(this, 119);
-    if (!auswahl(dlg_auswahl, false))
-        return;
-    Tdlg_jahr dlg_jahr(this);
-    if (jahr(dlg_jahr) && db_zugriff)
-        db_zugriff->print_jahresstatistik(dlg_auswahl.mit_ehrenmitglieder, dlg_auswahl.stimme_liste,
-                                          dlg_jahr.jahr, true);
+    jahresstatistik(*this, 119, true);
 }
 
 // Only shows the printers; the reports choose theirs in their own print dialog.
