@@ -202,6 +202,7 @@ public:
                    QString middle_name, QString last_name, QString host = QStringLiteral("%"));
     int drop_user(QString name, QString host = QStringLiteral("%"));
     int set_user_active(QString name, bool active, QString host = QStringLiteral("%"));
+
     // Report runs: print (pdf false) or write as PDF through dm_main's
     // pdf_main, each through the report's own dialogs. The index card reads
     // what is stored for the number, a card with empty fields for a number

@@ -141,7 +141,8 @@ void TestAuswahlDlg::boxesAndGrowth()
         QCOMPARE(d.chk_nummer[0]->x(), qMax(150, 10 + w0 + 20));
     QCOMPARE(d.height(), 110 + grow);
     QVERIFY(d.width() >= 292);
-    QCOMPARE(d.btn_ok->geometry(), QRect((d.width() - 75 + 1) / 2, 72 + grow, 75, 25));
+    QCOMPARE(d.btn_ok->geometry(),
+             QRect((d.width() - 75 + 1) / 2, 72 + grow, 75, 25));
     for (const QList<QCheckBox *> &col : {d.chk_stimme, d.chk_nummer})
         for (const QCheckBox *b : col)
             QVERIFY2(shownWhole(d, b), qPrintable(b->text()));
