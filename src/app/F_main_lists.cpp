@@ -142,19 +142,3 @@ void TMain_Form::act_xmlExecute()
                            QStringLiteral(". XML-Export kann nicht erstellt werden."));
     }
 }
-
-void TMain_Form::act_etiketExecute() {}
-
-void TMain_Form::act_mListeExecute() {}
-
-void TMain_Form::act_geb_list_druckExecute() {}
-
-void TMain_Form::act_jahresstatistik_druckExecute() {}
-
-void TMain_Form::act_druckeinrichtenExecute() {}
-
-void TMain_Form::acm_mitglieder_pdfExecute() {}
-
-void TMain_Form::acm_geblist_pdfExecute() {}
-
-void TMain_Form::Action1Execute() {}

@@ -7,7 +7,6 @@
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
-#include "lists/Karteikarte_druck.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -287,7 +286,7 @@ void Tf_child_form::act_druckenExecute()
 {
     if (!db_zugriff)
         throw kit::Exception(QStringLiteral("Verbindung zur DB unterbrochen"));
-    if (print_karteikarte(*db_zugriff, pnummer, false) < 0)
+    if (db_zugriff->print_karteikarte(pnummer, false) < 0)
         throw kit::Exception(QStringLiteral("Die Personen Nummer ist ungültig"));
 }
 
@@ -295,7 +294,7 @@ void Tf_child_form::act_pdfExecute()
 {
     if (!db_zugriff)
         throw kit::Exception(QStringLiteral("Verbindung zur DB nicht möglich"));
-    if (print_karteikarte(*db_zugriff, pnummer, true) < 0)
+    if (db_zugriff->print_karteikarte(pnummer, true) < 0)
         throw kit::Exception(QStringLiteral("Die Personen Nummer ist ungültig"));
 }
 

@@ -216,4 +216,23 @@ public:
                    QString middle_name, QString last_name, QString host = QStringLiteral("%"));
     int drop_user(QString name, QString host = QStringLiteral("%"));
     int set_user_active(QString name, bool active, QString host = QStringLiteral("%"));
+
+    // Report runs: print (pdf false) or write as PDF through dm_main's
+    // pdf_main, each through the report's own dialogs. The index card reads
+    // what is stored for the number, a card with empty fields for a number
+    // that no member has. 0 once the output was started, also when its
+    // dialog was cancelled; -1 after a failure, shown in its own box.
+    int print_karteikarte(int pnummer, bool pdf);
+    // The address list, voice group by voice group, with the members' numbers
+    // of the chosen kinds: 0, or -1 after its error box.
+    int print_adressliste(const lists::KeyList &stimmen, const lists::KeyList &nummern,
+                          bool mit_ehrenmitglieder, bool pdf);
+    // Address labels, printed only. Catches nothing: an error reaches the
+    // caller (its statement is closed on the way); 0 whenever it returns.
+    int print_etiketten(const lists::KeyList &stimmen, bool mit_ehrenmitglieder);
+    // The birthday list and the year statistics up to a year; a failure ends
+    // in their own error box.
+    void print_geburtstage(bool mit_ehrenmitglieder, const lists::KeyList &stimmen, bool pdf);
+    void print_jahresstatistik(bool mit_ehrenmitglieder, const lists::KeyList &stimmen, int jahr,
+                               bool pdf);
 };

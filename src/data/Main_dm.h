@@ -5,6 +5,7 @@
 #include "kit/db/Script.h"
 #include "kit/db/StoredProc.h"
 #include "kit/db/Table.h"
+#include "kit/report/PdfExport.h"
 
 #include <QObject>
 
@@ -118,6 +119,10 @@ public:
     kit::db::Table tab_strasse;
     kit::db::Table tab_anrede;
     kit::db::Table tab_recht;
+
+    // The one PDF export of every report; keeps what the user confirmed in
+    // its dialogs (title, file name) while the program runs.
+    kit::report::PdfExport pdf_main;
 
     // Design-time values of the connection; never used to connect.
     static QString designDatabase() { return QStringLiteral("trevka_test"); }

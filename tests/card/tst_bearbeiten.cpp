@@ -589,13 +589,14 @@ private slots:
         QTest::newRow("PDF, new card") << true << 0;
     }
 
-    // The report run tells of its failure itself; the command then reports
-    // the number as invalid.
+    // The report run tells of its failure (here: the server went away)
+    // itself; the command then reports the number as invalid.
     void failedReportRun()
     {
         QFETCH(bool, pdf);
         QFETCH(int, p);
         Tf_child_form *c = fx.card(p ? member : 0, QStringLiteral("LESEN"));
+        dm_main->my_mtg.close();
         QStringList reported;
         const auto old =
             kit::ui::setAppErrorHandler([&reported](const QString &m) { reported.append(m); });
@@ -603,6 +604,8 @@ private slots:
         kit::ui::setAppErrorHandler(old);
         QCOMPARE(fx.boxes->messages.size(), 1);
         QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
+        QVERIFY(fx.boxes->messages[0].text.endsWith(
+            QStringLiteral("Karteikarte kann nicht gedruckt werden")));
         QCOMPARE(reported, QStringList({"Die Personen Nummer ist ungültig"}));
     }
 

@@ -264,7 +264,7 @@ private:
         const TextObject *text = nullptr;
         const LineObject *line = nullptr;
         int frame = -1;
-        int row = -1;
+        int row = -1; // in a frame: the row, or -2 for the mark of rows left out
     };
 
     void placeObjects()
@@ -277,11 +277,19 @@ private:
         };
         QList<Growth> growths;
         QList<const Dataset *> frameSets;
+        QList<int> shownRows; // per frame; the rest is marked, never drawn below
         for (const Frame &frame : page.frames) {
             const Dataset &set = dataset(frame.dataset);
             frameSets.append(&set);
-            const double needed = set.rows.size() * frame.band.height;
-            growths.append({frame.rect.bottom(), qMax(0.0, needed - frame.rect.height())});
+            const int rows = int(set.rows.size());
+            if (frame.moreRows.isEmpty() || frame.band.height <= kEps) {
+                const double needed = rows * frame.band.height;
+                growths.append({frame.rect.bottom(), qMax(0.0, needed - frame.rect.height())});
+                shownRows.append(rows);
+                continue;
+            }
+            const int places = int((frame.rect.height() + kEps) / frame.band.height);
+            shownRows.append(rows <= places ? rows : qMax(0, places - 1));
         }
         // Everything that starts below a frame moves down by what the frame grew.
         auto shifted = [&](double top) {
@@ -301,9 +309,15 @@ private:
         for (int f = 0; f < page.frames.size(); ++f) {
             const Frame &frame = page.frames[f];
             const double top = shifted(frame.rect.top());
-            for (int r = 0; r < frameSets[f]->rows.size(); ++r) {
+            for (int r = 0; r < shownRows[f]; ++r) {
                 items.append(
                     {top + r * frame.band.height, frame.band.height, nullptr, nullptr, f, r});
+            }
+            // The mark of the rows left out takes the place after the last row shown.
+            if (shownRows[f] < frameSets[f]->rows.size() &&
+                (shownRows[f] + 1) * frame.band.height <= frame.rect.height() + kEps) {
+                items.append({top + shownRows[f] * frame.band.height, frame.band.height, nullptr,
+                              nullptr, f, -2});
             }
         }
         std::stable_sort(items.begin(), items.end(),
@@ -336,6 +350,17 @@ private:
                 sheet(sheetIndex)
                     .lines.append({QPointF(left + item.line->left, top + y), item.line->length,
                                    item.line->width, item.line->color});
+            } else if (item.row == -2) {
+                const Frame &frame = page.frames[item.frame];
+                const int leftOut = int(frameSets[item.frame]->rows.size()) - shownRows[item.frame];
+                const QRectF rect(left + frame.rect.left(), top + y, frame.rect.width(),
+                                  frame.band.height);
+                sheet(sheetIndex)
+                    .texts.append({rect, frame.moreRows.arg(leftOut), frame.moreFont, false, true,
+                                   Qt::AlignLeft | Qt::AlignTop});
+                sheet(sheetIndex)
+                    .bands.append({frame.band.name + QStringLiteral("+"),
+                                   frameSets[item.frame]->name, -1, 0, rect});
             } else {
                 const Frame &frame = page.frames[item.frame];
                 const Dataset &set = *frameSets[item.frame];

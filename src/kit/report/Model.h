@@ -20,7 +20,8 @@
 //  - the objects on the page, once, on the page's first sheet, without moving
 //    the bands. A frame prints its band once per row from its top; when it has
 //    more rows than fit, it grows and the objects below it move down, onto a
-//    further sheet where needed, so every row stays readable.
+//    further sheet where needed, so every row stays readable; a frame with a
+//    moreRows text keeps its height instead and marks the rows left out.
 // Every page produces at least one sheet, also without any rows.
 //
 // The add functions return a reference into their list, valid until the next
@@ -146,6 +147,12 @@ struct Frame
     QRectF rect; // mm
     QString dataset;
     Band band;
+    // Empty: a frame with more rows than fit grows (see above). Else the frame
+    // keeps its height: it prints the rows that fit, and when rows are left
+    // over the last place shows this text instead, "%1" standing for how many
+    // rows are not shown.
+    QString moreRows;
+    Font moreFont{10, false, grey()};
 };
 
 struct Page

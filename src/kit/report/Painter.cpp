@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -106,6 +107,49 @@ QPageLayout fullPageLayout(const QSizeF &paper)
                        QMarginsF());
 }
 
+// A wrapped text taller than its rect: the whole lines that fit, the last
+// of them replaced by an ellipsis, so nothing is drawn (or hidden in the
+// file) beyond the rect. False when the text fits and is drawn as usual.
+bool drawCutLines(QPainter &painter, const QFont &font, const QRectF &inner, const QRectF &outer,
+                  const QString &text)
+{
+    QString flowing = text;
+    flowing.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(flowing, font, painter.device());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double y = 0;
+    int fit = 0;
+    bool cut = false;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(inner.width());
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        if (inner.top() + y <= outer.bottom())
+            ++fit;
+        else
+            cut = true;
+        if (cut)
+            break;
+    }
+    layout.endLayout();
+    if (!cut)
+        return false;
+    for (int i = 0; i + 1 < fit; ++i)
+        layout.lineAt(i).draw(&painter, inner.topLeft());
+    if (fit > 0) {
+        painter.drawText(QRectF(inner.left(), inner.top() + layout.lineAt(fit - 1).y(),
+                                inner.width(), layout.lineAt(fit - 1).height()),
+                         Qt::AlignLeft | Qt::AlignTop, QStringLiteral("…"));
+    }
+    return true;
+}
+
 } // namespace
 
 QString fontFamily()
@@ -180,6 +224,10 @@ void paintPage(QPainter &painter, const PlacedPage &page)
             } else {
                 clip = !outer.contains(painter.boundingRect(inner, flags, text.text));
             }
+        }
+        if (clip && text.wordWrap && (text.alignment & Qt::AlignLeft) &&
+            drawCutLines(painter, font.qfont, inner, outer, text.text)) {
+            continue;
         }
         if (clip) {
             painter.save();

@@ -27,7 +27,9 @@ QPageSize pageSize(const QSizeF &paperMm);
 
 // Draws one laid-out page at its millimetre places. The painter's device must
 // count from the paper's top-left corner: a QPdfWriter without margins or a
-// QPrinter set to full page. Texts are drawn as plain text, never as markup.
+// QPrinter set to full page. Texts are drawn as plain text, never as markup. A
+// clipped, wrapped text taller than its rect shows the whole lines that fit,
+// the last of them as "…"; nothing of the rest is drawn.
 void paintPage(QPainter &painter, const PlacedPage &page);
 
 struct PdfInfo

@@ -64,6 +64,19 @@ inline QString layoutText(const QString &path)
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
+// The text lines as pdftotext lays them out, blanks made single, empty
+// lines and page breaks left out.
+inline QStringList textLines(const QString &path)
+{
+    QStringList out;
+    for (const QString &line : layoutText(path).split(u'\n')) {
+        const QString simple = QString(line).remove(u'\f').simplified();
+        if (!simple.isEmpty())
+            out.append(simple);
+    }
+    return out;
+}
+
 struct Word
 {
     int page = -1;

@@ -345,6 +345,40 @@ private slots:
         }
     }
 
+    // A frame with a text for rows left out keeps its height: the rows that
+    // fit, or all but the last place and the text there.
+    void fixedFrame_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("empty") << 0 << 0 << QString();
+        QTest::newRow("fewer than fit") << 2 << 2 << QString();
+        QTest::newRow("exactly full") << 3 << 3 << QString();
+        QTest::newRow("one too many") << 4 << 2 << "+2";
+        QTest::newRow("far too many") << 40 << 2 << "+38";
+    }
+    void fixedFrame()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, shown);
+        QFETCH(QString, mark);
+        Report report = card();
+        Frame &frame = report.pages.first().frames.first(); // 18 mm, rows of 6 mm
+        frame.moreRows = QStringLiteral("+%1");
+        const Document doc = laidOut(report, cardRows(rows, 0, 0));
+        QCOMPARE(countBands(doc, QStringLiteral("kategorie")), shown);
+        // What lies below the frame stays where it is.
+        QVERIFY(near(doc.pages.first().lines.first().from.y(), 47));
+        QCOMPARE(doc.pages.size(), 2);
+        const PlacedText *more = mark.isEmpty() ? nullptr : findText(doc, mark);
+        QCOMPARE(more != nullptr, !mark.isEmpty());
+        if (more) {
+            QCOMPARE(more->rect, QRectF(10 + 33, 10 + 16 + 2 * 6, 154, 6));
+            QCOMPARE(more->font.color, grey());
+        }
+    }
+
     void cardValues()
     {
         const Document doc = laidOut(card(), cardRows(1, 1, 0));

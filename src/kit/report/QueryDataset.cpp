@@ -1,0 +1,24 @@
+#include "kit/report/QueryDataset.h"
+
+#include "kit/db/Query.h"
+
+namespace kit::report {
+
+Dataset datasetOf(kit::db::Query &query, const QString &name)
+{
+    Dataset set{name, {}};
+    const QStringList columns = query.fieldNames();
+    QList<int> indexes;
+    for (const QString &column : columns)
+        indexes.append(query.fieldIndex(column));
+    while (!query.eof()) {
+        Row row;
+        for (int i = 0; i < columns.size(); ++i)
+            row.set(columns[i], query.field(indexes[i]).value());
+        set.rows.append(std::move(row));
+        query.next();
+    }
+    return set;
+}
+
+} // namespace kit::report
