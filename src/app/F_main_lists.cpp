@@ -19,14 +19,6 @@ using namespace kit::ui;
 
 namespace {
 
-// A new selection dialog, shown modally; true after OK.
-bool auswahl(Tdlg_auswahl &dlg, bool nummern)
-{
-    if (!nummern)
-        dlg.disable_nummer();
-    return Dialogs::showModal(dlg) == mrOk;
-}
-
 // The guarded stretch of the address, birthday and honorary-member exports:
 // building the lines, the save step, the writing. A failure shows its text
 // followed by the command's sentence.
@@ -47,7 +39,7 @@ void save_lines(QFileDialog &dialog, const std::function<QByteArray()> &file,
 void TMain_Form::act_exportExecute()
 {
     Tdlg_auswahl dlg(this);
-    if (!auswahl(dlg, true))
+    if (!dlg.choose(true))
         return;
     WaitCursor cursor; // until the command ends, save dialog and error box included
     if (!db_zugriff)
@@ -63,7 +55,7 @@ void TMain_Form::act_exportExecute()
 void TMain_Form::act_geb_listeExecute()
 {
     Tdlg_auswahl dlg(this, 112);
-    if (!auswahl(dlg, false) || !db_zugriff)
+    if (!dlg.choose(false) || !db_zugriff)
         return;
     QStringList namen, vornamen, daten, alter;
     if (db_zugriff->list_geburtstage(dlg.stimme_liste, dlg.mit_ehrenmitglieder, namen, vornamen,
@@ -81,7 +73,7 @@ void TMain_Form::act_geb_listeExecute()
 void TMain_Form::act_ehrenlisteExecute()
 {
     Tdlg_auswahl dlg(this, 107);
-    if (!auswahl(dlg, false))
+    if (!dlg.choose(false))
         return;
     QStringList namen, vornamen;
     int result = -1;
@@ -104,7 +96,7 @@ void TMain_Form::act_jahresstatistikExecute()
 {
     Tdlg_auswahl dlg(this, 108);
     Tdlg_jahr jahr_dlg(this);
-    if (!auswahl(dlg, false) || Dialogs::showModal(jahr_dlg) != mrOk || !db_zugriff)
+    if (!dlg.choose(false) || Dialogs::showModal(jahr_dlg) != mrOk || !db_zugriff)
         return;
     QStringList namen, vornamen, vereine, mitglied, summe;
     if (db_zugriff->list_jahresstatistik(dlg.stimme_liste, dlg.mit_ehrenmitglieder, jahr_dlg.jahr,
@@ -122,7 +114,7 @@ void TMain_Form::act_xmlExecute()
 {
     try {
         Tdlg_auswahl dlg(this, 120);
-        if (!auswahl(dlg, true))
+        if (!dlg.choose(true))
             return;
         QByteArray document;
         {

@@ -14,21 +14,12 @@ using kit::ui::mrOk;
 
 namespace {
 
-// The choice before a list: a new dialog with the command's help context;
-// false unless it was closed with OK.
-bool auswahl(Tdlg_auswahl &dlg_auswahl, bool mitNummern)
-{
-    if (!mitNummern)
-        dlg_auswahl.disable_nummer();
-    return Dialogs::showModal(dlg_auswahl) == mrOk;
-}
-
 // The address list printed or as PDF; a failed run, or none to make, is
 // raised for the application-wide box.
 void adressliste(TMain_Form &form, int helpContext, bool pdf)
 {
     Tdlg_auswahl dlg_auswahl(&form, helpContext);
-    if (!auswahl(dlg_auswahl, true))
+    if (!dlg_auswahl.choose(true))
         return;
     if (!form.db_zugriff ||
         form.db_zugriff->print_adressliste(dlg_auswahl.stimme_liste, dlg_auswahl.nummer_liste,
@@ -40,7 +31,7 @@ void adressliste(TMain_Form &form, int helpContext, bool pdf)
 void geburtstage(TMain_Form &form, int helpContext, bool pdf)
 {
     Tdlg_auswahl dlg_auswahl(&form, helpContext);
-    if (auswahl(dlg_auswahl, false) && form.db_zugriff)
+    if (dlg_auswahl.choose(false) && form.db_zugriff)
         form.db_zugriff->print_geburtstage(dlg_auswahl.mit_ehrenmitglieder,
                                            dlg_auswahl.stimme_liste, pdf);
 }
@@ -49,7 +40,7 @@ void geburtstage(TMain_Form &form, int helpContext, bool pdf)
 void jahresstatistik(TMain_Form &form, int helpContext, bool pdf)
 {
     Tdlg_auswahl dlg_auswahl(&form, helpContext);
-    if (!auswahl(dlg_auswahl, false))
+    if (!dlg_auswahl.choose(false))
         return;
     Tdlg_jahr dlg_jahr(&form);
     if (Dialogs::showModal(dlg_jahr) == mrOk && form.db_zugriff)
@@ -62,7 +53,7 @@ void jahresstatistik(TMain_Form &form, int helpContext, bool pdf)
 void TMain_Form::act_etiketExecute()
 {
     Tdlg_auswahl dlg_auswahl(this, 109);
-    if (!auswahl(dlg_auswahl, false))
+    if (!dlg_auswahl.choose(false))
         return;
     if (!db_zugriff ||
         db_zugriff->print_etiketten(dlg_auswahl.stimme_liste, dlg_auswahl.mit_ehrenmitglieder) < 0)

@@ -153,3 +153,10 @@ void Tdlg_auswahl::done(int result)
     FormClose();
     QDialog::done(result);
 }
+
+bool Tdlg_auswahl::choose(bool mit_nummern)
+{
+    if (!mit_nummern)
+        disable_nummer();
+    return kit::ui::Dialogs::showModal(*this) == kit::ui::mrOk;
+}

@@ -31,6 +31,10 @@ public:
     // stay visible but cannot be ticked, so nummer_liste comes out "(1)".
     void disable_nummer();
 
+    // Shows the dialog modally, the number kinds switched off unless asked
+    // for; true after OK.
+    bool choose(bool mit_nummern);
+
     // The database key a box stands for (0 where the key was no number; 1
     // for the honorary box).
     static int tag_of(const QCheckBox *box);
