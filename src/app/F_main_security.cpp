@@ -33,6 +33,9 @@ void TMain_Form::act_rechteExecute()
 {
     auto editor = std::make_unique<Tfrm_recht>(this);
     run_table_editor(*editor);
+    // The server's roles follow the rights just edited.
+    if (db_zugriff)
+        db_zugriff->sync_rollen();
 }
 
 void TMain_Form::act_new_indexExecute()

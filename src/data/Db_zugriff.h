@@ -216,6 +216,11 @@ public:
                    QString middle_name, QString last_name, QString host = QStringLiteral("%"));
     int drop_user(QString name, QString host = QStringLiteral("%"));
     int set_user_active(QString name, bool active, QString host = QStringLiteral("%"));
+    // Brings the server's role of every account this database names (by a
+    // right or a descriptive row) in step with its right here, as the program
+    // reads it: so the server allows an account no more than the program
+    // does. 0, or -1 after its error box.
+    int sync_rollen();
 
     // Report runs: print (pdf false) or write as PDF through dm_main's
     // pdf_main, each through the report's own dialogs. The index card reads

@@ -240,6 +240,12 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                     L{"delete from rolle", "where name = :user",
                       "  and not exists (select 1 from v_konto k",
                       "                  where upper(k.konto) = :user)"}),
+      qry_konto_recht(my_mtg, "qry_konto_recht",
+                      L{"select k.konto, k.rechner, k.standard_rolle, r.recht", "from v_konto k",
+                        "  left join rolle r on r.name = k.konto collate utf8mb4_unicode_ci",
+                        "where r.name is not null", "   or exists (select 1 from benutzer b",
+                        "              where b.konto = k.konto and b.rechner = k.rechner)",
+                        "order by k.konto, k.rechner"}),
 
       tab_stimme(my_mtg, "tab_stimme", "stimme"), tab_nummer(my_mtg, "tab_nummer", "nummer"),
       tab_ort(my_mtg, "tab_ort", "ort", "plz"),

@@ -111,6 +111,9 @@ public:
     kit::db::Query qry_benutzer_del;
     kit::db::Query qry_recht_in;
     kit::db::Query qry_recht_del;
+    // The accounts this database names (a right or a descriptive row) with
+    // their default role and their right here, for bringing the two in step.
+    kit::db::Query qry_konto_recht;
 
     // Side tables and rights, edited in grids
     kit::db::Table tab_stimme;

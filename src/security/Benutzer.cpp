@@ -17,6 +17,8 @@ const QString kLesen = QStringLiteral(" Benutzerdaten können nicht gelesen werd
 const QString kAnlegen = QStringLiteral(" Neuer Benutzer konnte nicht angelegt werden");
 const QString kAendern = QStringLiteral(" Der Benutzer konnte nicht geändert werden");
 const QString kLoeschen = QStringLiteral(" Benutzer kann nicht gelöscht werden");
+const QString kRechte =
+    QStringLiteral(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden");
 const QString kAktiv = QStringLiteral(" Benutzer kann nicht aktiviert oder deaktiviert werden");
 
 // One account statement as the whole text of its query.
@@ -62,16 +64,23 @@ struct Fields
     int uid, gid;
 };
 
+// Grants the account the role and makes it its default role, taking the
+// program's other roles back.
+void give_role(const QString &name, const QString &host, const QString &rolle)
+{
+    run(dm_main->qry_new_user, security::grant_statement(rolle, security::konto(name, host)));
+    kit::db::Query &r = dm_main->qry_konto_rolle;
+    r.paramByName(QStringLiteral("konto")).setAsString(name);
+    r.paramByName(QStringLiteral("rechner")).setAsString(host);
+    r.paramByName(QStringLiteral("rolle")).setAsString(rolle);
+    r.execute();
+}
+
 // Gives the account its role as default role and writes its descriptive row
 // and its right, the rows in one transaction.
 void give_role_and_rows(const Fields &f, const QString &rolle)
 {
-    run(dm_main->qry_new_user, security::grant_statement(rolle, security::konto(f.name, f.host)));
-    kit::db::Query &r = dm_main->qry_konto_rolle;
-    r.paramByName(QStringLiteral("konto")).setAsString(f.name);
-    r.paramByName(QStringLiteral("rechner")).setAsString(f.host);
-    r.paramByName(QStringLiteral("rolle")).setAsString(rolle);
-    r.execute();
+    give_role(f.name, f.host, rolle);
 
     kit::db::Query &b = dm_main->qry_benutzer_in;
     b.paramByName(QStringLiteral("konto")).setAsString(f.name);
@@ -112,6 +121,7 @@ Fields fields(const QString &name, const QString &host, const QString &system_us
 
 void close_all()
 {
+    dm_main->qry_konto_recht.close();
     dm_main->qry_new_user.close();
     dm_main->qry_konto_rolle.close();
     dm_main->qry_benutzer_in.close();
@@ -298,6 +308,42 @@ int Tdb_zugriff::set_user_active(QString name, bool active, QString host)
         return 0;
     } catch (const kit::Exception &e) {
         data::failWrite(dm_main->qry_active, e, kAktiv);
+        return -1;
+    }
+}
+
+// The program reads a right as it stands in rolle, trimmed; any text but the
+// three rights, or no row, acts as "LESEN". The server's role follows that.
+int Tdb_zugriff::sync_rollen()
+{
+    static const QStringList rechte{QStringLiteral("LESEN"), QStringLiteral("SCHREIBEN"),
+                                    QStringLiteral("ERWEITERT")};
+    struct Konto
+    {
+        QString name, host, soll;
+    };
+    try {
+        QList<Konto> falsch;
+        kit::db::Query &q = dm_main->qry_konto_recht;
+        q.open();
+        while (!q.eof()) {
+            QString soll =
+                kit::text::trimCodes(data::ansi(q.fieldByName(QStringLiteral("recht")).asString()));
+            if (!rechte.contains(soll))
+                soll = QStringLiteral("LESEN");
+            if (q.fieldByName(QStringLiteral("standard_rolle")).asString() != soll)
+                falsch.append({q.fieldByName(QStringLiteral("konto")).asString(),
+                               q.fieldByName(QStringLiteral("rechner")).asString(), soll});
+            q.next();
+        }
+        q.close();
+        for (const Konto &k : falsch)
+            give_role(k.name, k.host, k.soll);
+        close_all();
+        return 0;
+    } catch (const kit::Exception &e) {
+        close_all();
+        data::showFailure(e, kRechte);
         return -1;
     }
 }

@@ -388,6 +388,66 @@ private slots:
 
     // A user whose right does not manage accounts gets the server's refusal;
     // nothing is half-done.
+    // A right changed in table rolle (as the rights editor does) reaches the
+    // account's role on the server, read as the program reads it.
+    void rightsReachTheServer_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("lower") << "update rolle set recht = 'LESEN'"
+                               << "LESEN";
+        QTest::newRow("raise") << "update rolle set recht = 'ERWEITERT'"
+                               << "ERWEITERT";
+        QTest::newRow("blanks around") << "update rolle set recht = ' ERWEITERT '"
+                                       << "ERWEITERT";
+        QTest::newRow("unknown text") << "update rolle set recht = 'schreiben'"
+                                      << "LESEN";
+        QTest::newRow("empty") << "update rolle set recht = ''"
+                               << "LESEN";
+        QTest::newRow("row deleted") << "delete from rolle"
+                                     << "LESEN";
+        QTest::newRow("unchanged") << "update rolle set recht = recht"
+                                   << "SCHREIBEN";
+    }
+
+    void rightsReachTheServer()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, role);
+        QCOMPARE(create(db, "hvbabgleich"), 0);
+        const QString before = untouched();
+        testdb::adminQuery(kDb, change + " where name = 'HVBABGLEICH'");
+
+        QCOMPARE(db.sync_rollen(), 0);
+        QVERIFY(f.boxes->messages.isEmpty());
+        const QString grants = grantsOf("hvbabgleich");
+        QVERIFY2(grants.contains("SET DEFAULT ROLE `" + role + "`"), qPrintable(grants));
+        for (const QString other : {"LESEN", "SCHREIBEN", "ERWEITERT"})
+            QVERIFY2(other == role || !grants.contains("`" + other + "`"), qPrintable(grants));
+        // Writing follows the role on the server too.
+        const bool writes = testdb::clientAs("hvbabgleich", "Geheim-1", kDb,
+                                             "update person set name = name where 1 = 0")
+                                .exitCode == 0;
+        QCOMPARE(writes, role != "LESEN");
+        QCOMPARE(untouched(), before);
+        QCOMPARE(db.drop_user("hvbabgleich"), 0);
+    }
+
+    void syncWithoutThePrivilege()
+    {
+        QCOMPARE(create(db, "hvbohne"), 0);
+        testdb::adminQuery(kDb, "update rolle set recht = 'LESEN' where name = 'HVBOHNE'");
+        f.stop();
+        f.start(QStringLiteral("SCHREIBEN"));
+        QCOMPARE(db.sync_rollen(), -1);
+        QVERIFY(failedWith(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
+                    .contains("denied"));
+        QVERIFY(grantsOf("hvbohne").contains("SET DEFAULT ROLE `SCHREIBEN`"));
+        f.stop();
+        f.start(QStringLiteral("ERWEITERT"));
+        QCOMPARE(db.drop_user("hvbohne"), 0);
+    }
+
     void withoutThePrivilege()
     {
         QCOMPARE(create(db, "hvbopfer"), 0);
