@@ -47,6 +47,9 @@ public:
     ~Tdlg_tabelle() override;
 
     kit::db::Table &table() const { return *m_table; }
+    kit::ui::DbGrid *grid() const { return m_grid; }
+    kit::ui::DbNavigator *navigator() const { return m_navigator; }
+    QPushButton *close_button() const { return m_close; }
 
     // The rule of the town and street editors: an empty key of the current
     // row becomes 0 when the user enters a grid column.
