@@ -24,22 +24,6 @@ int listDetail(Query &q, const char *personParam, int person,
     }
 }
 
-// Sets the parameters, then runs the write; the key is the row the write
-// must find (0 for an insert).
-template <typename Set>
-int writeDetail(Query &q, int key, int success, const QString &suffix, Set setParams)
-{
-    try {
-        setParams(q);
-        data::runWrite(q, key);
-        q.close();
-        return success;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, suffix);
-        return -1;
-    }
-}
-
 void set(Query &q, const char *name, int value)
 {
     q.paramByName(QLatin1String(name)).setAsInteger(value);
@@ -69,7 +53,7 @@ int Tdb_zugriff::list_ehrung(int person, QStringList &keys, QStringList &jahre, 
 
 int Tdb_zugriff::insert_ehrung(int person, int jahr, QString warum, QString was)
 {
-    return writeDetail(
+    return data::writeRow(
         dm_main->qry_ehre_in, 0, person,
         QStringLiteral(". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden."),
         [&](Query &q) {
@@ -82,19 +66,19 @@ int Tdb_zugriff::insert_ehrung(int person, int jahr, QString warum, QString was)
 
 int Tdb_zugriff::update_ehrung(int id, int jahr, QString warum, QString was)
 {
-    return writeDetail(dm_main->qry_ehre_update, id, 0,
-                       QStringLiteral(". Datensatz der Ehrung kann nicht korrigiert werden."),
-                       [&](Query &q) {
-                           setYear(q, "jahr", jahr);
-                           set(q, "warum", warum);
-                           set(q, "was", was);
-                           set(q, "id", id);
-                       });
+    return data::writeRow(dm_main->qry_ehre_update, id, 0,
+                          QStringLiteral(". Datensatz der Ehrung kann nicht korrigiert werden."),
+                          [&](Query &q) {
+                              setYear(q, "jahr", jahr);
+                              set(q, "warum", warum);
+                              set(q, "was", was);
+                              set(q, "id", id);
+                          });
 }
 
 int Tdb_zugriff::delete_ehrung(int id, int person)
 {
-    return writeDetail(
+    return data::writeRow(
         dm_main->qry_ehre_delete, id, 0,
         QStringLiteral(". Datensatz kann nicht aus der Tabelle Ehrungen gelöscht werden."),
         [&](Query &q) {
@@ -116,31 +100,31 @@ int Tdb_zugriff::list_chor(int person, QStringList &keys, QStringList &von, QStr
 
 int Tdb_zugriff::insert_chor(int person, int von, int bis, QString name)
 {
-    return writeDetail(dm_main->qry_chor_in, 0, person,
-                       QStringLiteral(". Die Chordaten können nicht eingetragen werden."),
-                       [&](Query &q) {
-                           set(q, "per", person);
-                           setYear(q, "von", von);
-                           setYear(q, "bis", bis);
-                           set(q, "name", name);
-                       });
+    return data::writeRow(dm_main->qry_chor_in, 0, person,
+                          QStringLiteral(". Die Chordaten können nicht eingetragen werden."),
+                          [&](Query &q) {
+                              set(q, "per", person);
+                              setYear(q, "von", von);
+                              setYear(q, "bis", bis);
+                              set(q, "name", name);
+                          });
 }
 
 int Tdb_zugriff::update_chor(int id, int von, int bis, QString name)
 {
-    return writeDetail(dm_main->qry_chor_update, id, id,
-                       QStringLiteral(". Die Chordaten können nicht geändert werden."),
-                       [&](Query &q) {
-                           setYear(q, "von", von);
-                           setYear(q, "bis", bis);
-                           set(q, "name", name);
-                           set(q, "id", id);
-                       });
+    return data::writeRow(dm_main->qry_chor_update, id, id,
+                          QStringLiteral(". Die Chordaten können nicht geändert werden."),
+                          [&](Query &q) {
+                              setYear(q, "von", von);
+                              setYear(q, "bis", bis);
+                              set(q, "name", name);
+                              set(q, "id", id);
+                          });
 }
 
 int Tdb_zugriff::delete_chor(int id, int person)
 {
-    return writeDetail(
+    return data::writeRow(
         dm_main->qry_chor_delete, id, 0,
         QStringLiteral(". Datensatz kann nicht aus der Tabelle Chor gelöscht werden."),
         [&](Query &q) {
@@ -165,7 +149,7 @@ int Tdb_zugriff::list_vorstand(int person, QStringList &keys, QStringList &von, 
 
 int Tdb_zugriff::insert_vorstand(int person, int von, int bis, QString funktion)
 {
-    return writeDetail(
+    return data::writeRow(
         dm_main->qry_vorstand_in, 0, person,
         QStringLiteral(". Der Eintrag in die Vorstandstabelle kann nicht getätigt werden."),
         [&](Query &q) {
@@ -178,7 +162,7 @@ int Tdb_zugriff::insert_vorstand(int person, int von, int bis, QString funktion)
 
 int Tdb_zugriff::update_vorstand(int id, int von, int bis, QString funktion)
 {
-    return writeDetail(
+    return data::writeRow(
         dm_main->qry_vorstand_update, id, id,
         QStringLiteral(". Die Zeile in der Vorstandstabelle kann nicht upgedeitet werden."),
         [&](Query &q) {
@@ -191,7 +175,7 @@ int Tdb_zugriff::update_vorstand(int id, int von, int bis, QString funktion)
 
 int Tdb_zugriff::delete_vorstand(int id, int person)
 {
-    return writeDetail(
+    return data::writeRow(
         dm_main->qry_vorstand_delete, id, 0,
         QStringLiteral(". Der Eintrag in der Vorstantstabelle kann nicht gelöscht werden."),
         [&](Query &q) {
