@@ -12,6 +12,7 @@
 #include "card/Dlg_sucherg.h"
 #include "card/F_karteikarte.h"
 #include "card/Kat_zuordnen_dlg.h"
+#include "data/Registry_key.h"
 #include "kit/ui/Ribbon.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -102,6 +103,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         QVERIFY(m_dir.isValid());
         m_db.create(true);
 

@@ -5,6 +5,7 @@
 #include "app/F_splashscreen.h"
 #include "app/Startup.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "data/Sec_dm.h"
 #include "kit/core/Exception.h"
 #include "kit/ui/Registry.h"
@@ -71,6 +72,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
         home = QDir::currentPath();
     }

@@ -4,6 +4,8 @@
 #include "MemberDbFixture.h"
 #include "TestSettings.h"
 #include "card/F_karteikarte.h"
+#include "data/Registry_key.h"
+#include "kit/ui/Registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,6 +34,7 @@ public:
     {
         if (!testdb::useOwnSettings(m_settings))
             qFatal("no settings folder");
+        use_registry_key();
         MemberDbFixture::create();
         exec(QStringLiteral(
             "insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt'), "
@@ -45,12 +48,7 @@ public:
             "insert into anrede (ANREDE_PK, ANREDE_NAME) values (1, 'Herr'), (2, 'Frau');"));
     }
 
-    QString settingsFile() const
-    {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnweld"),
-                         QStringLiteral("mitglieder"))
-            .fileName();
-    }
+    QString settingsFile() const { return kit::ui::Registry().fileName(); }
 
     // Before every test function: logged in as a writer, no box recorded yet.
     void start()

@@ -40,6 +40,8 @@ private slots:
     {
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(testdb::useOwnSettings(*m_home));
+        // As the program hands its key over at start-up.
+        Registry::setKey(QStringLiteral("Tarnweld"), QStringLiteral("mitglieder"));
     }
 
     void keyIsTheProgramsOwnFile()
