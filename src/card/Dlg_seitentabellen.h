@@ -8,7 +8,7 @@
 
 enum class Seitentabelle { stimme, nummer, anrede, strasse, ort };
 
-Tdlg_tabelle::Setup seitentabelle_setup(Seitentabelle art);
+const Tdlg_tabelle::Setup &seitentabelle_setup(Seitentabelle art);
 
 template <Seitentabelle Art> class Tdlg_seitentabelle : public Tdlg_tabelle
 {

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSize>
 
+class Tdm_main;
+
 // The frame of the side-table editors: a navigator and a grid over one table
 // of dm_main, a close button and a help button. Rows go to the database as
 // they are posted. The table is opened, its key column hidden, and closed
@@ -27,7 +29,8 @@ public:
         const char *form_name;
         QString caption;
         int help_context;
-        kit::db::Table *table;
+        // The table in dm_main.
+        kit::db::Table Tdm_main::*table;
         const char *grid_name;
         const char *navigator_name;
         const char *close_name;
