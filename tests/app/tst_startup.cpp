@@ -135,6 +135,25 @@ private slots:
         QVERIFY(boxes.dialogNames.isEmpty());
     }
 
+    // Start-up hands the program's settings key to the layer before the main
+    // window reads it; until then the layer knows no key of this program.
+    void startHandsTheSettingsKeyOver()
+    {
+        const QString programs = kit::ui::Registry().fileName();
+        kit::ui::Registry::setKey({}, {});
+        QVERIFY(kit::ui::Registry().fileName() != programs);
+        QStringList seen;
+        DialogRecorder boxes;
+        harvelon_start([&](const QString &s) {
+            if (s != "Title")
+                return;
+            seen << kit::ui::Registry().fileName();
+            throw kit::Exception("kaputt");
+        });
+        QCOMPARE(seen, QStringList{programs});
+        use_registry_key();
+    }
+
     // The main window exists before both data modules, dm_sec before dm_main,
     // and the login form is shown before the main window is; nothing connects
     // before the login. Cancel at once then ends the program without a login.

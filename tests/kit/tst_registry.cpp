@@ -50,6 +50,16 @@ private slots:
         QCOMPARE(registry.fileName(), m_home->filePath(QStringLiteral("Tarnweld/mitglieder.ini")));
     }
 
+    // Until the program hands its key over, the application object's names
+    // stand in, as for any QSettings.
+    void withoutAKeyTheApplicationsNamesStandIn()
+    {
+        Registry::setKey({}, {});
+        QCoreApplication::setOrganizationName(QStringLiteral("Verein"));
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        QCOMPARE(Registry().fileName(), m_home->filePath(QStringLiteral("Verein/probe.ini")));
+    }
+
     void keyExistsWithoutValuesOnceCreated()
     {
         Registry registry;
