@@ -4,7 +4,6 @@
 #include "data/Operation.h"
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
-#include "kit/ui/Dialogs.h"
 
 // A person's categories (voice groups, by name) and remarks.
 

@@ -4,7 +4,6 @@
 #include "data/Operation.h"
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
-#include "kit/ui/Dialogs.h"
 
 // The member list, the search by name and the deletion of a member.
 
