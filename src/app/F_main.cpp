@@ -282,6 +282,17 @@ void TMain_Form::create_actions()
 
 void TMain_Form::create_ribbon()
 {
+    create_ribbon_frame();
+    create_ribbon_pages();
+    create_application_menu();
+    create_quick_access_bar();
+    // The ribbon opens on the page "Hilfe".
+    rib_main->setCurrentIndex(5);
+}
+
+// The ribbon above the cards, with its help button.
+void TMain_Form::create_ribbon_frame()
+{
     rib_main = new Ribbon(this);
     rib_main->setObjectName(QStringLiteral("rib_main"));
     rib_main->setCaption(QStringLiteral("Harvelon"));
@@ -290,7 +301,11 @@ void TMain_Form::create_ribbon()
     setHelpContext(rib_main, 100);
     connect(rib_main, &Ribbon::helpRequested, this, guarded([this] { act_helpExecute(); }));
     setMenuWidget(rib_main);
+}
 
+// Pages "Daten", "Ausgeben", "Fenster", "Drucken", "Tools" and "Hilfe", in this order.
+void TMain_Form::create_ribbon_pages()
+{
     const ItemSize large = ItemSize::Large;
     const ItemSize small = ItemSize::Small;
 
@@ -363,8 +378,10 @@ void TMain_Form::create_ribbon()
                            QStringLiteral("Information|Informationen über die Adressverwaltung"));
     group->addItem(acm_help);
     group->addItem(acm_info);
+}
 
-    // Application menu
+void TMain_Form::create_application_menu()
+{
     RibbonApplicationMenu *menu = rib_main->applicationMenu();
     menu->setObjectName(QStringLiteral("RibbonApplicationMenuBar1"));
     setHint(rib_main->applicationButton(), QStringLiteral("Schnellzugriff"));
@@ -386,15 +403,14 @@ void TMain_Form::create_ribbon()
     actionMenu->addSeparator();
     actionMenu->addAction(acm_loeschen);
     menu->addOptionButton(acm_ende);
+}
 
-    // Quick-access bar
+void TMain_Form::create_quick_access_bar()
+{
     RibbonQuickAccessBar *quick = rib_main->quickAccessBar();
     quick->setObjectName(QStringLiteral("RibbonQuickAccessToolbar1"));
     quick->addItem(act_open, QStringLiteral("Ö&ffnen..."));
     quick->addItem(act_search);
-
-    // The ribbon opens on the page "Hilfe".
-    rib_main->setCurrentIndex(5);
 }
 
 void TMain_Form::update_window_actions()

@@ -175,6 +175,10 @@ protected:
 private:
     void create_actions();
     void create_ribbon();
+    void create_ribbon_frame();
+    void create_ribbon_pages();
+    void create_application_menu();
+    void create_quick_access_bar();
     void restore_geometry();
     void store_geometry();
     void update_window_actions();

@@ -2,11 +2,7 @@
 // number kinds, salutations, streets and towns.
 #include "app/F_main.h"
 
-#include "card/Dlg_anrede.h"
-#include "card/Dlg_nummer.h"
-#include "card/Dlg_ort.h"
-#include "card/Dlg_stimme.h"
-#include "card/Dlg_strasse.h"
+#include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
 
 namespace {

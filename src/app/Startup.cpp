@@ -3,6 +3,7 @@
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "data/Sec_dm.h"
 #include "kit/core/Exception.h"
 #include "kit/ui/Dialogs.h"
@@ -46,6 +47,7 @@ int harvelon_start(const std::function<void(const QString &step)> &after_step)
         // caption of every window in its title bar.
         QApplication::setApplicationName(QStringLiteral("Harvelon"));
         QApplication::setWindowIcon(QIcon(program_emblem(64)));
+        use_registry_key();
         done("Title");
         Main_Form = new TMain_Form(nullptr);
         done("Main_Form");

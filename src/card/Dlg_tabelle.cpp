@@ -1,5 +1,6 @@
 #include "card/Dlg_tabelle.h"
 
+#include "data/Main_dm.h"
 #include "kit/ui/DbGrid.h"
 #include "kit/ui/DbNavigator.h"
 #include "kit/ui/Guarded.h"
@@ -12,7 +13,8 @@
 #include <QVBoxLayout>
 
 Tdlg_tabelle::Tdlg_tabelle(QWidget *owner, const Setup &setup)
-    : QDialog(owner), m_table(setup.table), m_lifetime(setup.lifetime), m_hide_key(setup.hide_key)
+    : QDialog(owner), m_table(&(dm_main->*setup.table)), m_lifetime(setup.lifetime),
+      m_hide_key(setup.hide_key)
 {
     setObjectName(QString::fromLatin1(setup.form_name));
     setWindowTitle(setup.caption);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QSize>
 
+class Tdm_main;
+
 // The frame of the side-table editors: a navigator and a grid over one table
 // of dm_main, a close button and a help button. Rows go to the database as
 // they are posted. The table is opened, its key column hidden, and closed
@@ -27,7 +29,8 @@ public:
         const char *form_name;
         QString caption;
         int help_context;
-        kit::db::Table *table;
+        // The table in dm_main.
+        kit::db::Table Tdm_main::*table;
         const char *grid_name;
         const char *navigator_name;
         const char *close_name;
@@ -47,6 +50,9 @@ public:
     ~Tdlg_tabelle() override;
 
     kit::db::Table &table() const { return *m_table; }
+    kit::ui::DbGrid *grid() const { return m_grid; }
+    kit::ui::DbNavigator *navigator() const { return m_navigator; }
+    QPushButton *close_button() const { return m_close; }
 
     // The rule of the town and street editors: an empty key of the current
     // row becomes 0 when the user enters a grid column.

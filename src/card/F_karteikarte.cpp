@@ -40,6 +40,20 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
     kit::ui::setHelpContext(this, help_context);
     recht = QString();
 
+    create_tool_bar();
+    create_fields();
+    create_grids();
+    create_phone_area();
+    connect_commands();
+    connect_fields();
+    open_in_area(qobject_cast<QMdiArea *>(parent));
+    FormCreate(recht_hauptfenster);
+    if (m_subwindow)
+        m_subwindow->show();
+}
+
+void Tf_child_form::create_tool_bar()
+{
     // The tool bar stands in a bar of its own above the tabs.
     auto *clb_karteikarte = new QWidget(this);
     clb_karteikarte->setObjectName(QStringLiteral("clb_karteikarte"));
@@ -70,7 +84,10 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
     act_drucken->setIcon(kit::ui::icon(QStringLiteral("document-print")));
     act_pdf->setIcon(kit::ui::icon(QStringLiteral("x-office-document")));
     act_hilfe->setIcon(kit::ui::icon(QStringLiteral("help-browser")));
+}
 
+void Tf_child_form::create_fields()
+{
     for (QLineEdit *e : {edt_name, edt_zusatz, edt_werbung})
         kit::ui::setHint(e, QStringLiteral("max 50 Zeichen"));
     kit::ui::setHint(edt_vorname, QStringLiteral("max 30 Zeichen"));
@@ -87,6 +104,11 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
         e->setPalette(pal);
     }
 
+    dtp_geburt->setChecked(false);
+}
+
+void Tf_child_form::create_grids()
+{
     hec_ehre->addSection(QStringLiteral("Jahr"), 52, 52);
     hec_ehre->addSection(QStringLiteral("warum"), 202, 400);
     hec_ehre->addSection(QStringLiteral("was"), 202, 400);
@@ -102,7 +124,10 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
         g->setTag(1);
         connect(g, &kit::ui::StringGrid::cellEdited, this, [this] { user_edit(); });
     }
+}
 
+void Tf_child_form::create_phone_area()
+{
     // Phone rows live in an area that scrolls once they outgrow the tab.
     scb_telefon = new QScrollArea(tab_adresse);
     scb_telefon->setObjectName(QStringLiteral("scb_telefon"));
@@ -115,9 +140,10 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
     pnl_telefon->setAutoFillBackground(false);
     tab_adresse->installEventFilter(this);
     place_phone_rows();
+}
 
-    dtp_geburt->setChecked(false);
-
+void Tf_child_form::connect_commands()
+{
     connect(act_speichern, &QAction::triggered, this,
             guarded([this](bool) { act_speichernExecute(); }));
     connect(act_abbrechen, &QAction::triggered, this,
@@ -128,7 +154,10 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
             guarded([this](bool) { act_druckenExecute(); }));
     connect(act_pdf, &QAction::triggered, this, guarded([this](bool) { act_pdfExecute(); }));
     connect(act_hilfe, &QAction::triggered, this, guarded([this](bool) { act_hilfeExecute(); }));
+}
 
+void Tf_child_form::connect_fields()
+{
     connect(cob_strasse, &QComboBox::currentIndexChanged, this,
             guarded([this](int) { cob_strasseChange(); }));
     connect(cob_ort, &QComboBox::currentIndexChanged, this,
@@ -159,18 +188,19 @@ Tf_child_form::Tf_child_form(QWidget *parent, const QString &recht_hauptfenster)
             guarded([this](bool) { spb_kategorieClick(); }));
     // A double click anywhere in the list counts, also on an empty one.
     lbx_kategorie->viewport()->installEventFilter(this);
+}
 
-    if (auto *area = qobject_cast<QMdiArea *>(parent)) {
-        m_subwindow = area->addSubWindow(this);
-        m_subwindow->resize(m_subwindow->sizeHint());
-        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
-            if (w && w == m_subwindow)
-                FormActivate();
-        });
-    }
-    FormCreate(recht_hauptfenster);
-    if (m_subwindow)
-        m_subwindow->show();
+// Inside the main window the card is a sub-window of its own.
+void Tf_child_form::open_in_area(QMdiArea *area)
+{
+    if (!area)
+        return;
+    m_subwindow = area->addSubWindow(this);
+    m_subwindow->resize(m_subwindow->sizeHint());
+    connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
+        if (w && w == m_subwindow)
+            FormActivate();
+    });
 }
 
 Tf_child_form::~Tf_child_form()

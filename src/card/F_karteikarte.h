@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMdiArea;
 class QMdiSubWindow;
 class QScrollArea;
 class Tdb_zugriff;
@@ -128,6 +129,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The steps of the constructor, in their order.
+    void create_tool_bar();
+    void create_fields();
+    void create_grids();
+    void create_phone_area();
+    void connect_commands();
+    void connect_fields();
+    void open_in_area(QMdiArea *area);
+
     void FormCreate(const QString &recht_hauptfenster);
     void FormClose(QCloseEvent *event);
     void FormDestroy();

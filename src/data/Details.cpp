@@ -24,35 +24,51 @@ int listDetail(Query &q, const char *personParam, int person,
     }
 }
 
-// Sets the parameters, then runs the write; the key is the row the write
-// must find (0 for an insert).
-template <typename Set>
-int writeDetail(Query &q, int key, int success, const QString &suffix, Set setParams)
+// One value of a detail write: a key, a year (a small integer) or a text.
+struct Value
 {
-    try {
-        setParams(q);
-        data::runWrite(q, key);
-        q.close();
-        return success;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, suffix);
-        return -1;
-    }
+    enum Kind { Key, Year, Text };
+    Kind kind;
+    const char *name;
+    int number = 0;
+    QString text = {};
+};
+
+Value key(const char *name, int value)
+{
+    return {Value::Key, name, value};
 }
 
-void set(Query &q, const char *name, int value)
+Value year(const char *name, int value)
 {
-    q.paramByName(QLatin1String(name)).setAsInteger(value);
+    return {Value::Year, name, value};
 }
 
-void setYear(Query &q, const char *name, int value)
+Value text(const char *name, const QString &value)
 {
-    q.paramByName(QLatin1String(name)).setAsSmallInt(data::smallInt(value));
+    return {Value::Text, name, 0, value};
 }
 
-void set(Query &q, const char *name, const QString &value)
+// The key is the row the write must find (0 for an insert).
+int writeDetail(Query &query, int rowKey, int success, const QString &suffix,
+                std::initializer_list<Value> values)
 {
-    q.paramByName(QLatin1String(name)).setAsString(value);
+    return data::writeRow(query, rowKey, success, suffix, [&](Query &q) {
+        for (const Value &v : values) {
+            kit::db::Param &param = q.paramByName(QLatin1String(v.name));
+            switch (v.kind) {
+            case Value::Key:
+                param.setAsInteger(v.number);
+                break;
+            case Value::Year:
+                param.setAsSmallInt(data::smallInt(v.number));
+                break;
+            case Value::Text:
+                param.setAsString(v.text);
+                break;
+            }
+        }
+    });
 }
 
 } // namespace
@@ -72,24 +88,14 @@ int Tdb_zugriff::insert_ehrung(int person, int jahr, QString warum, QString was)
     return writeDetail(
         dm_main->qry_ehre_in, 0, person,
         QStringLiteral(". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden."),
-        [&](Query &q) {
-            set(q, "prn", person);
-            setYear(q, "jahr", jahr);
-            set(q, "warum", warum);
-            set(q, "was", was);
-        });
+        {key("prn", person), year("jahr", jahr), text("warum", warum), text("was", was)});
 }
 
 int Tdb_zugriff::update_ehrung(int id, int jahr, QString warum, QString was)
 {
     return writeDetail(dm_main->qry_ehre_update, id, 0,
                        QStringLiteral(". Datensatz der Ehrung kann nicht korrigiert werden."),
-                       [&](Query &q) {
-                           setYear(q, "jahr", jahr);
-                           set(q, "warum", warum);
-                           set(q, "was", was);
-                           set(q, "id", id);
-                       });
+                       {year("jahr", jahr), text("warum", warum), text("was", was), key("id", id)});
 }
 
 int Tdb_zugriff::delete_ehrung(int id, int person)
@@ -97,10 +103,7 @@ int Tdb_zugriff::delete_ehrung(int id, int person)
     return writeDetail(
         dm_main->qry_ehre_delete, id, 0,
         QStringLiteral(". Datensatz kann nicht aus der Tabelle Ehrungen gelöscht werden."),
-        [&](Query &q) {
-            set(q, "id", id);
-            set(q, "person", person);
-        });
+        {key("id", id), key("person", person)});
 }
 
 // Choir memberships
@@ -116,26 +119,17 @@ int Tdb_zugriff::list_chor(int person, QStringList &keys, QStringList &von, QStr
 
 int Tdb_zugriff::insert_chor(int person, int von, int bis, QString name)
 {
-    return writeDetail(dm_main->qry_chor_in, 0, person,
-                       QStringLiteral(". Die Chordaten können nicht eingetragen werden."),
-                       [&](Query &q) {
-                           set(q, "per", person);
-                           setYear(q, "von", von);
-                           setYear(q, "bis", bis);
-                           set(q, "name", name);
-                       });
+    return writeDetail(
+        dm_main->qry_chor_in, 0, person,
+        QStringLiteral(". Die Chordaten können nicht eingetragen werden."),
+        {key("per", person), year("von", von), year("bis", bis), text("name", name)});
 }
 
 int Tdb_zugriff::update_chor(int id, int von, int bis, QString name)
 {
     return writeDetail(dm_main->qry_chor_update, id, id,
                        QStringLiteral(". Die Chordaten können nicht geändert werden."),
-                       [&](Query &q) {
-                           setYear(q, "von", von);
-                           setYear(q, "bis", bis);
-                           set(q, "name", name);
-                           set(q, "id", id);
-                       });
+                       {year("von", von), year("bis", bis), text("name", name), key("id", id)});
 }
 
 int Tdb_zugriff::delete_chor(int id, int person)
@@ -143,10 +137,7 @@ int Tdb_zugriff::delete_chor(int id, int person)
     return writeDetail(
         dm_main->qry_chor_delete, id, 0,
         QStringLiteral(". Datensatz kann nicht aus der Tabelle Chor gelöscht werden."),
-        [&](Query &q) {
-            set(q, "id", id);
-            set(q, "person", person);
-        });
+        {key("id", id), key("person", person)});
 }
 
 // Board functions
@@ -168,12 +159,7 @@ int Tdb_zugriff::insert_vorstand(int person, int von, int bis, QString funktion)
     return writeDetail(
         dm_main->qry_vorstand_in, 0, person,
         QStringLiteral(". Der Eintrag in die Vorstandstabelle kann nicht getätigt werden."),
-        [&](Query &q) {
-            set(q, "person", person);
-            setYear(q, "von", von);
-            setYear(q, "bis", bis);
-            set(q, "funktion", funktion);
-        });
+        {key("person", person), year("von", von), year("bis", bis), text("funktion", funktion)});
 }
 
 int Tdb_zugriff::update_vorstand(int id, int von, int bis, QString funktion)
@@ -181,12 +167,7 @@ int Tdb_zugriff::update_vorstand(int id, int von, int bis, QString funktion)
     return writeDetail(
         dm_main->qry_vorstand_update, id, id,
         QStringLiteral(". Die Zeile in der Vorstandstabelle kann nicht upgedeitet werden."),
-        [&](Query &q) {
-            setYear(q, "von", von);
-            setYear(q, "bis", bis);
-            set(q, "funktion", funktion);
-            set(q, "id", id);
-        });
+        {year("von", von), year("bis", bis), text("funktion", funktion), key("id", id)});
 }
 
 int Tdb_zugriff::delete_vorstand(int id, int person)
@@ -194,8 +175,5 @@ int Tdb_zugriff::delete_vorstand(int id, int person)
     return writeDetail(
         dm_main->qry_vorstand_delete, id, 0,
         QStringLiteral(". Der Eintrag in der Vorstantstabelle kann nicht gelöscht werden."),
-        [&](Query &q) {
-            set(q, "id", id);
-            set(q, "person", person);
-        });
+        {key("id", id), key("person", person)});
 }

@@ -4,7 +4,6 @@
 #include "data/Operation.h"
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
-#include "kit/ui/Dialogs.h"
 
 // A person's categories (voice groups, by name) and remarks.
 
@@ -47,27 +46,19 @@ int Tdb_zugriff::insert_kategorie(int person, QString kategorie)
         sp.close();
         return 0;
     } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
         sp.close();
-        data::showFailure(e, kZuweisen);
+        data::failChange(e, kZuweisen);
         return -1;
     }
 }
 
 int Tdb_zugriff::delete_kategorie(int person)
 {
-    kit::db::Query &q = dm_main->qry_del_kat;
-    try {
-        q.paramByName(QStringLiteral("person")).setAsInteger(person);
-        // A person without categories deletes nothing; that is no failure.
-        data::runWrite(q, 0);
-        q.close();
-        return 0;
-    } catch (const kit::Exception &e) {
-        data::failChange(
-            q, e, QStringLiteral(" Die Kategorien zur Person können nicht gelöscht werden."));
-        return -1;
-    }
+    // A person without categories deletes nothing; that is no failure.
+    return data::writeRow(
+        dm_main->qry_del_kat, 0, 0,
+        QStringLiteral(" Die Kategorien zur Person können nicht gelöscht werden."),
+        [&](kit::db::Query &q) { q.paramByName(QStringLiteral("person")).setAsInteger(person); });
 }
 
 // Delete and inserts as one transaction: a failing insert leaves the old set,
@@ -89,10 +80,9 @@ int Tdb_zugriff::replace_kategorie(int person, QStringList kategorien)
         sp.close();
         return 0;
     } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
         del.close();
         sp.close();
-        data::showFailure(e, kZuweisen);
+        data::failChange(e, kZuweisen);
         return -1;
     }
 }
@@ -116,16 +106,11 @@ QStringList Tdb_zugriff::get_bemerkung(int person)
 // Stored as the bytes of the 8-bit code page, lines joined by CR LF.
 int Tdb_zugriff::update_bemerkung(int person, const QStringList &zeilen)
 {
-    kit::db::Query &q = dm_main->qry_up_bemerkung;
-    try {
-        const QByteArray bytes = kit::text::toAnsi(zeilen.join(QStringLiteral("\r\n")));
-        q.paramByName(QStringLiteral("prn")).setAsInteger(person);
-        q.paramByName(QStringLiteral("text")).setAsBytes(bytes);
-        data::runWrite(q, person);
-        q.close();
-        return person;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(" Bemerkungen können nicht gespeichert werden"));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_up_bemerkung, person, person,
+        QStringLiteral(" Bemerkungen können nicht gespeichert werden"), [&](kit::db::Query &q) {
+            const QByteArray bytes = kit::text::toAnsi(zeilen.join(QStringLiteral("\r\n")));
+            q.paramByName(QStringLiteral("prn")).setAsInteger(person);
+            q.paramByName(QStringLiteral("text")).setAsBytes(bytes);
+        });
 }

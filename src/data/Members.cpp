@@ -4,7 +4,6 @@
 #include "data/Operation.h"
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
-#include "kit/ui/Dialogs.h"
 
 // The member list, the search by name and the deletion of a member.
 
@@ -26,17 +25,10 @@ int Tdb_zugriff::list_person(QStringList &keys, QStringList &namen, QStringList 
 // The detail rows go with the person (the tables cascade the delete).
 int Tdb_zugriff::delete_person(int person)
 {
-    kit::db::Query &q = dm_main->qry_delete_person;
-    try {
-        q.paramByName(QStringLiteral("id")).setAsInteger(person);
-        data::runWrite(q, person);
-        return person;
-    } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
-        kit::ui::Dialogs::showError(data::failureText(
-            e, QStringLiteral(" Mitglied konnte nicht aus der Datenbank entfernt werden")));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_delete_person, person, person,
+        QStringLiteral(" Mitglied konnte nicht aus der Datenbank entfernt werden"),
+        [&](kit::db::Query &q) { q.paramByName(QStringLiteral("id")).setAsInteger(person); });
 }
 
 // The text is found anywhere in name and first name written together; "%" and

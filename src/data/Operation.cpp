@@ -1,6 +1,7 @@
 #include "data/Operation.h"
 
 #include "data/Main_dm.h"
+#include "data/Rows.h"
 #include "kit/text/Ansi.h"
 #include "kit/ui/Dialogs.h"
 
@@ -17,17 +18,17 @@ void failRead(kit::db::Query &query, const kit::Exception &error, const QString 
     showFailure(error, suffix);
 }
 
-void failWrite(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
+void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
 {
     dm_main->my_mtg.rollback();
     query.close();
-    showFailure(error, suffix);
+    kit::ui::Dialogs::showError(failureText(error, suffix));
 }
 
-void failWrite(const kit::Exception &error, const QString &suffix)
+void failChange(const kit::Exception &error, const QString &suffix)
 {
     dm_main->my_mtg.rollback();
-    showFailure(error, suffix);
+    kit::ui::Dialogs::showError(failureText(error, suffix));
 }
 
 QString ansi(const QString &text)

@@ -15,9 +15,10 @@ class Query;
 namespace data {
 
 void failRead(kit::db::Query &query, const kit::Exception &error, const QString &suffix);
-void failWrite(kit::db::Query &query, const kit::Exception &error, const QString &suffix);
-// For operations that close no statement.
-void failWrite(const kit::Exception &error, const QString &suffix);
+// A write's box names a vanished row as such (see failureText in Rows.h).
+void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix);
+// For writes that close no statement.
+void failChange(const kit::Exception &error, const QString &suffix);
 void showFailure(const kit::Exception &error, const QString &suffix);
 
 // A text in the 8-bit code page and back: what an 8-bit argument or result

@@ -38,9 +38,8 @@ int Tdb_zugriff::insert_person(int strasse_fk, int ort_fk, QString name, QString
         sp.close();
         return result;
     } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
         sp.close();
-        data::showFailure(e, QStringLiteral(". Personendaten können nicht eingetragen werden."));
+        data::failChange(e, QStringLiteral(". Personendaten können nicht eingetragen werden."));
         return -1;
     }
 }
@@ -85,28 +84,23 @@ int Tdb_zugriff::update_person(int pnummer, QString name, QString vorname, int s
                                bool hat_geburtsdatum, QDate geburtsdatum, bool ehrenmitglied,
                                int eintritsjahr, QString geworben, int anrede_fk)
 {
-    kit::db::Query &q = dm_main->qry_person_ubdate;
-    try {
-        q.paramByName(QStringLiteral("name")).setAsString(name);
-        q.paramByName(QStringLiteral("vname")).setAsString(vorname);
-        q.paramByName(QStringLiteral("str")).setAsInteger(strasse_fk);
-        q.paramByName(QStringLiteral("ort")).setAsInteger(ort_fk);
-        q.paramByName(QStringLiteral("adrz")).setAsString(adr_zusatz);
-        q.paramByName(QStringLiteral("hnr")).setAsString(haus_nr);
-        q.paramByName(QStringLiteral("geb_dat"))
-            .setAsDate(hat_geburtsdatum ? geburtsdatum : kit::text::dateZero());
-        q.paramByName(QStringLiteral("ehren")).setAsInteger(ehrenmitglied ? 1 : 0);
-        q.paramByName(QStringLiteral("in_jahr")).setAsSmallInt(data::smallInt(eintritsjahr));
-        q.paramByName(QStringLiteral("werbung")).setAsString(geworben);
-        q.paramByName(QStringLiteral("anrede")).setAsInteger(anrede_fk);
-        q.paramByName(QStringLiteral("prn")).setAsInteger(pnummer);
-        data::runWrite(q, pnummer);
-        q.close();
-        return pnummer;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(". Personendaten können nicht korrigiert werden."));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_person_ubdate, pnummer, pnummer,
+        QStringLiteral(". Personendaten können nicht korrigiert werden."), [&](kit::db::Query &q) {
+            q.paramByName(QStringLiteral("name")).setAsString(name);
+            q.paramByName(QStringLiteral("vname")).setAsString(vorname);
+            q.paramByName(QStringLiteral("str")).setAsInteger(strasse_fk);
+            q.paramByName(QStringLiteral("ort")).setAsInteger(ort_fk);
+            q.paramByName(QStringLiteral("adrz")).setAsString(adr_zusatz);
+            q.paramByName(QStringLiteral("hnr")).setAsString(haus_nr);
+            q.paramByName(QStringLiteral("geb_dat"))
+                .setAsDate(hat_geburtsdatum ? geburtsdatum : kit::text::dateZero());
+            q.paramByName(QStringLiteral("ehren")).setAsInteger(ehrenmitglied ? 1 : 0);
+            q.paramByName(QStringLiteral("in_jahr")).setAsSmallInt(data::smallInt(eintritsjahr));
+            q.paramByName(QStringLiteral("werbung")).setAsString(geworben);
+            q.paramByName(QStringLiteral("anrede")).setAsInteger(anrede_fk);
+            q.paramByName(QStringLiteral("prn")).setAsInteger(pnummer);
+        });
 }
 
 QString Tdb_zugriff::get_person_name(int pnummer)

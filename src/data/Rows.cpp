@@ -3,7 +3,6 @@
 #include "data/Main_dm.h"
 #include "data/Operation.h"
 #include "kit/db/Query.h"
-#include "kit/ui/Dialogs.h"
 
 #include <limits>
 
@@ -76,13 +75,6 @@ void runWrite(kit::db::Query &query, int key)
     query.execute();
     requireRow(query, key);
     dm_main->my_mtg.commit();
-}
-
-void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
-{
-    dm_main->my_mtg.rollback();
-    query.close();
-    kit::ui::Dialogs::showError(failureText(error, suffix));
 }
 
 qint16 smallInt(int value)

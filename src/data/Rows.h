@@ -1,14 +1,12 @@
 #pragma once
 
+#include "data/Operation.h"
 #include "kit/core/Exception.h"
+#include "kit/db/Query.h"
 
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
-
-namespace kit::db {
-class Query;
-}
 
 // Helpers shared by the member data operations: reading rows into column
 // lists, running a write in its transaction, and the failure of a write whose
@@ -50,8 +48,23 @@ void runWrite(kit::db::Query &query, int key);
 // Throws RowGone when key is 1 or more and the statement matched no row.
 void requireRow(const kit::db::Query &query, int key);
 
-// Failure of a write: roll back, close, one error box.
-void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix);
+// One write of the member data, the way each of them goes: `set` binds the
+// parameters, runWrite runs the statement, and it is closed. Returns success;
+// a failure rolls back, closes the statement, shows one box (failChange) and
+// returns -1.
+template <typename Set>
+int writeRow(kit::db::Query &query, int key, int success, const QString &suffix, Set set)
+{
+    try {
+        set(query);
+        runWrite(query, key);
+        query.close();
+        return success;
+    } catch (const kit::Exception &e) {
+        failChange(query, e, suffix);
+        return -1;
+    }
+}
 
 // A year as the small integer the columns hold; out of range raises
 // kit::ConvertError rather than wrapping round.

@@ -23,45 +23,33 @@ int Tdb_zugriff::list_telefon(int person, QStringList &keys, QStringList &arten,
 
 int Tdb_zugriff::insert_telefon(int nummer_art, int person, QString nummer)
 {
-    kit::db::Query &q = dm_main->qry_telefon_in;
-    try {
-        q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
-        q.paramByName(QStringLiteral("person")).setAsInteger(person);
-        q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
-        data::runWrite(q, 0);
-        return person;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(". Die Nummer kann nicht abgelegt werden."));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_telefon_in, 0, person,
+        QStringLiteral(". Die Nummer kann nicht abgelegt werden."), [&](kit::db::Query &q) {
+            q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+            q.paramByName(QStringLiteral("person")).setAsInteger(person);
+            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
+        });
 }
 
 int Tdb_zugriff::update_telefon(int id, int nummer_art, QString nummer)
 {
-    kit::db::Query &q = dm_main->qry_telefon_update;
-    try {
-        q.paramByName(QStringLiteral("id")).setAsInteger(id);
-        q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
-        q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
-        data::runWrite(q, id);
-        return id;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(". Die Nummer kann nicht korrigiert werden."));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_telefon_update, id, id,
+        QStringLiteral(". Die Nummer kann nicht korrigiert werden."), [&](kit::db::Query &q) {
+            q.paramByName(QStringLiteral("id")).setAsInteger(id);
+            q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
+        });
 }
 
+// A row the card has not stored yet has key 0 and deletes nothing.
 int Tdb_zugriff::delete_telefon(int id, int person)
 {
-    kit::db::Query &q = dm_main->qry_telefon_delete;
-    try {
-        q.paramByName(QStringLiteral("id")).setAsInteger(id);
-        q.paramByName(QStringLiteral("person")).setAsInteger(person);
-        // A row the card has not stored yet has key 0 and deletes nothing.
-        data::runWrite(q, id);
-        return id;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(". Die Nummer kann nicht gelöscht werden."));
-        return -1;
-    }
+    return data::writeRow(dm_main->qry_telefon_delete, id, id,
+                          QStringLiteral(". Die Nummer kann nicht gelöscht werden."),
+                          [&](kit::db::Query &q) {
+                              q.paramByName(QStringLiteral("id")).setAsInteger(id);
+                              q.paramByName(QStringLiteral("person")).setAsInteger(person);
+                          });
 }

@@ -307,7 +307,7 @@ int Tdb_zugriff::set_user_active(QString name, bool active, QString host)
             security::lock_statement(security::konto(data::ansi(name), data::ansi(host)), active));
         return 0;
     } catch (const kit::Exception &e) {
-        data::failWrite(dm_main->qry_active, e, kAktiv);
+        data::failChange(dm_main->qry_active, e, kAktiv);
         return -1;
     }
 }

@@ -11,7 +11,7 @@ Tdlg_tabelle::Setup setup()
     Tdlg_tabelle::Setup s{"frm_recht",
                           QStringLiteral("Rechte bearbeiten"),
                           Tfrm_recht::help_context,
-                          &dm_main->tab_recht,
+                          &Tdm_main::tab_recht,
                           "dbg_recht",
                           "dbn_recht",
                           "btn_recht",

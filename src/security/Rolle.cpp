@@ -53,7 +53,7 @@ int Tdb_zugriff::update_rolle(QString user, QString recht)
         dm_main->my_mtg.commit();
         return 0;
     } catch (const kit::Exception &e) {
-        data::failWrite(q, e, QStringLiteral(" Die Rolle kann nicht geändert werden"));
+        data::failChange(q, e, QStringLiteral(" Die Rolle kann nicht geändert werden"));
         return -1;
     }
 }
@@ -71,7 +71,8 @@ int Tdb_zugriff::delete_rolle(QString user)
         dm_main->my_mtg.commit();
         return 0;
     } catch (const kit::Exception &e) {
-        data::failWrite(q, e, QStringLiteral(" Die Rolle kann dem Benutzer nicht entfernt werden"));
+        data::failChange(q, e,
+                         QStringLiteral(" Die Rolle kann dem Benutzer nicht entfernt werden"));
         return -1;
     }
 }

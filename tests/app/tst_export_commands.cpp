@@ -5,6 +5,7 @@
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/ui/Help.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -133,6 +134,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), "
              "(2, 'Männer €'), (3, 'Leer')");

@@ -5,17 +5,14 @@
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "app/Info_dlg.h"
-#include "card/Dlg_anrede.h"
 #include "card/Dlg_delete.h"
 #include "card/Dlg_name.h"
-#include "card/Dlg_nummer.h"
-#include "card/Dlg_ort.h"
-#include "card/Dlg_stimme.h"
-#include "card/Dlg_strasse.h"
+#include "card/Dlg_seitentabellen.h"
 #include "card/Dlg_suche.h"
 #include "card/Dlg_sucherg.h"
 #include "card/F_karteikarte.h"
 #include "card/Kat_zuordnen_dlg.h"
+#include "data/Registry_key.h"
 #include "kit/ui/Ribbon.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -106,6 +103,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         QVERIFY(m_dir.isValid());
         m_db.create(true);
 

@@ -4,6 +4,7 @@
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/ui/Registry.h"
 #include "kit/ui/StatusBar.h"
 
@@ -94,6 +95,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
     }
 

@@ -2,6 +2,7 @@
 #include "TestSettings.h"
 #include "app/F_main.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/ui/HelpService.h"
 #include "kit/ui/Hints.h"
 #include "kit/ui/Ribbon.h"
@@ -74,6 +75,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();
         for (const QString &right : rights) {

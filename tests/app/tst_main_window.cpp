@@ -2,6 +2,7 @@
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/core/Exception.h"
 #include "kit/ui/HelpService.h"
 #include "kit/ui/Hints.h"
@@ -126,6 +127,7 @@ private slots:
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(m_home->isValid());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_home->path());
+        use_registry_key();
         m_starts.clear();
         m_closed = 0;
     }

@@ -11,6 +11,7 @@
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/ui/Help.h"
 
 #include <QMdiArea>
@@ -59,6 +60,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();

@@ -13,6 +13,7 @@
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/ui/Help.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -130,6 +131,7 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         QVERIFY(m_dir.isValid());
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();

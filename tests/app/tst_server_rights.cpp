@@ -2,7 +2,7 @@
 #include "Grids.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "card/Dlg_stimme.h"
+#include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 #include "kit/ui/DbNavigator.h"
@@ -274,15 +274,15 @@ private slots:
             Tdlg_stimme d;
             d.show();
             kit::db::Table &t = d.table();
-            d.dbn_stimme->btnClick(kit::ui::DbNavigator::Insert);
-            typeIntoCell(d.dbg_stimme, t.currentRow(), 1, QStringLiteral("Neu"));
-            d.dbn_stimme->btnClick(kit::ui::DbNavigator::Post);
+            d.navigator()->btnClick(kit::ui::DbNavigator::Insert);
+            typeIntoCell(d.grid(), t.currentRow(), 1, QStringLiteral("Neu"));
+            d.navigator()->btnClick(kit::ui::DbNavigator::Post);
             QCOMPARE(f.boxes->messages.size(), 1);
             QCOMPARE(f.boxes->messages.first().type, kit::ui::MsgType::Error);
             QVERIFY2(
                 f.boxes->messages.first().text.contains(QLatin1String("INSERT command denied")),
                 qPrintable(f.boxes->messages.first().text));
-            d.dbn_stimme->btnClick(kit::ui::DbNavigator::Cancel);
+            d.navigator()->btnClick(kit::ui::DbNavigator::Cancel);
             d.done(QDialog::Rejected);
         }
         QCOMPARE(fingerprint(), before);

@@ -5,6 +5,7 @@
 #include "app/F_splashscreen.h"
 #include "app/Startup.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "data/Sec_dm.h"
 #include "kit/core/Exception.h"
 #include "kit/ui/Registry.h"
@@ -71,6 +72,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
         home = QDir::currentPath();
     }
@@ -131,6 +133,25 @@ private slots:
         QCOMPARE(boxes.messages[0].type, MsgType::Error);
         QCOMPARE(boxes.messages[0].buttons, int(mbOK));
         QVERIFY(boxes.dialogNames.isEmpty());
+    }
+
+    // Start-up hands the program's settings key to the layer before the main
+    // window reads it; until then the layer knows no key of this program.
+    void startHandsTheSettingsKeyOver()
+    {
+        const QString programs = kit::ui::Registry().fileName();
+        kit::ui::Registry::setKey({}, {});
+        QVERIFY(kit::ui::Registry().fileName() != programs);
+        QStringList seen;
+        DialogRecorder boxes;
+        harvelon_start([&](const QString &s) {
+            if (s != "Title")
+                return;
+            seen << kit::ui::Registry().fileName();
+            throw kit::Exception("kaputt");
+        });
+        QCOMPARE(seen, QStringList{programs});
+        use_registry_key();
     }
 
     // The main window exists before both data modules, dm_sec before dm_main,

@@ -5,6 +5,7 @@
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "data/Registry_key.h"
 #include "kit/ui/StringGrid.h"
 #include "security/User_dlg.h"
 
@@ -26,6 +27,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(testdb::useOwnSettings(m_settings));
+        use_registry_key();
         testdb::createMemberDb(kDb);
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();

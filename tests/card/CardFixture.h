@@ -4,6 +4,8 @@
 #include "MemberDbFixture.h"
 #include "TestSettings.h"
 #include "card/F_karteikarte.h"
+#include "data/Registry_key.h"
+#include "kit/ui/Registry.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,6 +34,7 @@ public:
     {
         if (!testdb::useOwnSettings(m_settings))
             qFatal("no settings folder");
+        use_registry_key();
         MemberDbFixture::create();
         exec(QStringLiteral(
             "insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt'), "
@@ -45,11 +48,32 @@ public:
             "insert into anrede (ANREDE_PK, ANREDE_NAME) values (1, 'Herr'), (2, 'Frau');"));
     }
 
-    QString settingsFile() const
+    QString settingsFile() const { return kit::ui::Registry().fileName(); }
+
+    // A member with every field, three rows per grid, two phones and two
+    // categories; returns its key.
+    int full_member() const
     {
-        return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnweld"),
-                         QStringLiteral("mitglieder"))
-            .fileName();
+        const int p = insert(QStringLiteral(
+            "insert into person (NAME, VORNAME, STRASSE_FK, ORT_FK, ANREDE_FK, HAUS_NR, "
+            "ADR_ZUSATZ, GEBURTSDATUM, EINTRITSJAHR, EHRENMITGLIED, GEWORBEN, BEMERKUNG) values "
+            "('Müller', 'Jörg', 1, 2, 1, '12a', 'Hinterhaus', '1961-04-23', 1984, 1, "
+            "'Käthe Groß', 'Erste Zeile\r\nÄnderung: Bass – Tenor, 5 €\r\n\r\nLetzte Zeile ß')"));
+        exec(QStringLiteral(
+                 "insert into ehrung (PERSON_FK, JAHR, WARUM, WAS) values "
+                 "(%1, 1990, '10 Jahre', 'Nadel'), (%1, 1985, 'Gründung', 'Urkunde'), "
+                 "(%1, 2001, '25 Jahre', 'Gold');"
+                 "insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
+                 "(%1, 1970, 1975, 'Kirchenchor'), (%1, 1975, 1980, 'MGV Erbach'), "
+                 "(%1, 1980, 0, 'Liederkranz');"
+                 "insert into vorstand (PERSON_FK, VORSTAND_VON, VORSTAND_BIS, FUNKTION) "
+                 "values (%1, 1990, 1994, 'Kassierer'), (%1, 1994, 2000, 'Schriftführer'), "
+                 "(%1, 2000, 2010, 'Vorsitzender');"
+                 "insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values "
+                 "(%1, 2, '0170 1234567'), (%1, 1, '06061 4711');"
+                 "insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 4), (%1, 2);")
+                 .arg(p));
+        return p;
     }
 
     // Before every test function: logged in as a writer, no box recorded yet.

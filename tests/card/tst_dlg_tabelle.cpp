@@ -2,11 +2,7 @@
 #include "Grids.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "card/Dlg_anrede.h"
-#include "card/Dlg_nummer.h"
-#include "card/Dlg_ort.h"
-#include "card/Dlg_stimme.h"
-#include "card/Dlg_strasse.h"
+#include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 #include "kit/ui/Dialogs.h"
@@ -333,7 +329,7 @@ private slots:
         auto d = std::make_unique<Tdlg_ort>();
         d->show();
         kit::db::Table &t = d->table();
-        DbGrid *grid = d->dbg_ort;
+        DbGrid *grid = d->grid();
         // An existing row keeps its key and is not edited by moving around.
         grid->enterCell(1, 2);
         grid->enterCell(1, 1);
@@ -341,7 +337,7 @@ private slots:
         QCOMPARE(t.state(), State::Browse);
 
         // The new row stands in the post-code column.
-        d->dbn_ort->btnClick(DbNavigator::Insert);
+        d->navigator()->btnClick(DbNavigator::Insert);
         const int row = t.currentRow();
         QCOMPARE(grid->currentIndex(), grid->model()->index(row, 1));
         QVERIFY(t.fieldValue(0).toString().isEmpty());
@@ -349,7 +345,7 @@ private slots:
         grid->enterCell(row, 2);
         QCOMPARE(t.fieldValue(0).toString(), QStringLiteral("0"));
         typeIntoCell(grid, row, 2, QStringLiteral("Berlin"));
-        d->dbn_ort->btnClick(DbNavigator::Post);
+        d->navigator()->btnClick(DbNavigator::Post);
         const QStringList keys = column("select ORT_PK from ort where ORTNAME = 'Berlin'");
         QCOMPARE(keys.size(), 1);
         QVERIFY(keys.first().toInt() > 3);
@@ -364,9 +360,9 @@ private slots:
         d->show();
         kit::db::Table &t = d->table();
         const QString tooLong(60, QLatin1Char('z'));
-        d->dbn_ort->btnClick(DbNavigator::Insert);
-        typeIntoCell(d->dbg_ort, t.currentRow(), 2, tooLong);
-        d->dbn_ort->btnClick(DbNavigator::Post);
+        d->navigator()->btnClick(DbNavigator::Insert);
+        typeIntoCell(d->grid(), t.currentRow(), 2, tooLong);
+        d->navigator()->btnClick(DbNavigator::Post);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.first().type, MsgType::Error);
         QVERIFY2(boxes.messages.first().text.contains("ORTNAME"),
@@ -376,15 +372,15 @@ private slots:
                  qPrintable(boxes.messages.first().text));
 
         // Closing tries the row again and stays open when it is refused.
-        d->btn_close->click();
+        d->close_button()->click();
         QCOMPARE(boxes.messages.size(), 2);
         QVERIFY(d->isVisible());
         QVERIFY(t.active());
         QCOMPARE(t.state(), State::Insert);
         QCOMPARE(t.fieldValue(2).toString(), tooLong);
 
-        d->dbn_ort->btnClick(DbNavigator::Cancel);
-        d->btn_close->click();
+        d->navigator()->btnClick(DbNavigator::Cancel);
+        d->close_button()->click();
         QVERIFY(!d->isVisible());
         QVERIFY(!t.active());
         QCOMPARE(column("select count(*) from ort"), QStringList{"3"});
@@ -479,18 +475,18 @@ private slots:
         auto d = std::make_unique<Tdlg_ort>();
         d->show();
         kit::db::Table &t = d->table();
-        d->dbn_ort->btnClick(DbNavigator::Insert);
-        typeIntoCell(d->dbg_ort, t.currentRow(), 2, QStringLiteral("Buchstabenhausen"));
-        typeIntoCell(d->dbg_ort, t.currentRow(), 1, QStringLiteral("abc"));
-        d->dbn_ort->btnClick(DbNavigator::Post);
+        d->navigator()->btnClick(DbNavigator::Insert);
+        typeIntoCell(d->grid(), t.currentRow(), 2, QStringLiteral("Buchstabenhausen"));
+        typeIntoCell(d->grid(), t.currentRow(), 1, QStringLiteral("abc"));
+        d->navigator()->btnClick(DbNavigator::Post);
         QCOMPARE(boxes.texts(),
                  QStringList{QStringLiteral(
                      "„abc“ ist keine ganze Zahl. Die Spalte PLZ nimmt nur ganze Zahlen auf.")});
         QCOMPARE(t.state(), State::Insert);
         QCOMPARE(column("select count(*) from ort"), QStringList{"3"});
 
-        typeIntoCell(d->dbg_ort, t.currentRow(), 1, QStringLiteral("64750"));
-        d->dbn_ort->btnClick(DbNavigator::Post);
+        typeIntoCell(d->grid(), t.currentRow(), 1, QStringLiteral("64750"));
+        d->navigator()->btnClick(DbNavigator::Post);
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(column("select PLZ from ort where ORTNAME = 'Buchstabenhausen'"),
                  QStringList{"64750"});
@@ -523,15 +519,14 @@ private slots:
     {
         Tdlg_ort d;
         d.show();
-        d.dbg_ort->enterCell(2, 2);
+        d.grid()->enterCell(2, 2);
         d.done(QDialog::Rejected);
         exec("insert into ort (PLZ, ORTNAME) values (64739, 'Höchst')");
         d.show();
-        QCOMPARE(shown(d.dbg_ort, 2),
-                 (QStringList{"Erbach", "Michelstadt", "Bad König", "Höchst"}));
+        QCOMPARE(shown(d.grid(), 2), (QStringList{"Erbach", "Michelstadt", "Bad König", "Höchst"}));
         QCOMPARE(d.table().currentRow(), 0);
-        QCOMPARE(d.dbg_ort->currentIndex().row(), 0);
-        QVERIFY(d.dbg_ort->isColumnHidden(0));
+        QCOMPARE(d.grid()->currentIndex().row(), 0);
+        QVERIFY(d.grid()->isColumnHidden(0));
         d.done(QDialog::Rejected);
     }
 };

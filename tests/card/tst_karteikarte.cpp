@@ -27,25 +27,7 @@ private slots:
     void initTestCase()
     {
         fx.create();
-        full = fx.insert(QStringLiteral(
-            "insert into person (NAME, VORNAME, STRASSE_FK, ORT_FK, ANREDE_FK, HAUS_NR, "
-            "ADR_ZUSATZ, GEBURTSDATUM, EINTRITSJAHR, EHRENMITGLIED, GEWORBEN, BEMERKUNG) values "
-            "('Müller', 'Jörg', 1, 2, 1, '12a', 'Hinterhaus', '1961-04-23', 1984, 1, "
-            "'Käthe Groß', 'Erste Zeile\r\nÄnderung: Bass – Tenor, 5 €\r\n\r\nLetzte Zeile ß')"));
-        fx.exec(QStringLiteral(
-                    "insert into ehrung (PERSON_FK, JAHR, WARUM, WAS) values "
-                    "(%1, 1990, '10 Jahre', 'Nadel'), (%1, 1985, 'Gründung', 'Urkunde'), "
-                    "(%1, 2001, '25 Jahre', 'Gold');"
-                    "insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
-                    "(%1, 1970, 1975, 'Kirchenchor'), (%1, 1975, 1980, 'MGV Erbach'), "
-                    "(%1, 1980, 0, 'Liederkranz');"
-                    "insert into vorstand (PERSON_FK, VORSTAND_VON, VORSTAND_BIS, FUNKTION) "
-                    "values (%1, 1990, 1994, 'Kassierer'), (%1, 1994, 2000, 'Schriftführer'), "
-                    "(%1, 2000, 2010, 'Vorsitzender');"
-                    "insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values "
-                    "(%1, 2, '0170 1234567'), (%1, 1, '06061 4711');"
-                    "insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 4), (%1, 2);")
-                    .arg(full));
+        full = fx.full_member();
         blank = fx.person(QStringLiteral("Leer"));
     }
 
@@ -530,25 +512,6 @@ private slots:
                                                            c->edt_werbung, c->cob_ort}) {
             const QRect r(w->mapTo(c, QPoint(0, 0)), w->size());
             QVERIFY2(c->rect().contains(r), qPrintable(w->objectName()));
-        }
-    }
-
-    void screenshots()
-    {
-        const QString dir = qEnvironmentVariable("HARVELON_CARD_SCREENSHOTS");
-        if (dir.isEmpty())
-            QSKIP("HARVELON_CARD_SCREENSHOTS names the folder for the pictures");
-        Tf_child_form *c = fx.card(full);
-        c->setWindowTitle(QStringLiteral("Müller Jörg"));
-        fx.area->resize(760, 560);
-        fx.area->show();
-        c->frame()->move(0, 0);
-        c->frame()->resize(720, 520);
-        QVERIFY(QTest::qWaitForWindowExposed(fx.area.get()));
-        for (int tab = 0; tab < c->Page_Child->count(); ++tab) {
-            c->Page_Child->setCurrentIndex(tab);
-            QTest::qWait(50);
-            QVERIFY(c->frame()->grab().save(dir + QStringLiteral("/card-tab-%1.png").arg(tab)));
         }
     }
 };

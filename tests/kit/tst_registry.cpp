@@ -40,12 +40,24 @@ private slots:
     {
         m_home = std::make_unique<QTemporaryDir>();
         QVERIFY(testdb::useOwnSettings(*m_home));
+        // As the program hands its key over at start-up.
+        Registry::setKey(QStringLiteral("Tarnweld"), QStringLiteral("mitglieder"));
     }
 
     void keyIsTheProgramsOwnFile()
     {
         Registry registry;
         QCOMPARE(registry.fileName(), m_home->filePath(QStringLiteral("Tarnweld/mitglieder.ini")));
+    }
+
+    // Until the program hands its key over, the application object's names
+    // stand in, as for any QSettings.
+    void withoutAKeyTheApplicationsNamesStandIn()
+    {
+        Registry::setKey({}, {});
+        QCoreApplication::setOrganizationName(QStringLiteral("Verein"));
+        QCoreApplication::setApplicationName(QStringLiteral("probe"));
+        QCOMPARE(Registry().fileName(), m_home->filePath(QStringLiteral("Verein/probe.ini")));
     }
 
     void keyExistsWithoutValuesOnceCreated()

@@ -67,7 +67,6 @@ private slots:
     void failedLookups();
     void twelveVoiceGroupsSevenNumberKinds();
     void manyRowsScroll();
-    void screenshot();
 };
 
 void TestAuswahlDlg::form()
@@ -141,8 +140,7 @@ void TestAuswahlDlg::boxesAndGrowth()
         QCOMPARE(d.chk_nummer[0]->x(), qMax(150, 10 + w0 + 20));
     QCOMPARE(d.height(), 110 + grow);
     QVERIFY(d.width() >= 292);
-    QCOMPARE(d.btn_ok->geometry(),
-             QRect((d.width() - 75 + 1) / 2, 72 + grow, 75, 25));
+    QCOMPARE(d.btn_ok->geometry(), QRect((d.width() - 75 + 1) / 2, 72 + grow, 75, 25));
     for (const QList<QCheckBox *> &col : {d.chk_stimme, d.chk_nummer})
         for (const QCheckBox *b : col)
             QVERIFY2(shownWhole(d, b), qPrintable(b->text()));
@@ -321,41 +319,6 @@ void TestAuswahlDlg::manyRowsScroll()
     QVERIFY(shownWhole(d, ehre));
     QTest::mouseClick(d.btn_ok, Qt::LeftButton);
     QCOMPARE(d.stimme_liste.text(), QStringLiteral("(45)"));
-}
-
-void TestAuswahlDlg::screenshot()
-{
-    const QString dir = qEnvironmentVariable("HARVELON_LIST_SCREENSHOTS");
-    if (dir.isEmpty())
-        QSKIP("HARVELON_LIST_SCREENSHOTS names the folder for the picture");
-    tables({{1, "Sopran I"},
-            {2, "Sopran II"},
-            {3, "Mezzosopran"},
-            {4, "Alt I"},
-            {5, "Alt II"},
-            {6, "Tenor I"},
-            {7, "Tenor II"},
-            {8, "Bariton"},
-            {9, "Bass I"},
-            {10, "Bass II"},
-            {11, "Kinderchor"},
-            {12, "Förderer"}},
-           {{1, "Telefon privat"},
-            {2, "Telefon geschäftlich"},
-            {3, "Handy"},
-            {4, "Fax"},
-            {5, "E-Mail"},
-            {6, "E-Mail geschäftlich"},
-            {7, "Webseite"}});
-    Tdlg_auswahl d;
-    d.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&d));
-    d.chk_stimme[0]->setChecked(true);
-    d.chk_stimme[3]->setChecked(true);
-    d.chk_nummer[0]->setChecked(true);
-    d.chk_nummer[2]->setChecked(true);
-    QTest::qWait(50);
-    QVERIFY(d.grab().save(dir + QStringLiteral("/selection-dialog.png")));
 }
 
 QTEST_MAIN(TestAuswahlDlg)

@@ -284,31 +284,6 @@ private slots:
                  QStringLiteral("Der Benutzername darf nicht leer sein. Benutzer kann nicht "
                                 "gelöscht werden"));
     }
-
-    // The picture in the README, when a folder is named for it.
-    void screenshot()
-    {
-        const QString dir = qEnvironmentVariable("HARVELON_USER_SCREENSHOTS");
-        if (dir.isEmpty())
-            QSKIP("HARVELON_USER_SCREENSHOTS names the folder for the picture");
-        Tdb_zugriff db;
-        QCOMPARE(db.create_user("hvl_kasse", "Kasse-1", "SCHREIBEN", "kasse", "Vorstand", 3, 2,
-                                "Kassiererin", "Renate", "", "Kühn"),
-                 0);
-        QCOMPARE(db.create_user("hvl_noten", "Noten-1", "LESEN", "", "Chor", 4, 1, "Notenwart",
-                                "Paul", "M.", "Seidel"),
-                 0);
-        QCOMPARE(db.create_user("hvl_vorsitz", "Vorsitz-1", "ERWEITERT", "vorsitz", "Vorstand", 1,
-                                2, "Vorsitzender", "Hans", "", "Adler"),
-                 0);
-        QCOMPARE(db.set_user_active("hvl_noten", false), 0);
-        Tdlg_user d;
-        d.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&d));
-        d.stg_user->setCurrentCell(0, 1);
-        QTest::qWait(50);
-        QVERIFY(d.grab().save(dir + QStringLiteral("/user-list.png")));
-    }
 };
 
 QTEST_MAIN(UserDlgTest)

@@ -2,6 +2,7 @@
 
 #include "kit/core/Exception.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,11 +10,37 @@
 
 namespace kit::ui {
 
-Registry::Registry()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("Tarnweld"),
-                                             QStringLiteral("mitglieder")))
+namespace {
+
+struct Key
 {
+    QString organisation;
+    QString application;
+};
+
+Key &key()
+{
+    static Key k;
+    return k;
+}
+
+} // namespace
+
+void Registry::setKey(const QString &organisation, const QString &application)
+{
+    key() = {organisation, application};
+}
+
+Registry::Registry()
+{
+    const Key &k = key();
+    if (k.application.isEmpty())
+        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                 QCoreApplication::organizationName(),
+                                                 QCoreApplication::applicationName());
+    else
+        m_settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                 k.organisation, k.application);
 }
 
 Registry::~Registry() = default;

@@ -7,13 +7,17 @@ class QSettings;
 
 namespace kit::ui {
 
-// The program's settings key (organisation "Tarnweld", application
-// "mitglieder") as an INI file of the current user. The key exists once the
-// file does, also without values; the program relies on that to tell a first
-// start from one whose values went missing. Failures raise kit::Exception.
+// The program's settings key as an INI file of the current user. The key
+// exists once the file does, also without values; the program relies on that
+// to tell a first start from one whose values went missing. Failures raise
+// kit::Exception.
 class Registry
 {
 public:
+    // The key's organisation and application, handed over by the program at
+    // start-up. Until then the application object's names stand in.
+    static void setKey(const QString &organisation, const QString &application);
+
     Registry();
     ~Registry();
     Registry(const Registry &) = delete;
