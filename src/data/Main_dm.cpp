@@ -251,7 +251,8 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
       tab_ort(my_mtg, "tab_ort", "ort", "plz"),
       tab_strasse(my_mtg, "tab_strasse", "strasse", "str_name"),
       tab_anrede(my_mtg, "tab_anrede", "anrede"),
-      tab_recht(my_mtg, "tab_recht", "rolle", QString(), "name not in( 'ver_db', 'ver_prog')")
+      tab_recht(my_mtg, "tab_recht", "rolle", QString(), "name not in( 'ver_db', 'ver_prog')"),
+      pdf_main(QStringLiteral("Devudoviri Programm"), QStringLiteral("Tarnweld"))
 {
     setObjectName(QStringLiteral("dm_main"));
     my_mtg.setDatabase(designDatabase());

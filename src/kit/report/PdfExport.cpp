@@ -98,8 +98,8 @@ bool PdfOptionsDialog::rangesValid() const
     return !m_some->isChecked() || !ranges().isEmpty();
 }
 
-PdfExport::PdfExport()
-    : m_author(QStringLiteral("Devudoviri Programm")), m_creator(QStringLiteral("Tarnweld")),
+PdfExport::PdfExport(QString author, QString creator)
+    : m_author(std::move(author)), m_creator(std::move(creator)),
       m_opener([](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
 {
 }

@@ -42,8 +42,8 @@ private:
 // the program and keeps, while the program runs, what the user confirmed: the
 // document title (offered instead of the report name once confirmed), the
 // file name (the first save dialog offers ".pdf") and "open after export".
-// Every PDF carries the title, author "Devudoviri Programm" and creator
-// "Tarnweld", with its fonts embedded. An existing file is replaced only after
+// Every PDF carries the title and the author and creator the program names,
+// with its fonts embedded. An existing file is replaced only after
 // the user agreed.
 class PdfExport
 {
@@ -51,7 +51,7 @@ public:
     // Opens a written file; the default hands it to the desktop's PDF viewer.
     using Opener = std::function<void(const QString &path)>;
 
-    PdfExport();
+    PdfExport(QString author, QString creator);
 
     // Option dialog, save dialog, replace question, then the file is written
     // (with the progress window) and opened. Cancel in any of them writes

@@ -82,7 +82,7 @@ class TestPdfExport : public QObject
 
     PdfExport exporter()
     {
-        PdfExport pdf;
+        PdfExport pdf(QStringLiteral("Devudoviri Programm"), QStringLiteral("Tarnweld"));
         m_opened.clear();
         pdf.setOpener([this](const QString &path) { m_opened.append(path); });
         return pdf;
