@@ -74,7 +74,7 @@ class ExportCommandsTest : public QObject
 
     std::function<int(QDialog &)> save(const QString &name)
     {
-        return [=](QDialog &d) {
+        return [this, name](QDialog &d) {
             static_cast<QFileDialog &>(d).selectFile(m_tmp->filePath(name));
             return int(mrOk);
         };

@@ -222,7 +222,7 @@ private slots:
                 return;
             boxShown = true;
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_F1);
-            QTest::qWaitFor([&] { return !viewerCalls().isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !viewerCalls().isEmpty(); }, 5000);
             callsAfterF1 = viewerCalls();
             for (QAbstractButton *b : box->buttons()) {
                 if (box->buttonRole(b) == QMessageBox::NoRole)
