@@ -15,9 +15,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -64,17 +68,25 @@ int memberAt(int i)
 
 using Body = std::function<int(benchmark::State &, int iteration)>;
 
-void run(benchmark::State &state, int n, const Body &body)
+// Logged in to the database of size n, or the benchmark skipped.
+bool ready(benchmark::State &state, int n)
 {
     if (!use(n)) {
         state.SkipWithError(
             qPrintable(QStringLiteral("no database hv_bench_%1: %2").arg(n).arg(failure)));
-        return;
+        return false;
     }
     if (members != n) {
         state.SkipWithError("the database does not hold the expected number of members");
-        return;
+        return false;
     }
+    return true;
+}
+
+void run(benchmark::State &state, int n, const Body &body)
+{
+    if (!ready(state, n))
+        return;
     const qint64 before = statements();
     qint64 rows = 0;
     int i = 0;
@@ -110,8 +122,18 @@ int loadMember(int p)
     return rows;
 }
 
-// What the member tree reads: the voice groups, then each group's members.
+// What the member tree reads: the voice groups, then every group's members
+// in one read.
 int readTree()
+{
+    int rows = 0;
+    for (const QStringList &g : db.list_namen_stimmen(db.list_stimme()))
+        rows += int(g.size());
+    return rows;
+}
+
+// The tree as it was read before: one statement per group.
+int readTreeByGroup()
 {
     int rows = 0;
     const QStringList groups = db.list_stimme();
@@ -120,10 +142,222 @@ int readTree()
     return rows;
 }
 
+// The statements as they were before: the person through the view, the
+// member list and a group's names joined from the assignments and sorted.
+const QStringList kViewPerson{"select",
+                              " person_pk, ADR_ZUSATZ, BEMERKUNG, EHRENMITGLIED, format_ehre,",
+                              " EINTRITSJAHR, GEBURTSDATUM, format_gebdat, GEWORBEN, HAUS_NR,",
+                              " NAME, ORT_FK, ORTNAME, PLZ, STR_NAME, STRASSE_FK, VORNAME,",
+                              " ANREDE_NAME, ANREDE_FK",
+                              "from v_person where person_pk = :pnummer"};
+const QStringList kPlainList{"select a.person_pk, a.name, a.vorname, c.art_stimme", "from person a",
+                             " inner join ordnung b on b.person_fk = a.person_pk",
+                             "inner join stimme c on c.stimme_pk = b.stimme_fk",
+                             "order by a.name, a.vorname"};
+
+// Runs body with the statement's text replaced, then puts the text back.
+template <typename F> auto withSql(kit::db::Query &q, const QStringList &sql, F body)
+{
+    const QStringList own = q.sql();
+    q.setSql(sql);
+    auto result = body();
+    q.setSql(own);
+    return result;
+}
+
+// ---- The raw client: the mariadb command-line program, on the same server,
+// database and account as the program, over TCP like the program.
+
+QString rawOutput(const QStringList &options, const QString &script)
+{
+    const QString server = testdb::serverText();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("MYSQL_PWD"), testdb::passwordFor("SCHREIBEN"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("mariadb"),
+            QStringList{"--no-defaults", "-h", server.section(':', 0, 0), "-P",
+                        server.section(':', 1), "-u", testdb::userFor("SCHREIBEN")} +
+                options + QStringList{current});
+    p.write(script.toUtf8());
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        failure = QStringLiteral("mariadb: ") + QString::fromUtf8(p.readAllStandardError());
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Seconds the client's own timer gives the statements of the script
+// together (from sending each to holding its last row, before printing;
+// milliseconds).
+double rawSeconds(const QStringList &statements)
+{
+    const QString out = rawOutput({"-vvv"}, statements.join(QStringLiteral(";\n")) + ";\n");
+    static const QRegularExpression time(QStringLiteral("\\(([0-9.]+) sec\\)"));
+    double sum = 0;
+    int found = 0;
+    for (auto it = time.globalMatch(out); it.hasNext(); ++found)
+        sum += it.next().captured(1).toDouble();
+    if (found != statements.size() && failure.isEmpty())
+        failure =
+            QStringLiteral("mariadb: %1 times for %2 statements").arg(found).arg(statements.size());
+    return sum;
+}
+
+QString sqlText(const kit::db::Query &q)
+{
+    return q.sql().join(QLatin1Char('\n'));
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
+}
+
+// The group statement with a group's text in place of its parameter.
+QString groupStatement(const QString &group)
+{
+    QString sql = sqlText(dm_main->qry_namen_list_stimme);
+    return sql.replace(QStringLiteral(":stimme"), quoted(group));
+}
+
+double seconds(const std::function<void()> &body)
+{
+    QElapsedTimer t;
+    t.start();
+    body();
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// Sides measured in turns, so the load of the machine falls on all alike;
+// the benchmark's own time is the first side's, the counters give each
+// side's best and median in milliseconds.
+struct Side
+{
+    const char *name;
+    std::function<double()> run; // seconds of one run
+};
+
+void inTurns(benchmark::State &state, const QList<Side> &sides)
+{
+    QList<QList<double>> times(sides.size());
+    int round = 0;
+    for (auto _ : state) {
+        double first = 0;
+        for (qsizetype k = 0; k < sides.size(); ++k) {
+            // Each round starts with another side.
+            const qsizetype i = (k + round) % sides.size();
+            const double t = sides.at(i).run();
+            times[i].append(t);
+            if (i == 0)
+                first = t;
+        }
+        state.SetIterationTime(first);
+        ++round;
+    }
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+        QList<double> t = times.at(i);
+        std::sort(t.begin(), t.end());
+        if (t.isEmpty())
+            continue;
+        state.counters[std::string(sides.at(i).name) + "_best"] = t.first() * 1e3;
+        state.counters[std::string(sides.at(i).name) + "_med"] = t.at(t.size() / 2) * 1e3;
+    }
+}
+
 int search(const QString &text)
 {
     QStringList k, n, v;
     return db.search_person(text, k, n, v);
+}
+
+// ---- get_person over a long session.
+
+constexpr int kCalls = 20000;
+
+qint64 sessionMemory()
+{
+    QSqlQuery q(dm_main->my_mtg.handle());
+    q.exec(QStringLiteral("show session status like 'Memory_used'"));
+    return q.next() ? q.value(1).toLongLong() : 0;
+}
+
+void report(benchmark::State &state, double first, double last, qint64 memStart, qint64 memEnd)
+{
+    state.counters["first1000_us"] = first * 1e6 / 1000;
+    state.counters["last1000_us"] = last * 1e6 / 1000;
+    state.counters["mem_start_kb"] = double(memStart) / 1024;
+    state.counters["mem_end_kb"] = double(memEnd) / 1024;
+}
+
+// kCalls reads in a new session; the time of the first and of the last
+// thousand.
+void programSession(benchmark::State &state, const QStringList &sql, int calls = kCalls)
+{
+    for (auto _ : state) {
+        const QString name = current;
+        current.clear();
+        if (!use(name.mid(QStringLiteral("hv_bench_").size()).toInt()))
+            return;
+        withSql(dm_main->qry_person, sql, [&] {
+            const qint64 memStart = sessionMemory();
+            double first = 0, last = 0;
+            for (int i = 0; i < calls; ++i) {
+                const double t = seconds([i] {
+                    int a, b, c, d, e;
+                    QString s1, s2, s3, s4, s5, s6, s7, s8;
+                    QDate g;
+                    bool h;
+                    db.get_person(memberAt(i), a, b, s1, s2, s3, c, s4, g, d, h, s5, e, s6, s7, s8);
+                });
+                if (i < 1000)
+                    first += t;
+                else if (i >= calls - 1000)
+                    last += t;
+            }
+            report(state, first, last, memStart, sessionMemory());
+            return 0;
+        });
+    }
+}
+
+// The same in the raw client: the statement prepared on the server
+// (PREPARE, EXECUTE USING), stamps of the server's clock around the first
+// and the last thousand runs.
+void rawSession(benchmark::State &state, const QString &select)
+{
+    for (auto _ : state) {
+        QString script = QStringLiteral("prepare s from %1;\n").arg(quoted(select));
+        script += QStringLiteral("show session status like 'Memory_used';\n");
+        for (int i = 0; i < kCalls; ++i) {
+            if (i == 0 || i == 1000 || i == kCalls - 1000)
+                script += QStringLiteral("select 'T', unix_timestamp(now(6));\n");
+            script += QStringLiteral("set @p = %1; execute s using @p;\n").arg(memberAt(i));
+        }
+        script += QStringLiteral("select 'T', unix_timestamp(now(6));\n");
+        script += QStringLiteral("show session status like 'Memory_used';\n");
+        const QString out = rawOutput({"-B", "-N"}, script);
+        QList<double> stamps;
+        QList<qint64> mem;
+        for (const QString &line : out.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("T\t")))
+                stamps.append(line.section(QLatin1Char('\t'), 1).toDouble());
+            else if (line.startsWith(QStringLiteral("Memory_used\t")))
+                mem.append(line.section(QLatin1Char('\t'), 1).toLongLong());
+        }
+        if (stamps.size() != 4 || mem.size() != 2) {
+            failure = QStringLiteral("mariadb: unexpected output");
+            return;
+        }
+        report(state, stamps[1] - stamps[0], stamps[3] - stamps[2], mem[0], mem[1]);
+    }
+}
+
+// v_person's select, written with the view's joins, in the raw client.
+QString joinedPerson()
+{
+    return sqlText(dm_main->qry_person).replace(QStringLiteral(":pnummer"), QStringLiteral("?"));
 }
 
 void add(const char *what, int n, Body body)
@@ -131,6 +365,36 @@ void add(const char *what, int n, Body body)
     benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(what).arg(n).toUtf8().constData(),
                                  [n, body](benchmark::State &s) { run(s, n, body); })
         ->Unit(benchmark::kMillisecond);
+}
+
+// Sides made once the database is open (their statements need the data module).
+void addTurns(const char *what, int n, int rounds, std::function<QList<Side>()> sides)
+{
+    benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(what).arg(n).toUtf8().constData(),
+                                 [n, sides](benchmark::State &s) {
+                                     if (!ready(s, n))
+                                         return;
+                                     inTurns(s, sides());
+                                     if (!failure.isEmpty())
+                                         s.SkipWithError(qPrintable(failure));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(rounds);
+}
+
+void addOnce(const char *what, int n, std::function<void(benchmark::State &)> body)
+{
+    benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(what).arg(n).toUtf8().constData(),
+                                 [n, body](benchmark::State &s) {
+                                     if (!ready(s, n))
+                                         return;
+                                     body(s);
+                                     if (!failure.isEmpty())
+                                         s.SkipWithError(qPrintable(failure));
+                                 })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
 }
 
 void registerAll(int n)
@@ -159,6 +423,7 @@ void registerAll(int n)
     add("get_bemerkung", n,
         [](auto &, int i) { return int(db.get_bemerkung(memberAt(i)).size()); });
     add("member_tree", n, [](auto &, int) { return readTree(); });
+    add("member_tree_by_group", n, [](auto &, int) { return readTreeByGroup(); });
     add("list_namen_stimme_Sopran", n,
         [](auto &, int) { return int(db.list_namen_stimme(QStringLiteral("Sopran")).size()); });
     add("search_common_mueller", n, [](auto &, int) { return search(QStringLiteral("müller")); });
@@ -167,6 +432,64 @@ void registerAll(int n)
     add("list_person", n, [](auto &, int) {
         QStringList k, a, b, c;
         return db.list_person(k, a, b, c);
+    });
+
+    // Program and raw client in turns.
+    const int rounds = n >= 100000 ? 10 : 20;
+    addTurns("tree_turns", n, rounds, [] {
+        const QString stimmen = sqlText(dm_main->qry_stimme);
+        QStringList groups;
+        for (const QString &g : db.list_stimme())
+            groups << groupStatement(g);
+        // The times end when the operations return; the caller's freeing of
+        // the lists afterwards is not theirs.
+        return QList<Side>{
+            {"prog",
+             [] {
+                 QList<QStringList> tree;
+                 return seconds([&] { tree = db.list_namen_stimmen(db.list_stimme()); });
+             }},
+            {"prog_by_group",
+             [] {
+                 QList<QStringList> tree;
+                 return seconds([&] {
+                     for (const QString &g : db.list_stimme())
+                         tree.append(db.list_namen_stimme(g));
+                 });
+             }},
+            {"raw",
+             [stimmen] {
+                 return rawSeconds({stimmen, sqlText(dm_main->qry_stimme_gleich),
+                                    sqlText(dm_main->qry_namen_baum)});
+             }},
+            {"raw_by_group",
+             [stimmen, groups] { return rawSeconds(QStringList{stimmen} + groups); }},
+        };
+    });
+    addTurns("list_person_turns", n, rounds, [] {
+        auto list = [] {
+            QStringList k, a, b, c;
+            return seconds([&] { db.list_person(k, a, b, c); });
+        };
+        return QList<Side>{
+            {"prog", list},
+            {"prog_plain",
+             [list] { return withSql(dm_main->qry_personen_liste, kPlainList, list); }},
+            {"raw", [] { return rawSeconds({sqlText(dm_main->qry_personen_liste)}); }},
+            {"raw_plain", [] { return rawSeconds({kPlainList.join('\n')}); }},
+        };
+    });
+
+    // get_person kCalls times in one session.
+    addOnce("get_person_session", n,
+            [](benchmark::State &s) { programSession(s, dm_main->qry_person.sql()); });
+    // Through the view the calls grow so slow that 5,000 show it.
+    addOnce("get_person_session_view", n,
+            [](benchmark::State &s) { programSession(s, kViewPerson, 5000); });
+    addOnce("get_person_session_raw", n,
+            [](benchmark::State &s) { rawSession(s, joinedPerson()); });
+    addOnce("get_person_session_raw_view", n, [](benchmark::State &s) {
+        rawSession(s, kViewPerson.join(' ').replace(QStringLiteral(":pnummer"), "?"));
     });
 }
 

@@ -16,3 +16,5 @@ export HARVELON_RUN_DIR HARVELON_DB_PORT HARVELON_DB_SOCKET BUILD_DIR HARVELON_C
 export CCACHE_BASEDIR="$ROOT"
 # Debug info then names the build folder of whichever checkout compiled first; no harm.
 export CCACHE_NOHASHDIR=1
+# Precompiled headers pass through ccache only with these.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"

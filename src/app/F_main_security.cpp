@@ -4,6 +4,7 @@
 #include "data/Db_zugriff.h"
 #include "data/Operation.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/WaitCursor.h"
 #include "security/Dlg_passwort.h"
 #include "security/Frm_recht.h"
 #include "security/Sec_zugriff.h"
@@ -12,20 +13,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <memory>
-
-namespace {
-
-// The hourglass while the command works, the normal cursor afterwards, also
-// when something is thrown.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-} // namespace
 
 // The rights editor; afterwards the connection is closed and opened again,
 // whatever happened in it. A changed right counts from the next login.
@@ -63,7 +50,8 @@ void TMain_Form::act_passwortExecute()
     const QString neu = data::ansi(dialog->edt_neu->text());
     const QString alt = data::ansi(dialog->edt_alt->text());
     dialog.reset();
-    WaitCursor wait;
+    // The hourglass while the command works, also when something is thrown.
+    kit::ui::WaitCursor wait;
     Tsec_zugriff sec;
     if (sec.change_passwort(user, alt, neu) >= 0) {
         passwort = neu;

@@ -51,10 +51,11 @@ void Tdlg_name::FormCreate()
 {
     db_zugriff = std::make_unique<Tdb_zugriff>();
     const QStringList stimmen = db_zugriff->list_stimme();
-    for (const QString &stimme : stimmen) {
-        auto *root = new QTreeWidgetItem(trev_name, QStringList{stimme});
-        const QStringList namen = db_zugriff->list_namen_stimme(stimme);
-        for (const QString &name : namen) {
+    // All groups' names in one read rather than one per group.
+    const QList<QStringList> gruppen = db_zugriff->list_namen_stimmen(stimmen);
+    for (qsizetype i = 0; i < stimmen.size(); ++i) {
+        auto *root = new QTreeWidgetItem(trev_name, QStringList{stimmen.at(i)});
+        for (const QString &name : gruppen.at(i)) {
             auto *node = new QTreeWidgetItem(root, QStringList{name});
             node->setData(0, Qt::UserRole, leading_number(name));
         }

@@ -136,6 +136,11 @@ public:
     int delete_person(int person);
     int search_person(QString suche, QStringList &keys, QStringList &namen, QStringList &vornamen);
     QStringList list_namen_stimme(QString stimme);
+    // For each voice-group text of list_stimme, in its order, the items that
+    // list_namen_stimme gives for it, read in two statements rather than one
+    // per group. A text the one read cannot answer exactly (empty, not 8-bit,
+    // changed meanwhile) and any failure go through list_namen_stimme itself.
+    QList<QStringList> list_namen_stimmen(const QStringList &stimmen);
 
     // Versions (8-bit texts; "" without the row, "?.?.?.?" on failure) and the
     // index rebuild (0 after its success box, -1 after its error box).

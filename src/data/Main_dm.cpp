@@ -22,15 +22,36 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                  L{"select NUMMER_PK, ART_NUMMER from nummer", "order by nummer_pk"}),
 
       stp_person_in(my_mtg, "stp_person_in", "in_person_data"),
-      qry_person(
-          my_mtg, "qry_person",
-          L{"select",         " person_pk,",     " ADR_ZUSATZ,",
-            " BEMERKUNG,",    " EHRENMITGLIED,", " format_ehre,",
-            " EINTRITSJAHR,", " GEBURTSDATUM,",  " format_gebdat,",
-            " GEWORBEN,",     " HAUS_NR,",       " NAME,",
-            " ORT_FK,",       " ORTNAME,",       " PLZ,",
-            " STR_NAME,",     " STRASSE_FK,",    " VORNAME,",
-            " ANREDE_NAME,",  " ANREDE_FK",      "from v_person where person_pk = :pnummer"}),
+      // The columns of v_person, written out with its joins: MariaDB lets a
+      // prepared statement over a view grow the session's memory and time
+      // with every run, and the card runs this one for every member it loads.
+      qry_person(my_mtg, "qry_person",
+                 L{"select",
+                   " p.PERSON_PK as person_pk,",
+                   " p.ADR_ZUSATZ,",
+                   " p.BEMERKUNG,",
+                   " p.EHRENMITGLIED,",
+                   " case when p.EHRENMITGLIED <> 0 then 'Ja' else '' end as format_ehre,",
+                   " p.EINTRITSJAHR,",
+                   " p.GEBURTSDATUM,",
+                   " case when p.GEBURTSDATUM is null or p.GEBURTSDATUM = '1899-12-30' then ''",
+                   "      else date_format(p.GEBURTSDATUM, '%d.%m.%Y') end as format_gebdat,",
+                   " p.GEWORBEN,",
+                   " p.HAUS_NR,",
+                   " p.NAME,",
+                   " p.ORT_FK,",
+                   " o.ORTNAME,",
+                   " o.PLZ,",
+                   " s.STR_NAME,",
+                   " p.STRASSE_FK,",
+                   " p.VORNAME,",
+                   " a.ANREDE_NAME,",
+                   " p.ANREDE_FK",
+                   "from person p",
+                   " left join strasse s on s.STRASSE_PK = p.STRASSE_FK",
+                   " left join ort o on o.ORT_PK = p.ORT_FK",
+                   " left join anrede a on a.ANREDE_PK = p.ANREDE_FK",
+                   "where p.PERSON_PK = :pnummer"}),
       qry_person_name(
           my_mtg, "qry_person_name",
           L{"select concat(name, ' ', vorname) as text from person", "where person_pk = :nummer"}),
@@ -108,9 +129,12 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                             L{"update person", "set VERSION = VERSION + 1",
                               "where PERSON_PK = :person", "  and VERSION = :version"}),
 
+      // The member reads go through person in the order of its name index, so
+      // the server neither builds a temporary table nor sorts; rows equal in
+      // name and first name come by person number, a person's groups by key.
       qry_personen_liste(my_mtg, "qry_personen_liste",
-                         L{"select a.person_pk, a.name, a.vorname, c.art_stimme", "from person a",
-                           " inner join ordnung b on b.person_fk = a.person_pk",
+                         L{"select straight_join a.person_pk, a.name, a.vorname, c.art_stimme",
+                           "from person a", " inner join ordnung b on b.person_fk = a.person_pk",
                            "inner join stimme c on c.stimme_pk = b.stimme_fk",
                            "order by a.name, a.vorname"}),
       qry_delete_person(my_mtg, "qry_delete_person",
@@ -125,6 +149,15 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                        L{"select a.person_pk, a.name, a.vorname", "from person a",
                          "where upper(concat(a.name, a.vorname)) like :suche",
                          "order by a.name, a.vorname"}),
+      qry_stimme_gleich(my_mtg, "qry_stimme_gleich",
+                        L{"select a.stimme_pk, a.art_stimme, b.stimme_pk as gleich",
+                          "from stimme a", " left join stimme b on b.art_stimme = a.art_stimme",
+                          "order by a.stimme_pk, b.stimme_pk"}),
+      qry_namen_baum(my_mtg, "qry_namen_baum",
+                     L{"select straight_join a.stimme_fk,",
+                       " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
+                       "from person c", " inner join ordnung a on a.person_fk = c.person_pk",
+                       "order by c.name, c.vorname"}),
 
       qry_version(my_mtg, "qry_version", L{"select recht from rolle", "where name = :ver"}),
       // Rebuilds the member tables with their indexes; a table that fails

@@ -72,6 +72,10 @@ public:
     kit::db::Query qry_delete_person;
     kit::db::Query qry_namen_list_stimme;
     kit::db::Query qry_person_suche;
+    // The member tree read at once: the voice groups that share a text, and
+    // every member of every group in name order.
+    kit::db::Query qry_stimme_gleich;
+    kit::db::Query qry_namen_baum;
 
     // Versions and index
     kit::db::Query qry_version;

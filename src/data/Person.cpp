@@ -5,8 +5,8 @@
 #include "data/Rows.h"
 #include "kit/text/DateValue.h"
 
-// The person record: the member's row of person, read through v_person with
-// street, town and salutation resolved. A missing birth date is written as the
+// The person record: the member's row of person, read with street, town and
+// salutation resolved (the joins of v_person). A missing birth date is written as the
 // date 0, never as NULL.
 
 int Tdb_zugriff::insert_person(int strasse_fk, int ort_fk, QString name, QString vorname,

@@ -35,14 +35,21 @@ int readRows(kit::db::Query &query, std::initializer_list<Column> columns, bool 
         query.close();
         return 0;
     }
+    // The member list runs to 100,000 rows: room for them all at once.
+    if (const int expected = query.size(); expected > 0) {
+        for (const Column &c : columns)
+            c.list->reserve(c.list->size() + expected);
+    }
     do {
         int i = 0;
         for (const Column &c : columns) {
-            const kit::db::Field f = query.field(index.at(i++));
-            if (c.janein)
-                c.list->append(f.asBoolean() ? QStringLiteral("ja") : QStringLiteral("nein"));
-            else
-                c.list->append(c.ansi ? ansi(f.asString()) : f.asString());
+            if (c.janein) {
+                const bool ja = query.field(index.at(i++)).asBoolean();
+                c.list->append(ja ? QStringLiteral("ja") : QStringLiteral("nein"));
+            } else {
+                const QString text = query.text(index.at(i++));
+                c.list->append(c.ansi ? ansi(text) : text);
+            }
         }
         query.next();
         ++rows;

@@ -379,11 +379,11 @@ private slots:
 
     void failedReadLeavesTheCardEmptyAndMarked()
     {
-        fx.exec(QStringLiteral("rename table v_person to v_person_weg"));
+        fx.exec(QStringLiteral("alter table person rename column GEWORBEN to GEWORBEN_weg"));
         Tf_child_form *c = fx.card();
         c->pnummer = full;
         const int r = c->load_person(full);
-        fx.exec(QStringLiteral("rename table v_person_weg to v_person"));
+        fx.exec(QStringLiteral("alter table person rename column GEWORBEN_weg to GEWORBEN"));
         QCOMPARE(r, -1);
         QCOMPARE(c->edt_pnummer->text(), QStringLiteral("-1"));
         QCOMPARE(c->pnummer, full);

@@ -510,9 +510,9 @@ private slots:
     void aCardWhoseLoadFailedNeverSaves()
     {
         const int p = memberWithRows();
-        fx.exec(QStringLiteral("rename table v_person to v_person_weg"));
+        fx.exec(QStringLiteral("alter table person rename column GEWORBEN to GEWORBEN_weg"));
         Tf_child_form *c = fx.card(p);
-        fx.exec(QStringLiteral("rename table v_person_weg to v_person"));
+        fx.exec(QStringLiteral("alter table person rename column GEWORBEN_weg to GEWORBEN"));
         fx.boxes->clear();
         c->edt_name->setText(QStringLiteral("Leer überschrieben"));
         for (int tab = 0; tab < 6; ++tab) {

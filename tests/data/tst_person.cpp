@@ -278,7 +278,7 @@ private slots:
                                        << "person"
                                        << ". Personendaten können nicht eingetragen werden.";
         QTest::newRow("get_person") << "get_person"
-                                    << "v_person"
+                                    << "anrede"
                                     << ". Personendaten können nicht ausgelesen werden.";
         QTest::newRow("update_person") << "update_person"
                                        << "person"

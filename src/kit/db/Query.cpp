@@ -153,6 +153,21 @@ Field Query::field(int index) const
     return Field(m_names.at(index), m_query->value(index));
 }
 
+QString Query::text(int index) const
+{
+    if (m_eof)
+        return QString();
+    const QVariant v = m_query->value(index);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    return Field(m_names.at(index), v).asString();
+}
+
+int Query::size() const
+{
+    return m_active && m_query ? m_query->size() : -1;
+}
+
 QStringList Query::fieldNames() const
 {
     return m_active ? m_names : QStringList();

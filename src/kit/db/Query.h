@@ -69,6 +69,10 @@ public:
     // once with fieldIndex (which raises like fieldByName), then read by it.
     int fieldIndex(const QString &name) const;
     Field field(int index) const;
+    // field(index).asString() without making the field: for long reads.
+    QString text(int index) const;
+    // Rows of the open result as the server counts them; -1 when unknown.
+    int size() const;
     QStringList fieldNames() const;
 
     void execute();

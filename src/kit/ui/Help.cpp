@@ -12,7 +12,7 @@ namespace {
 
 const char *const contextProperty = "helpContext";
 
-HelpHandler &handler()
+HelpHandler &helpHandler()
 {
     static HelpHandler h;
     return h;
@@ -37,13 +37,13 @@ int helpContextOf(const QWidget *widget)
 
 HelpHandler setHelpHandler(HelpHandler h)
 {
-    return std::exchange(handler(), std::move(h));
+    return std::exchange(helpHandler(), std::move(h));
 }
 
 void requestHelp(int context)
 {
-    if (handler())
-        handler()(context);
+    if (helpHandler())
+        helpHandler()(context);
 }
 
 void connectHelpButton(QAbstractButton *button)
