@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Grids.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "TestSettings.h"
@@ -29,8 +30,7 @@ class MemberCommandsTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
-    std::unique_ptr<Tdm_main> m_dm;
+    MainFormFixture app{kDb};
     std::unique_ptr<TMain_Form> form;
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
@@ -57,14 +57,7 @@ class MemberCommandsTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb);
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
-    }
+    void initTestCase() { QVERIFY(app.create()); }
 
     void init()
     {
@@ -81,10 +74,7 @@ private slots:
         exec("insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values (5, 1, '06061 1234')");
         exec("insert into ehrung (PERSON_FK, JAHR, WARUM, WAS) values (5, 2010, '25 Jahre', "
              "'Urkunde')");
-        form = std::make_unique<TMain_Form>();
-        form->recht = QStringLiteral("SCHREIBEN");
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "SCHREIBEN", kDb), 0);
+        form = app.window(QStringLiteral("SCHREIBEN"));
     }
 
     void cleanup() { form.reset(); }

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "Grids.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "TestSettings.h"
@@ -49,8 +50,7 @@ class SideTablesTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
-    std::unique_ptr<Tdm_main> m_dm;
+    MainFormFixture app{kDb};
     std::unique_ptr<TMain_Form> form;
 
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
@@ -67,22 +67,9 @@ class SideTablesTest : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb, true);
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
-    }
+    void initTestCase() { QVERIFY(app.create(true)); }
 
-    void init()
-    {
-        form = std::make_unique<TMain_Form>();
-        form->recht = QStringLiteral("ERWEITERT");
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "ERWEITERT", kDb), 0);
-    }
+    void init() { form = app.window(QStringLiteral("ERWEITERT")); }
 
     void cleanup()
     {

@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "TestSettings.h"
@@ -20,24 +21,14 @@ class UserCommandTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
-    std::unique_ptr<Tdm_main> m_dm;
+    MainFormFixture app{kDb};
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb);
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
-    }
+    void initTestCase() { QVERIFY(app.create()); }
 
     void eachRunShowsANewList()
     {
-        auto form = std::make_unique<TMain_Form>();
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "ERWEITERT", kDb), 0);
+        auto form = app.window(QStringLiteral("ERWEITERT"));
         DialogRecorder boxes;
         QStringList shown;
         for (int run = 0; run < 2; ++run) {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "MemberDbFixture.h"
+#include "TestSettings.h"
+#include "app/F_main.h"
+#include "data/Registry_key.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// The main window's command tests: window settings in a folder of their own
+// under the program's key, a member database, the one data module, and main
+// windows logged in as the login loop leaves them.
+class MainFormFixture
+{
+public:
+    explicit MainFormFixture(QString database) : m_database(std::move(database)) {}
+
+    // Once per test program; false when the settings folder cannot be used.
+    bool create(bool demo = false)
+    {
+        if (!testdb::useOwnSettings(m_settings))
+            return false;
+        use_registry_key();
+        testdb::createMemberDb(m_database, demo);
+        m_dm = std::make_unique<Tdm_main>();
+        dm_main = m_dm.get();
+        return true;
+    }
+
+    // A new main window with the right, its access object logged in with the
+    // account of that right.
+    std::unique_ptr<TMain_Form> window(const QString &right) const
+    {
+        auto form = std::make_unique<TMain_Form>();
+        form->recht = right;
+        form->db_zugriff = std::make_unique<Tdb_zugriff>();
+        if (logInAs(*form->db_zugriff, right, m_database) != 0)
+            qFatal("login as %s failed", qPrintable(right));
+        return form;
+    }
+
+private:
+    QString m_database;
+    QTemporaryDir m_settings;
+    std::unique_ptr<Tdm_main> m_dm;
+};
