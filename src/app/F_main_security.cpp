@@ -10,8 +10,6 @@
 #include "security/Sec_zugriff.h"
 #include "security/User_dlg.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <memory>
 
 // The rights editor; afterwards the connection is closed and opened again,
@@ -34,9 +32,10 @@ void TMain_Form::act_new_indexExecute()
 void TMain_Form::act_user_ListeExecute()
 {
     // Each run makes a dialog of its own, kept hidden by the main window afterwards.
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto *dlg_user = new Tdlg_user(this);
-    QGuiApplication::restoreOverrideCursor();
+    auto *dlg_user = [this] {
+        kit::ui::WaitCursor wait;
+        return new Tdlg_user(this);
+    }();
     kit::ui::Dialogs::showModal(*dlg_user);
 }
 

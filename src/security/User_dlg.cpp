@@ -4,12 +4,12 @@
 #include "kit/text/Ansi.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/StringGrid.h"
+#include "kit/ui/WaitCursor.h"
 #include "security/User_mod_dlg.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,16 +38,6 @@ int number(const QString &text)
     const int n = text.trimmed().toInt(&ok);
     return ok ? n : 0;
 }
-
-class WaitCursor
-{
-public:
-    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor)
-    {
-        QGuiApplication::setOverrideCursor(shape);
-    }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -140,7 +130,7 @@ void Tdlg_user::changeEvent(QEvent *event)
 
 void Tdlg_user::fill_user_grid()
 {
-    WaitCursor wait(Qt::BusyCursor);
+    kit::ui::WaitCursor wait(Qt::BusyCursor);
     for (QStringList *l :
          {&lst_uid, &lst_gid, &lst_user_name, &lst_first_name, &lst_middle_name, &lst_last_name,
           &lst_system_user_name, &lst_group_name, &lst_user_privilege, &lst_user_active, &lst_host})
@@ -172,7 +162,7 @@ QString Tdlg_user::current_host() const
 
 void Tdlg_user::write_account(Tdlg_user_mod &d, bool create)
 {
-    WaitCursor wait;
+    kit::ui::WaitCursor wait;
     const QString name = create ? d.edt_name->text() : current_name();
     const QString host = create ? QStringLiteral("%") : current_host();
     auto call = create ? &Tdb_zugriff::create_user : &Tdb_zugriff::alter_user;
@@ -246,7 +236,7 @@ void Tdlg_user::btn_modClick()
 
 void Tdlg_user::btn_deleteClick()
 {
-    WaitCursor wait;
+    kit::ui::WaitCursor wait;
     const QString name = current_name();
     if (kit::ui::Dialogs::messageDlg(QStringLiteral("Soll der Benutzer ") + name +
                                          QStringLiteral(" wirklich gelöscht werden"),

@@ -9,7 +9,10 @@ namespace kit::ui {
 class WaitCursor
 {
 public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor)
+    {
+        QGuiApplication::setOverrideCursor(shape);
+    }
     ~WaitCursor() { release(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
