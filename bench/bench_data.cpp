@@ -154,6 +154,16 @@ const QStringList kPlainList{"select a.person_pk, a.name, a.vorname, c.art_stimm
                              " inner join ordnung b on b.person_fk = a.person_pk",
                              "inner join stimme c on c.stimme_pk = b.stimme_fk",
                              "order by a.name, a.vorname"};
+// The joins on the server that the member list and the tree ran before they
+// joined in the program: person first, in the order of its name index.
+const QStringList kJoinedList{"select straight_join a.person_pk, a.name, a.vorname, c.art_stimme",
+                              "from person a", " inner join ordnung b on b.person_fk = a.person_pk",
+                              "inner join stimme c on c.stimme_pk = b.stimme_fk",
+                              "order by a.name, a.vorname"};
+const QStringList kJoinedTree{"select straight_join a.stimme_fk,",
+                              " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
+                              "from person c", " inner join ordnung a on a.person_fk = c.person_pk",
+                              "order by c.name, c.vorname"};
 
 // Runs body with the statement's text replaced, then puts the text back.
 template <typename F> auto withSql(kit::db::Query &q, const QStringList &sql, F body)
@@ -457,10 +467,18 @@ void registerAll(int n)
                          tree.append(db.list_namen_stimme(g));
                  });
              }},
+            // The statements the program sends, in its transaction.
             {"raw",
              [stimmen] {
-                 return rawSeconds({stimmen, sqlText(dm_main->qry_stimme_gleich),
-                                    sqlText(dm_main->qry_namen_baum)});
+                 return rawSeconds({"start transaction", stimmen,
+                                    sqlText(dm_main->qry_stimme_gleich),
+                                    sqlText(dm_main->qry_ordnung_alle),
+                                    sqlText(dm_main->qry_namen_baum), "rollback"});
+             }},
+            {"raw_join",
+             [stimmen] {
+                 return rawSeconds(
+                     {stimmen, sqlText(dm_main->qry_stimme_gleich), kJoinedTree.join('\n')});
              }},
             {"raw_by_group",
              [stimmen, groups] { return rawSeconds(QStringList{stimmen} + groups); }},
@@ -473,9 +491,13 @@ void registerAll(int n)
         };
         return QList<Side>{
             {"prog", list},
-            {"prog_plain",
-             [list] { return withSql(dm_main->qry_personen_liste, kPlainList, list); }},
-            {"raw", [] { return rawSeconds({sqlText(dm_main->qry_personen_liste)}); }},
+            {"raw",
+             [] {
+                 return rawSeconds({"start transaction", sqlText(dm_main->qry_stimme),
+                                    sqlText(dm_main->qry_ordnung_alle),
+                                    sqlText(dm_main->qry_personen_liste), "rollback"});
+             }},
+            {"raw_join", [] { return rawSeconds({kJoinedList.join('\n')}); }},
             {"raw_plain", [] { return rawSeconds({kPlainList.join('\n')}); }},
         };
     });

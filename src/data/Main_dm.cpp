@@ -129,14 +129,17 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                             L{"update person", "set VERSION = VERSION + 1",
                               "where PERSON_PK = :person", "  and VERSION = :version"}),
 
-      // The member reads go through person in the order of its name index, so
-      // the server neither builds a temporary table nor sorts; rows equal in
-      // name and first name come by person number, a person's groups by key.
+      // The member list and the tree read person in the order of its name
+      // index, so the server neither builds a temporary table nor sorts, and
+      // rows equal in name and first name come by person number. Each member's
+      // groups come from qry_ordnung_alle, in key order.
       qry_personen_liste(my_mtg, "qry_personen_liste",
-                         L{"select straight_join a.person_pk, a.name, a.vorname, c.art_stimme",
-                           "from person a", " inner join ordnung b on b.person_fk = a.person_pk",
-                           "inner join stimme c on c.stimme_pk = b.stimme_fk",
+                         L{"select a.person_pk, a.name, a.vorname",
+                           "from person a force index (ix_person_name)",
                            "order by a.name, a.vorname"}),
+      qry_ordnung_alle(
+          my_mtg, "qry_ordnung_alle",
+          L{"select person_fk, stimme_fk from ordnung", "order by person_fk, stimme_fk"}),
       qry_delete_person(my_mtg, "qry_delete_person",
                         L{"delete from person", "where person_pk = :id"}),
       qry_namen_list_stimme(
@@ -154,10 +157,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                           "from stimme a", " left join stimme b on b.art_stimme = a.art_stimme",
                           "order by a.stimme_pk, b.stimme_pk"}),
       qry_namen_baum(my_mtg, "qry_namen_baum",
-                     L{"select straight_join a.stimme_fk,",
+                     L{"select c.person_pk,",
                        " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
-                       "from person c", " inner join ordnung a on a.person_fk = c.person_pk",
-                       "order by c.name, c.vorname"}),
+                       "from person c force index (ix_person_name)", "order by c.name, c.vorname"}),
 
       qry_version(my_mtg, "qry_version", L{"select recht from rolle", "where name = :ver"}),
       // Rebuilds the member tables with their indexes; a table that fails

@@ -69,11 +69,12 @@ public:
 
     // Member list, search, deletion
     kit::db::Query qry_personen_liste;
+    kit::db::Query qry_ordnung_alle;
     kit::db::Query qry_delete_person;
     kit::db::Query qry_namen_list_stimme;
     kit::db::Query qry_person_suche;
     // The member tree read at once: the voice groups that share a text, and
-    // every member of every group in name order.
+    // every member in name order with the text of a tree item.
     kit::db::Query qry_stimme_gleich;
     kit::db::Query qry_namen_baum;
 

@@ -1,25 +1,77 @@
 #include "data/Db_zugriff.h"
 
+#include "data/GroupsByPerson.h"
 #include "data/Main_dm.h"
 #include "data/Operation.h"
 #include "data/Rows.h"
+#include "kit/db/RowStream.h"
+#include "kit/db/Snapshot.h"
 #include "kit/text/Ansi.h"
 
 #include <QHash>
 
 // The member list, the search by name and the deletion of a member.
 
+namespace {
+
+QHash<int, QString> group_texts(const kit::db::Query &query)
+{
+    QHash<int, QString> texts;
+    kit::db::RowStream rows(query);
+    const int key = rows.fieldIndex(QStringLiteral("stimme_pk"));
+    const int text = rows.fieldIndex(QStringLiteral("art_stimme"));
+    while (rows.next())
+        texts.insert(rows.integer(key), rows.text(text));
+    return texts;
+}
+
+} // namespace
+
+// A row per member and group, in name order; an assignment to a group that
+// is gone shows nothing. The lists keep what they held when the read fails.
 int Tdb_zugriff::list_person(QStringList &keys, QStringList &namen, QStringList &vornamen,
                              QStringList &stimmen)
 {
-    kit::db::Query &q = dm_main->qry_personen_liste;
+    QList<QStringList *> lists{&keys, &namen, &vornamen, &stimmen};
+    const qsizetype before = keys.size();
     try {
-        return data::appendRows(q, {{"person_pk", &keys},
-                                    {"name", &namen},
-                                    {"vorname", &vornamen},
-                                    {"art_stimme", &stimmen}});
+        const kit::db::Snapshot snapshot(dm_main->my_mtg);
+        const QHash<int, QString> texts = group_texts(dm_main->qry_stimme);
+        const data::GroupsByPerson groups(dm_main->qry_ordnung_alle);
+        kit::db::RowStream rows(dm_main->qry_personen_liste);
+        const int key = rows.fieldIndex(QStringLiteral("person_pk"));
+        const int name = rows.fieldIndex(QStringLiteral("name"));
+        const int vorname = rows.fieldIndex(QStringLiteral("vorname"));
+        int n = 0;
+        while (rows.next()) {
+            const std::span<const int> mine = groups.of(rows.integer(key));
+            if (mine.empty())
+                continue;
+            // One string per member, shared by its rows.
+            const QString k = rows.text(key), a = rows.text(name), b = rows.text(vorname);
+            for (int g : mine) {
+                const auto text = texts.constFind(g);
+                if (text == texts.cend())
+                    continue;
+                keys.append(k);
+                namen.append(a);
+                vornamen.append(b);
+                stimmen.append(*text);
+                ++n;
+            }
+        }
+        if (n == 0) {
+            // Like every list read: no rows give one row of empty texts.
+            for (QStringList *l : lists)
+                l->append(QString());
+            n = 1;
+        }
+        return n;
     } catch (const kit::Exception &e) {
-        data::failRead(q, e, QStringLiteral(" Die Mitgliederliste konnte nicht erstellt werden"));
+        for (QStringList *l : lists)
+            l->resize(before);
+        data::failRead(dm_main->qry_personen_liste, e,
+                       QStringLiteral(" Die Mitgliederliste konnte nicht erstellt werden"));
         return -1;
     }
 }
@@ -106,6 +158,7 @@ QList<QStringList> Tdb_zugriff::list_namen_stimmen(const QStringList &stimmen)
     // asked on its own, as the name statement would compare it.
     QList<bool> einzeln(stimmen.size(), true);
     try {
+        const kit::db::Snapshot snapshot(dm_main->my_mtg);
         const QList<Gruppe> gruppen = read_gruppen(dm_main->qry_stimme_gleich);
         QHash<int, QList<int>> knoten; // group key -> tree nodes it fills
         for (qsizetype i = 0; i < stimmen.size() && i < gruppen.size(); ++i) {
@@ -117,24 +170,29 @@ QList<QStringList> Tdb_zugriff::list_namen_stimmen(const QStringList &stimmen)
                 knoten[k].append(int(i));
         }
         if (!knoten.isEmpty()) {
-            kit::db::Query &q = dm_main->qry_namen_baum;
-            q.open();
-            const int key = q.fieldIndex(QStringLiteral("stimme_fk"));
-            const int namen = q.fieldIndex(QStringLiteral("namen"));
-            for (; !q.eof(); q.next()) {
-                const auto it = knoten.constFind(q.field(key).asInteger());
-                if (it == knoten.cend())
-                    continue;
-                const QString item = q.text(namen);
-                for (int i : *it)
-                    result[i].append(item);
+            const data::GroupsByPerson groups(dm_main->qry_ordnung_alle);
+            kit::db::RowStream rows(dm_main->qry_namen_baum);
+            const int key = rows.fieldIndex(QStringLiteral("person_pk"));
+            const int namen = rows.fieldIndex(QStringLiteral("namen"));
+            while (rows.next()) {
+                QString item;
+                bool made = false;
+                for (int g : groups.of(rows.integer(key))) {
+                    const auto it = knoten.constFind(g);
+                    if (it == knoten.cend())
+                        continue;
+                    if (!made) {
+                        item = rows.text(namen);
+                        made = true;
+                    }
+                    for (int i : *it)
+                        result[i].append(item);
+                }
             }
-            q.close();
         }
     } catch (const kit::Exception &) {
         // The groups' own reads repeat the failure with their own boxes.
         dm_main->qry_stimme_gleich.close();
-        dm_main->qry_namen_baum.close();
         for (qsizetype i = 0; i < stimmen.size(); ++i) {
             result[i].clear();
             einzeln[i] = true;

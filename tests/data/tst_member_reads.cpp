@@ -207,6 +207,29 @@ private slots:
         QCOMPARE(baum.at(3), QStringList{QString()});
     }
 
+    // Rows came before the server failed: the lists keep what they held.
+    void listPersonFailsOnTheWay()
+    {
+        kit::db::Query &q = dm_main->qry_personen_liste;
+        const QStringList own = q.sql();
+        q.setSql(
+            {"select a.person_pk, if(a.name < 'S', a.name, (select name from person)) as name,",
+             " a.vorname", "from person a force index (ix_person_name)",
+             "order by a.name, a.vorname"});
+        QStringList keys{"1"}, namen{"Alt"}, vornamen{"Anna"}, stimmen{"Sopran"};
+        const int n = f.db.list_person(keys, namen, vornamen, stimmen);
+        q.setSql(own);
+        QCOMPARE(n, -1);
+        QCOMPARE(keys + namen + vornamen + stimmen, (QStringList{"1", "Alt", "Anna", "Sopran"}));
+        const QStringList texts = f.boxes->texts();
+        f.boxes->clear();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.at(0).endsWith(" Die Mitgliederliste konnte nicht erstellt werden"));
+        // The connection serves the next read.
+        QCOMPARE(f.db.list_person(keys, namen, vornamen, stimmen), 13);
+        QVERIFY(f.quiet());
+    }
+
     // A failure shows the boxes that reading group by group shows.
     void treeFailure()
     {

@@ -52,6 +52,7 @@ static const QList<QPair<QString, QueryMember>> &statements()
         {"qry_bemerkung", &Tdm_main::qry_bemerkung},
         {"qry_up_bemerkung", &Tdm_main::qry_up_bemerkung},
         {"qry_personen_liste", &Tdm_main::qry_personen_liste},
+        {"qry_ordnung_alle", &Tdm_main::qry_ordnung_alle},
         {"qry_delete_person", &Tdm_main::qry_delete_person},
         {"qry_namen_list_stimme", &Tdm_main::qry_namen_list_stimme},
         {"qry_person_suche", &Tdm_main::qry_person_suche},
