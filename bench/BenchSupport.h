@@ -3,7 +3,7 @@
 #include "data/Main_dm.h"
 #include "kit/ui/Dialogs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QList>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -43,7 +43,9 @@ inline int main(int argc, char **argv, QString &failure,
                 const std::function<void(int size)> &registerSize,
                 const std::function<void()> &after = {})
 {
-    QCoreApplication app(argc, argv);
+    // Dialogs are built, never shown on a screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     Tdm_main dm;
     dm_main = &dm;
     catchBoxes(failure);

@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "TestDb.h"
+#include "card/Dlg_name.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 #include "kit/ui/Dialogs.h"
@@ -433,6 +434,18 @@ void registerAll(int n)
     add("get_bemerkung", n,
         [](auto &, int i) { return int(db.get_bemerkung(memberAt(i)).size()); });
     add("member_tree", n, [](auto &, int) { return readTree(); });
+    // The member tree dialog as the card opens it: the read and the items,
+    // without closing it.
+    add("member_tree_dialog", n, [](benchmark::State &state, int) {
+        auto dlg = std::make_unique<Tdlg_name>();
+        int items = 0;
+        for (int i = 0; i < dlg->trev_name->topLevelItemCount(); ++i)
+            items += dlg->trev_name->topLevelItem(i)->childCount();
+        state.PauseTiming();
+        dlg.reset();
+        state.ResumeTiming();
+        return items;
+    });
     add("member_tree_by_group", n, [](auto &, int) { return readTreeByGroup(); });
     add("list_namen_stimme_Sopran", n,
         [](auto &, int) { return int(db.list_namen_stimme(QStringLiteral("Sopran")).size()); });

@@ -53,13 +53,23 @@ void Tdlg_name::FormCreate()
     const QStringList stimmen = db_zugriff->list_stimme();
     // All groups' names in one read rather than one per group.
     const QList<QStringList> gruppen = db_zugriff->list_namen_stimmen(stimmen);
+    // The branches are filled before they join the tree, which then takes
+    // them at once instead of announcing each of 100,000 items on its own.
+    QList<QTreeWidgetItem *> roots;
+    roots.reserve(stimmen.size());
     for (qsizetype i = 0; i < stimmen.size(); ++i) {
-        auto *root = new QTreeWidgetItem(trev_name, QStringList{stimmen.at(i)});
+        auto *root = new QTreeWidgetItem(QStringList{stimmen.at(i)});
+        QList<QTreeWidgetItem *> nodes;
+        nodes.reserve(gruppen.at(i).size());
         for (const QString &name : gruppen.at(i)) {
-            auto *node = new QTreeWidgetItem(root, QStringList{name});
+            auto *node = new QTreeWidgetItem(QStringList{name});
             node->setData(0, Qt::UserRole, leading_number(name));
+            nodes.append(node);
         }
+        root->addChildren(nodes);
+        roots.append(root);
     }
+    trev_name->addTopLevelItems(roots);
     db_zugriff.reset();
 }
 
