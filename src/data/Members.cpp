@@ -175,16 +175,13 @@ QList<QStringList> Tdb_zugriff::list_namen_stimmen(const QStringList &stimmen)
             const int key = rows.fieldIndex(QStringLiteral("person_pk"));
             const int namen = rows.fieldIndex(QStringLiteral("namen"));
             while (rows.next()) {
-                QString item;
-                bool made = false;
+                QString item; // made for members the tree shows
                 for (int g : groups.of(rows.integer(key))) {
                     const auto it = knoten.constFind(g);
                     if (it == knoten.cend())
                         continue;
-                    if (!made) {
+                    if (item.isNull())
                         item = rows.text(namen);
-                        made = true;
-                    }
                     for (int i : *it)
                         result[i].append(item);
                 }

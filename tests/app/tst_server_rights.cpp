@@ -82,11 +82,8 @@ private slots:
     void initTestCase()
     {
         testdb::createMemberDb(kDb, true);
-        testdb::adminExec(QString(), "drop database if exists " + kOther + "; create database " +
-                                         kOther + "; create table " + kOther +
-                                         ".konto (name varchar(20), geheim varchar(20)); "
-                                         "insert into " +
-                                         kOther + ".konto values ('kasse', 'x')");
+        testdb::createDb(kOther, "create table konto (name varchar(20), geheim varchar(20)); "
+                                 "insert into konto values ('kasse', 'x')");
     }
 
     void eachAccountReadsItsMemberDatabase_data()

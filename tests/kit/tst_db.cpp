@@ -24,11 +24,7 @@ class DbTest : public QObject
 private slots:
     void initTestCase()
     {
-        testdb::adminExec(QString(),
-                          QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 "
-                                         "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;")
-                              .arg(kDb));
-        testdb::adminExec(kDb, QStringLiteral(R"(
+        testdb::createDb(kDb, QStringLiteral(R"(
 CREATE TABLE t (T_PK INT AUTO_INCREMENT PRIMARY KEY, NAME VARCHAR(50), JAHR SMALLINT, TAG DATE, NOTE TEXT CHARACTER SET latin1);
 INSERT INTO t (NAME, JAHR, TAG) VALUES ('Müller', 1990, '1950-03-01'), ('Strauß', NULL, NULL);
 DELIMITER //

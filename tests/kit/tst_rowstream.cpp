@@ -28,11 +28,7 @@ class RowStreamTest : public QObject
 private slots:
     void initTestCase()
     {
-        testdb::adminExec(QString(),
-                          QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 "
-                                         "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;")
-                              .arg(kDb));
-        testdb::adminExec(kDb, QStringLiteral(R"(
+        testdb::createDb(kDb, QStringLiteral(R"(
 CREATE TABLE s (S_PK INT PRIMARY KEY, NAME VARCHAR(50), GRUPPE INT, NOTE TEXT CHARACTER SET latin1);
 INSERT INTO s VALUES (1, 'Müller', 7, 'Straße'), (2, NULL, NULL, NULL), (3, 'Chor ♪', -2147483648, ''),
   (4, 'Zeller', 7, 'x');

@@ -66,6 +66,14 @@ void createMemberDb(const QString &name, bool demo)
     run(QStringLiteral("bash"), args);
 }
 
+void createDb(const QString &name, const QString &sql)
+{
+    adminExec(QString(), QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 "
+                                        "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;")
+                             .arg(name));
+    adminExec(name, sql);
+}
+
 void adminExec(const QString &database, const QString &sql)
 {
     run(QStringLiteral("mariadb"),

@@ -24,6 +24,9 @@ QString passwordFor(const QString &right);
 // Makes (or remakes) a member database from db/schema.sql with the rolle rows
 // of the three accounts; with demo set, the demo members too.
 void createMemberDb(const QString &name, bool demo = false);
+// Makes (or remakes) a database of a test's own, in the member database's
+// character set and collation, and runs the statements in it.
+void createDb(const QString &name, const QString &sql);
 // Runs statements on the server as the administrator (mariadb client).
 void adminExec(const QString &database, const QString &sql);
 // A Qt connection of its own, as the administrator, for checks behind the
