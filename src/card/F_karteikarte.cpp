@@ -243,13 +243,8 @@ void Tf_child_form::FormCreate(const QString &recht_hauptfenster)
             c->setCurrentIndex(-1);
     }
 
-    // Fields take no more than their columns hold; a year four digits, as
-    // the entry year's field.
-    edt_name->setMaxLength(50);
-    edt_vorname->setMaxLength(30);
-    edt_hnummer->setMaxLength(10);
-    edt_zusatz->setMaxLength(50);
-    edt_werbung->setMaxLength(50);
+    // Grid cells take no more than their columns hold (the fields' limits
+    // stand in the form); a year four digits, as the entry year's field.
     sgr_ehre->setMaxLength(0, karteikarte::kJahrLaenge);
     sgr_ehre->setMaxLength(1, 50);
     sgr_ehre->setMaxLength(2, 50);

@@ -35,11 +35,6 @@ int readRows(kit::db::Query &query, std::initializer_list<Column> columns, bool 
         query.close();
         return 0;
     }
-    // The member list runs to 100,000 rows: room for them all at once.
-    if (const int expected = query.size(); expected > 0) {
-        for (const Column &c : columns)
-            c.list->reserve(c.list->size() + expected);
-    }
     do {
         int i = 0;
         for (const Column &c : columns) {

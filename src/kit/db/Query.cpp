@@ -163,11 +163,6 @@ QString Query::text(int index) const
     return Field(m_names.at(index), v).asString();
 }
 
-int Query::size() const
-{
-    return m_active && m_query ? m_query->size() : -1;
-}
-
 QStringList Query::fieldNames() const
 {
     return m_active ? m_names : QStringList();

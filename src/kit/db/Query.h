@@ -71,8 +71,6 @@ public:
     Field field(int index) const;
     // field(index).asString() without making the field: for long reads.
     QString text(int index) const;
-    // Rows of the open result as the server counts them; -1 when unknown.
-    int size() const;
     QStringList fieldNames() const;
 
     void execute();
