@@ -7,6 +7,7 @@
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
 #include "security/Konto_sql.h"
+#include "security/Rolle_text.h"
 
 #include <climits>
 
@@ -89,8 +90,7 @@ void give_role_and_rows(const Fields &f, const QString &rolle)
     b.paramByName(QStringLiteral("middle")).setAsString(f.middle);
     b.paramByName(QStringLiteral("last")).setAsString(f.last);
     kit::db::Query &recht = dm_main->qry_recht_in;
-    recht.paramByName(QStringLiteral("user"))
-        .setAsString(kit::text::trimCodes(kit::text::ansiUpper(f.name)));
+    recht.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(f.name));
     recht.paramByName(QStringLiteral("rol")).setAsString(rolle);
     dm_main->my_mtg.startTransaction();
     b.execute();
@@ -265,8 +265,7 @@ int Tdb_zugriff::drop_user(QString name, QString host)
         // Only once the account is gone do its row and its right go.
         b.paramByName(QStringLiteral("konto")).setAsString(n);
         b.paramByName(QStringLiteral("rechner")).setAsString(h);
-        r.paramByName(QStringLiteral("user"))
-            .setAsString(kit::text::trimCodes(kit::text::ansiUpper(n)));
+        r.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(n));
         dm_main->my_mtg.startTransaction();
         b.execute();
         r.execute();
