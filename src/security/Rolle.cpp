@@ -2,6 +2,7 @@
 
 #include "data/Main_dm.h"
 #include "data/Operation.h"
+#include "data/Rows.h"
 #include "kit/text/Ansi.h"
 #include "security/Rolle_text.h"
 
@@ -40,18 +41,12 @@ QString security::rolle_text(const QString &text)
 // other than the three rights acts as "LESEN".
 int Tdb_zugriff::update_rolle(QString user, QString recht)
 {
-    kit::db::Query &q = dm_main->qry_up_rolle;
-    try {
-        q.paramByName(QStringLiteral("rol")).setAsString(security::rolle_text(recht));
-        q.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(user));
-        dm_main->my_mtg.startTransaction();
-        q.execute();
-        dm_main->my_mtg.commit();
-        return 0;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(" Die Rolle kann nicht geändert werden"));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_up_rolle, 0, 0, QStringLiteral(" Die Rolle kann nicht geändert werden"),
+        [&](kit::db::Query &q) {
+            q.paramByName(QStringLiteral("rol")).setAsString(security::rolle_text(recht));
+            q.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(user));
+        });
 }
 
 // Removes the user's rows; the script of further statements runs in the same
