@@ -4,8 +4,10 @@
 
 #include "data/Main_dm.h"
 #include "data/Operation.h"
+#include "data/Rows.h"
 #include "kit/text/Ansi.h"
 #include "security/Konto_sql.h"
+#include "security/Rolle_text.h"
 
 #include <climits>
 
@@ -28,16 +30,10 @@ void run(kit::db::Query &q, const QString &sql)
     q.execute();
 }
 
-// The roles the server shows; appended row by row.
+// The roles the server shows; nothing for none.
 void read_roles(QStringList &rollen)
 {
-    kit::db::Query &q = dm_main->qry_rolle;
-    q.open();
-    while (!q.eof()) {
-        rollen.append(q.fieldByName(QStringLiteral("rolle")).asString());
-        q.next();
-    }
-    q.close();
+    data::appendFoundRows(dm_main->qry_rolle, {{"rolle", &rollen}});
 }
 
 // The trimmed role when the server lists it; anything else is refused before
@@ -94,8 +90,7 @@ void give_role_and_rows(const Fields &f, const QString &rolle)
     b.paramByName(QStringLiteral("middle")).setAsString(f.middle);
     b.paramByName(QStringLiteral("last")).setAsString(f.last);
     kit::db::Query &recht = dm_main->qry_recht_in;
-    recht.paramByName(QStringLiteral("user"))
-        .setAsString(kit::text::trimCodes(kit::text::ansiUpper(f.name)));
+    recht.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(f.name));
     recht.paramByName(QStringLiteral("rol")).setAsString(rolle);
     dm_main->my_mtg.startTransaction();
     b.execute();
@@ -148,39 +143,26 @@ int Tdb_zugriff::list_user(QStringList &uid, QStringList &gid, QStringList &user
                            QStringList &user_active, QStringList *hosts)
 {
     kit::db::Query &q = dm_main->qry_user_liste;
+    QStringList no_hosts;
     try {
         dm_main->my_mtg.startTransaction();
-        q.open();
-        int rows = 0;
         // An empty catalogue gives one row of empty texts, as every list read.
-        do {
-            const bool row = !q.eof();
-            auto text = [&](const char *column) {
-                return row ? q.fieldByName(QString::fromLatin1(column)).asString() : QString();
-            };
-            uid.append(text("uid"));
-            gid.append(text("gid"));
-            user_name.append(text("konto"));
-            first_name.append(text("vorname"));
-            middle_name.append(text("mittelname"));
-            last_name.append(text("nachname"));
-            system_user_name.append(text("system_name"));
-            group_name.append(text("gruppe"));
-            user_privilege.append(text("standard_rolle"));
-            user_active.append(text("aktiv"));
-            if (hosts)
-                hosts->append(text("rechner"));
-            ++rows;
-            if (row)
-                q.next();
-        } while (!q.eof());
-        q.close();
+        const int rows = data::appendRows(q, {{"uid", &uid},
+                                              {"gid", &gid},
+                                              {"konto", &user_name},
+                                              {"vorname", &first_name},
+                                              {"mittelname", &middle_name},
+                                              {"nachname", &last_name},
+                                              {"system_name", &system_user_name},
+                                              {"gruppe", &group_name},
+                                              {"standard_rolle", &user_privilege},
+                                              {"aktiv", &user_active},
+                                              {"rechner", hosts ? hosts : &no_hosts}});
         dm_main->my_mtg.commit();
         return rows;
     } catch (const kit::Exception &e) {
-        q.close();
-        dm_main->my_mtg.rollback();
-        data::showFailure(e, kListe);
+        // The read's transaction is taken back as a write's would be.
+        data::failChange(q, e, kListe);
         return -1;
     }
 }
@@ -283,8 +265,7 @@ int Tdb_zugriff::drop_user(QString name, QString host)
         // Only once the account is gone do its row and its right go.
         b.paramByName(QStringLiteral("konto")).setAsString(n);
         b.paramByName(QStringLiteral("rechner")).setAsString(h);
-        r.paramByName(QStringLiteral("user"))
-            .setAsString(kit::text::trimCodes(kit::text::ansiUpper(n)));
+        r.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(n));
         dm_main->my_mtg.startTransaction();
         b.execute();
         r.execute();

@@ -2,7 +2,9 @@
 
 #include "data/Main_dm.h"
 #include "data/Operation.h"
+#include "data/Rows.h"
 #include "kit/text/Ansi.h"
+#include "security/Rolle_text.h"
 
 // The right of one user from table rolle, found by the upper-cased name.
 // A missing row, an empty value or a failed read gives "LESEN"; the caller
@@ -29,33 +31,22 @@ QString Tdb_zugriff::get_rolle(QString user)
     return kit::text::trimCodes(result);
 }
 
-namespace {
-
-// Names and rights reach table rolle in capitals, without blanks around them.
-QString rolle_text(const QString &text)
+QString security::rolle_text(const QString &text)
 {
     return kit::text::trimCodes(kit::text::ansiUpper(data::ansi(text)));
 }
-
-} // namespace
 
 // Sets the right of every row of the user; a user without a row keeps the
 // default right, as nothing is inserted. The right is not checked: any text
 // other than the three rights acts as "LESEN".
 int Tdb_zugriff::update_rolle(QString user, QString recht)
 {
-    kit::db::Query &q = dm_main->qry_up_rolle;
-    try {
-        q.paramByName(QStringLiteral("rol")).setAsString(rolle_text(recht));
-        q.paramByName(QStringLiteral("user")).setAsString(rolle_text(user));
-        dm_main->my_mtg.startTransaction();
-        q.execute();
-        dm_main->my_mtg.commit();
-        return 0;
-    } catch (const kit::Exception &e) {
-        data::failChange(q, e, QStringLiteral(" Die Rolle kann nicht geändert werden"));
-        return -1;
-    }
+    return data::writeRow(
+        dm_main->qry_up_rolle, 0, 0, QStringLiteral(" Die Rolle kann nicht geändert werden"),
+        [&](kit::db::Query &q) {
+            q.paramByName(QStringLiteral("rol")).setAsString(security::rolle_text(recht));
+            q.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(user));
+        });
 }
 
 // Removes the user's rows; the script of further statements runs in the same
@@ -64,7 +55,7 @@ int Tdb_zugriff::delete_rolle(QString user)
 {
     kit::db::Query &q = dm_main->qry_del_rolle;
     try {
-        q.paramByName(QStringLiteral("user")).setAsString(rolle_text(user));
+        q.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(user));
         dm_main->my_mtg.startTransaction();
         q.execute();
         dm_main->scr_set_rolle.execute();

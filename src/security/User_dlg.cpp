@@ -2,6 +2,7 @@
 
 #include "data/Db_zugriff.h"
 #include "kit/text/Ansi.h"
+#include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/StringGrid.h"
 #include "kit/ui/WaitCursor.h"
@@ -30,14 +31,6 @@ const Column kColumns[] = {{"ID", 30},          {"Username", 150}, {"Aktiv", 39}
                            {"Pirvileg", 50},    {"Host", 100}};
 constexpr int kColumnCount = int(std::size(kColumns));
 constexpr int kHostColumn = kColumnCount - 1;
-
-// StrToIntDef with 0.
-int number(const QString &text)
-{
-    bool ok = false;
-    const int n = text.trimmed().toInt(&ok);
-    return ok ? n : 0;
-}
 
 } // namespace
 
@@ -168,9 +161,9 @@ void Tdlg_user::write_account(Tdlg_user_mod &d, bool create)
     auto call = create ? &Tdb_zugriff::create_user : &Tdb_zugriff::alter_user;
     const int result = (db_zugriff.get()->*call)(
         name, d.edt_password->text(), d.cmb_rolle->currentText(), d.edt_sys_name->text(),
-        d.edt_grpname->text(), number(d.edt_id->text()), number(d.edt_grpid->text()),
-        d.edt_privilege->text(), d.edt_vorname->text(), d.edt_m_name->text(),
-        d.edt_nachname->text(), host);
+        d.edt_grpname->text(), kit::text::strToIntDef(d.edt_id->text(), 0),
+        kit::text::strToIntDef(d.edt_grpid->text(), 0), d.edt_privilege->text(),
+        d.edt_vorname->text(), d.edt_m_name->text(), d.edt_nachname->text(), host);
     if (result < 0)
         return;
     fill_user_grid();
