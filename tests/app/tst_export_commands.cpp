@@ -1,11 +1,10 @@
 #include "DialogRecorder.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 #include "kit/ui/Help.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -33,9 +32,8 @@ class ExportCommandsTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
+    MainFormFixture fx{kDb};
     std::unique_ptr<QTemporaryDir> m_tmp; // fresh for every test function
-    std::unique_ptr<Tdm_main> m_dm;
     std::unique_ptr<TMain_Form> form;
     int m_help = 0; // of the last selection dialog
 
@@ -133,9 +131,7 @@ class ExportCommandsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb);
+        QVERIFY(fx.create());
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), "
              "(2, 'Männer €'), (3, 'Leer')");
         exec("insert into nummer (NUMMER_PK, ART_NUMMER) values (1, 'Telefon'), (2, 'E-Mail')");
@@ -153,16 +149,12 @@ private slots:
              "(10, 2, 'j@x.de'), (12, 2, 'a@b.de')");
         exec("insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
              "(10, 1980, 1990, 'Kirchenchor')");
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
     }
 
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TMain_Form>();
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "LESEN", kDb), 0);
+        form = fx.window(QStringLiteral("LESEN"));
     }
 
     void cleanup() { form.reset(); }

@@ -6,14 +6,13 @@
 #include "../kit/report/Poppler.h"
 #include "Cups.h"
 #include "DialogRecorder.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 #include "kit/ui/Help.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -105,9 +104,8 @@ class PrintCommandsTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
+    MainFormFixture fx{kDb};
     QTemporaryDir m_dir;
-    std::unique_ptr<Tdm_main> m_dm;
     std::unique_ptr<TMain_Form> form;
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
@@ -130,11 +128,7 @@ private slots:
         const QString missing = cups::missing();
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         QVERIFY(m_dir.isValid());
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb);
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
+        QVERIFY(fx.create());
         dm_main->pdf_main.setOpener([](const QString &) {});
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt')");
         exec("insert into nummer (NUMMER_PK, ART_NUMMER) values (1, 'Privat')");
@@ -153,13 +147,7 @@ private slots:
              "concat('06062 ', PERSON_PK) from person");
     }
 
-    void init()
-    {
-        form = std::make_unique<TMain_Form>();
-        form->recht = QStringLiteral("LESEN");
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "LESEN", kDb), 0);
-    }
+    void init() { form = fx.window(QStringLiteral("LESEN")); }
 
     void cleanup() { form.reset(); }
 
