@@ -1,17 +1,13 @@
+#include "../lists/ListDialogs.h"
 #include "DialogRecorder.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
-#include "kit/ui/Help.h"
-#include "lists/Auswahl_dlg.h"
-#include "lists/Jahr_dlg.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QProcess>
@@ -22,6 +18,8 @@
 #include <sys/resource.h>
 
 using namespace kit::ui;
+using listdialogs::jahr;
+using listdialogs::waehle;
 
 // The text and XML export commands of the main window on the real server,
 // each file compared byte for byte with its golden file under golden/.
@@ -33,44 +31,12 @@ class ExportCommandsTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
+    MainFormFixture fx{kDb};
     std::unique_ptr<QTemporaryDir> m_tmp; // fresh for every test function
-    std::unique_ptr<Tdm_main> m_dm;
     std::unique_ptr<TMain_Form> form;
     int m_help = 0; // of the last selection dialog
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
-
-    // The selection dialog: ticks voice groups and number kinds by key,
-    // clears the honorary box when asked, closes with OK.
-    std::function<int(QDialog &)> choose(QList<int> stimmen, QList<int> nummern, bool ehre = true)
-    {
-        return [=, this](QDialog &d) {
-            auto &a = dynamic_cast<Tdlg_auswahl &>(d);
-            m_help = helpContextOf(&a);
-            for (int i = 0; i < a.anz_stimme; ++i)
-                a.chk_stimme[i]->setChecked(
-                    stimmen.contains(Tdlg_auswahl::tag_of(a.chk_stimme[i])));
-            a.chk_stimme[a.anz_stimme]->setChecked(ehre);
-            for (int j = 0; j < a.anz_nummer; ++j) {
-                if (a.chk_nummer[j]->isEnabled())
-                    a.chk_nummer[j]->setChecked(
-                        nummern.contains(Tdlg_auswahl::tag_of(a.chk_nummer[j])));
-            }
-            a.accept();
-            return int(mrOk);
-        };
-    }
-
-    static std::function<int(QDialog &)> year(const QString &text)
-    {
-        return [=](QDialog &d) {
-            auto &j = dynamic_cast<Tdlg_jahr &>(d);
-            j.edt_jahr->setText(text);
-            j.accept();
-            return int(mrOk);
-        };
-    }
 
     std::function<int(QDialog &)> save(const QString &name)
     {
@@ -133,9 +99,7 @@ class ExportCommandsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb);
+        QVERIFY(fx.create());
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), "
              "(2, 'Männer €'), (3, 'Leer')");
         exec("insert into nummer (NUMMER_PK, ART_NUMMER) values (1, 'Telefon'), (2, 'E-Mail')");
@@ -153,16 +117,12 @@ private slots:
              "(10, 2, 'j@x.de'), (12, 2, 'a@b.de')");
         exec("insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
              "(10, 1980, 1990, 'Kirchenchor')");
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
     }
 
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();
-        form = std::make_unique<TMain_Form>();
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "LESEN", kDb), 0);
+        form = fx.window(QStringLiteral("LESEN"));
     }
 
     void cleanup() { form.reset(); }
@@ -203,9 +163,9 @@ private slots:
             &TMain_Form::act_exportExecute, &TMain_Form::act_geb_listeExecute,
             &TMain_Form::act_ehrenlisteExecute, &TMain_Form::act_jahresstatistikExecute,
             &TMain_Form::act_xmlExecute};
-        QList<std::function<int(QDialog &)>> dialogs{choose(stimmen, {2})};
+        QList<std::function<int(QDialog &)>> dialogs{waehle(stimmen, {2}, &m_help)};
         if (command == 3)
-            dialogs << year("2024");
+            dialogs << jahr("2024");
         // Typed without extension: the first entry, or the XML export's own.
         dialogs << save("export");
         run(commands[command], dialogs);
@@ -221,7 +181,7 @@ private slots:
 
     void honorarySwitchLeavesOutOfBirthdaysOnly()
     {
-        run(&TMain_Form::act_geb_listeExecute, {choose({1, 2}, {}, false), save("g.txt")});
+        run(&TMain_Form::act_geb_listeExecute, {waehle({1, 2}, {}, nullptr, false), save("g.txt")});
         // Zoë, the honorary member, is the last line of the full list.
         QByteArray full = golden("geburtstage.tab");
         full.truncate(full.lastIndexOf("?ukasiewicz"));
@@ -245,9 +205,9 @@ private slots:
         auto cancel = [](QDialog &) { return int(mrCancel); };
         // Cancelled selection, then cancelled save dialog.
         run(commands[command], {cancel});
-        QList<std::function<int(QDialog &)>> dialogs{choose({1}, {1})};
+        QList<std::function<int(QDialog &)>> dialogs{waehle({1}, {1})};
         if (command == 3)
-            dialogs << year("2024");
+            dialogs << jahr("2024");
         dialogs << cancel;
         run(commands[command], dialogs);
         QCOMPARE(QDir(m_tmp->path()).entryList(QDir::Files), QStringList{});
@@ -257,7 +217,7 @@ private slots:
     {
         form->db_zugriff.reset();
         DialogRecorder boxes;
-        boxes.dialogs.enqueue(choose({1}, {1}));
+        boxes.dialogs.enqueue(waehle({1}, {1}));
         form->act_xmlExecute();
         QCOMPARE(boxes.texts(), QStringList{"Das Erstellen des XML-Exportes ist nicht möglich. "
                                             "XML-Export kann nicht erstellt werden."});
@@ -290,9 +250,9 @@ private slots:
         }
         QAction *actions[] = {form->acm_export, nullptr, nullptr, form->acm_jahre, form->acm_xml};
         DialogRecorder boxes;
-        boxes.dialogs.enqueue(choose({1, 2}, {1, 2}));
+        boxes.dialogs.enqueue(waehle({1, 2}, {1, 2}));
         if (command == 3)
-            boxes.dialogs.enqueue(year("2024"));
+            boxes.dialogs.enqueue(jahr("2024"));
         boxes.dialogs.enqueue(save(name));
         boxes.answers.enqueue(mrYes);
         rlimit old{};

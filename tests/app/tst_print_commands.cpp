@@ -3,23 +3,20 @@
 // private CUPS server that scripts/test starts, each job checked for having
 // completed with the expected pages and paper.
 
+#include "../kit/report/PdfDialogs.h"
 #include "../kit/report/Poppler.h"
+#include "../lists/ListDialogs.h"
 #include "Cups.h"
 #include "DialogRecorder.h"
+#include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
-#include "kit/ui/Help.h"
-#include "lists/Auswahl_dlg.h"
-#include "lists/Jahr_dlg.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
@@ -28,33 +25,13 @@
 #include <QtTest>
 
 using namespace kit::ui;
+using listdialogs::jahr;
+using listdialogs::waehle;
+using pdfdialogs::pdfTo;
 
 static const QString kDb = QStringLiteral("hv_print_commands");
 
 namespace {
-
-// Ticks the voice groups with these keys (and the number kinds) and closes
-// the selection dialog with OK; notes its help context.
-std::function<int(QDialog &)> waehle(const QList<int> &stimmen, const QList<int> &nummern = {},
-                                     int *context = nullptr)
-{
-    return [=](QDialog &d) {
-        auto *dlg = qobject_cast<Tdlg_auswahl *>(&d);
-        if (!dlg)
-            return int(mrCancel);
-        if (context)
-            *context = helpContextOf(dlg);
-        for (int i = 0; i < dlg->anz_stimme; ++i)
-            dlg->chk_stimme[i]->setChecked(
-                stimmen.contains(Tdlg_auswahl::tag_of(dlg->chk_stimme[i])));
-        for (QCheckBox *box : dlg->chk_nummer) {
-            if (box->isEnabled())
-                box->setChecked(nummern.contains(Tdlg_auswahl::tag_of(box)));
-        }
-        dlg->done(QDialog::Accepted);
-        return int(mrOk);
-    };
-}
 
 // The print dialog answered with the private server's PDF queue.
 std::function<int(QDialog &)> druckeAufQueue(QString *docName = nullptr)
@@ -71,43 +48,14 @@ std::function<int(QDialog &)> druckeAufQueue(QString *docName = nullptr)
     };
 }
 
-std::function<int(QDialog &)> ok()
-{
-    return [](QDialog &) { return int(mrOk); };
-}
-
-std::function<int(QDialog &)> speichern(const QString &path)
-{
-    return [path](QDialog &d) {
-        auto *dialog = qobject_cast<QFileDialog *>(&d);
-        if (!dialog)
-            return int(mrCancel);
-        dialog->selectFile(path);
-        return int(mrOk);
-    };
-}
-
-std::function<int(QDialog &)> jahr(const QString &text)
-{
-    return [text](QDialog &d) {
-        auto *dlg = qobject_cast<Tdlg_jahr *>(&d);
-        if (!dlg)
-            return int(mrCancel);
-        dlg->edt_jahr->setText(text);
-        dlg->done(QDialog::Accepted);
-        return int(mrOk);
-    };
-}
-
 } // namespace
 
 class PrintCommandsTest : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_settings;
+    MainFormFixture fx{kDb};
     QTemporaryDir m_dir;
-    std::unique_ptr<Tdm_main> m_dm;
     std::unique_ptr<TMain_Form> form;
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
@@ -130,11 +78,7 @@ private slots:
         const QString missing = cups::missing();
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         QVERIFY(m_dir.isValid());
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
-        testdb::createMemberDb(kDb);
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
+        QVERIFY(fx.create());
         dm_main->pdf_main.setOpener([](const QString &) {});
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt')");
         exec("insert into nummer (NUMMER_PK, ART_NUMMER) values (1, 'Privat')");
@@ -153,13 +97,7 @@ private slots:
              "concat('06062 ', PERSON_PK) from person");
     }
 
-    void init()
-    {
-        form = std::make_unique<TMain_Form>();
-        form->recht = QStringLiteral("LESEN");
-        form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        QCOMPARE(logInAs(*form->db_zugriff, "LESEN", kDb), 0);
-    }
+    void init() { form = fx.window(QStringLiteral("LESEN")); }
 
     void cleanup() { form.reset(); }
 
@@ -259,8 +197,7 @@ private slots:
         boxes.dialogs.enqueue(waehle({1}, {1}, &context));
         if (command == 2)
             boxes.dialogs.enqueue(jahr(QStringLiteral("2020")));
-        boxes.dialogs.enqueue(ok());
-        boxes.dialogs.enqueue(speichern(file));
+        pdfTo(boxes, file);
         switch (command) {
         case 0:
             form->acm_mitglieder_pdfExecute();
@@ -289,8 +226,7 @@ private slots:
             qobject_cast<Tf_child_form *>(form->mdi_area->subWindowList().value(0)->widget());
         QVERIFY(card);
         const QString file = m_dir.filePath(QStringLiteral("karte.pdf"));
-        boxes.dialogs.enqueue(ok());
-        boxes.dialogs.enqueue(speichern(file));
+        pdfTo(boxes, file);
         card->act_pdfExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(poppler::info(file).value(QStringLiteral("Pages")), QStringLiteral("2"));

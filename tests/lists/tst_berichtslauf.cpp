@@ -2,6 +2,7 @@
 // choice, the card as stored, and the runs' failures, read back from the PDF
 // written through pdf_main or printed onto Qt's PDF printer.
 
+#include "../kit/report/PdfDialogs.h"
 #include "../kit/report/Poppler.h"
 #include "DruckFixture.h"
 
@@ -9,7 +10,6 @@
 #include "data/Main_dm.h"
 #include "lists/KeyList.h"
 
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -18,21 +18,9 @@
 using kit::ui::mrCancel;
 using kit::ui::mrOk;
 using lists::KeyList;
+using pdfdialogs::pdfTo;
 
 namespace {
-
-// Answers pdf_main's option dialog with OK and its save dialog with path.
-void pdfTo(DialogRecorder &rec, const QString &path)
-{
-    rec.dialogs.enqueue([](QDialog &) { return int(mrOk); });
-    rec.dialogs.enqueue([path](QDialog &d) {
-        auto *dialog = qobject_cast<QFileDialog *>(&d);
-        if (!dialog)
-            return int(mrCancel);
-        dialog->selectFile(path);
-        return int(mrOk);
-    });
-}
 
 // Answers the print dialog with Qt's PDF printer writing to path.
 void printTo(DialogRecorder &rec, const QString &path)

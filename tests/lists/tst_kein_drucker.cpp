@@ -2,6 +2,7 @@
 // nothing; the PDF runs still work. The program sees no printer because its
 // CUPS server address leads nowhere.
 
+#include "../kit/report/PdfDialogs.h"
 #include "../kit/report/Poppler.h"
 #include "DruckFixture.h"
 
@@ -10,7 +11,6 @@
 #include "lists/KeyList.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPrinterInfo>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -80,11 +80,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("karte.pdf"));
         dm_main->pdf_main.setOpener([](const QString &) {});
-        fx.boxes->dialogs.enqueue([](QDialog &) { return int(kit::ui::mrOk); });
-        fx.boxes->dialogs.enqueue([file](QDialog &d) {
-            qobject_cast<QFileDialog *>(&d)->selectFile(file);
-            return int(kit::ui::mrOk);
-        });
+        pdfdialogs::pdfTo(*fx.boxes, file);
         QCOMPARE(db.print_karteikarte(fx.abel, true), 0);
         QVERIFY(fx.boxes->messages.isEmpty());
         QCOMPARE(poppler::info(file).value(QStringLiteral("Pages")), QStringLiteral("2"));

@@ -1,11 +1,33 @@
 #include "MemberDbFixture.h"
 #include "data/Db_zugriff.h"
+#include "lists/Export_data.h"
 #include "lists/KeyList.h"
 
 #include <QtTest>
 #include <climits>
 
+using lists::Export_data;
 using lists::KeyList;
+
+namespace {
+
+QList<const QStringList *> all(const Export_data &e)
+{
+    return {&e.stimme, &e.name,    &e.vorname,    &e.str_name, &e.haus_nr,     &e.adr_zusatz,
+            &e.plz,    &e.ortname, &e.nummer_art, &e.nummer,   &e.anrede_name, &e.ehrenmitglied};
+}
+
+// Row i as "voice group/name/number kind/number/honorary".
+QStringList rowsOf(const Export_data &e)
+{
+    QStringList out;
+    for (int i = 0; i < e.name.size(); ++i)
+        out << QStringList{e.stimme[i], e.name[i], e.nummer_art[i], e.nummer[i], e.ehrenmitglied[i]}
+                   .join('/');
+    return out;
+}
+
+} // namespace
 
 // The list reads on a small choir of their own. Anna sings in two groups and
 // has two numbers; Bernd (honorary) has no number; Clara has only an e-mail
@@ -17,30 +39,6 @@ class TestListQueries : public QObject
 
     MemberDbFixture fx{QStringLiteral("hv_list_queries")};
     Tdb_zugriff db;
-
-    struct Export
-    {
-        QStringList stimme, name, vorname, str_name, haus_nr, adr_zusatz, plz, ortname, nummer_art,
-            nummer, anrede, ehre;
-        int run(Tdb_zugriff &db, const KeyList &s, const KeyList &n, bool mit)
-        {
-            return db.get_export_data(s, n, mit, stimme, name, vorname, str_name, haus_nr,
-                                      adr_zusatz, plz, ortname, nummer_art, nummer, anrede, ehre);
-        }
-        QList<const QStringList *> all() const
-        {
-            return {&stimme, &name,    &vorname,    &str_name, &haus_nr, &adr_zusatz,
-                    &plz,    &ortname, &nummer_art, &nummer,   &anrede,  &ehre};
-        }
-        // Row i as "voice group/name/number kind/number/honorary".
-        QStringList rows() const
-        {
-            QStringList out;
-            for (int i = 0; i < name.size(); ++i)
-                out << QStringList{stimme[i], name[i], nummer_art[i], nummer[i], ehre[i]}.join('/');
-            return out;
-        }
-    };
 
     // One error box ending in the sentence, after the server's own text.
     bool failedWith(const QString &sentence)
@@ -149,32 +147,32 @@ void TestListQueries::exportData()
     QFETCH(KeyList, nummern);
     QFETCH(bool, mit);
     QFETCH(QStringList, rows);
-    Export e;
-    QCOMPARE(e.run(db, stimmen, nummern, mit), 0);
-    QStringList got = e.rows();
+    Export_data e;
+    QCOMPARE(e.read(db, stimmen, nummern, mit), 0);
+    QStringList got = rowsOf(e);
     // Rows equal in group, name and first name come in the server's order.
     if (QTest::currentDataTag() == QByteArray("two kinds: one row per number") && got.size() == 3 &&
         got[0].contains("Handy"))
         got.swapItemsAt(0, 1);
     QCOMPARE(got, rows);
-    for (const QStringList *l : e.all())
+    for (const QStringList *l : all(e))
         QCOMPARE(l->size(), rows.size());
 }
 
 void TestListQueries::exportRowValues()
 {
-    Export e;
+    Export_data e;
     e.name << QStringLiteral("vorher");
-    QCOMPARE(e.run(db, KeyList{4}, KeyList{1}, true), 0);
+    QCOMPARE(e.read(db, KeyList{4}, KeyList{1}, true), 0);
     // Appended behind what the list held; the other lists start empty.
     QCOMPARE(e.name, (QStringList{"vorher", "Berg", "Dorn"}));
     QCOMPARE(e.stimme.size(), 2);
     const int i = 1;
-    QCOMPARE(
-        (QStringList{e.stimme[i], e.vorname[i], e.str_name[i], e.haus_nr[i], e.adr_zusatz[i],
-                     e.plz[i], e.ortname[i], e.nummer_art[i], e.nummer[i], e.anrede[i], e.ehre[i]}),
-        (QStringList{"Bass", "Dieter", "Hauptstr.", "1", "c/o Zorn", "12345", "Hausen", "Telefon",
-                     "0711-4", "Herr", "ja"}));
+    QCOMPARE((QStringList{e.stimme[i], e.vorname[i], e.str_name[i], e.haus_nr[i], e.adr_zusatz[i],
+                          e.plz[i], e.ortname[i], e.nummer_art[i], e.nummer[i], e.anrede_name[i],
+                          e.ehrenmitglied[i]}),
+             (QStringList{"Bass", "Dieter", "Hauptstr.", "1", "c/o Zorn", "12345", "Hausen",
+                          "Telefon", "0711-4", "Herr", "ja"}));
 }
 
 void TestListQueries::geburtstage_data()
@@ -279,9 +277,9 @@ void TestListQueries::jahresstatistik()
 void TestListQueries::emptyResultsAppendNothing()
 {
     for (const KeyList &none : {KeyList{3}, KeyList{INT_MIN, 0, INT_MAX}}) {
-        Export e;
-        QCOMPARE(e.run(db, none, KeyList{1}, true), 0);
-        for (const QStringList *l : e.all())
+        Export_data e;
+        QCOMPARE(e.read(db, none, KeyList{1}, true), 0);
+        for (const QStringList *l : all(e))
             QVERIFY(l->isEmpty());
 
         QStringList a, b, c, d, f;
@@ -299,8 +297,8 @@ void TestListQueries::failures()
 {
     fx.exec(QStringLiteral("rename table ordnung to ordnung_weg"));
     QStringList a, b, c, d, f;
-    Export e;
-    QCOMPARE(e.run(db, KeyList{1}, KeyList{1}, true), -1);
+    Export_data e;
+    QCOMPARE(e.read(db, KeyList{1}, KeyList{1}, true), -1);
     QVERIFY(failedWith(
         QStringLiteral(" Die Daten für den Export können nicht aus der Datenbank gelesen werden")));
     QCOMPARE(db.list_geburtstage(KeyList{1}, true, a, b, c, d), -1);

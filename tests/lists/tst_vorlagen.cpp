@@ -16,23 +16,12 @@ using fixtures::countBands;
 using fixtures::findBand;
 using fixtures::findText;
 using fixtures::kToday;
+using fixtures::laidOut;
+using fixtures::near;
 
 namespace {
 
 constexpr double kMm = 0.01;
-
-bool near(double a, double b, double tolerance = kMm)
-{
-    return qAbs(a - b) < tolerance;
-}
-
-Document laidOut(const Report &report, const Datasets &data)
-{
-    std::optional<Document> doc = layout(report, data, kToday);
-    if (!doc)
-        qFatal("layout stopped");
-    return *doc;
-}
 
 Dataset rows(const QString &name, const QStringList &fields, int count)
 {
@@ -126,14 +115,6 @@ class TestVorlagen : public QObject
         return path;
     }
 
-    void verifyFontsEmbedded(const QString &path)
-    {
-        const QList<poppler::FontLine> fonts = poppler::fonts(path);
-        QVERIFY(!fonts.isEmpty());
-        for (const poppler::FontLine &font : fonts)
-            QVERIFY2(font.embedded, qPrintable(font.name));
-    }
-
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -181,13 +162,14 @@ private slots:
         const PlacedText *heading = findText(doc, group, &page);
         QVERIFY(heading);
         QCOMPARE(page, groupPage);
-        QVERIFY2(near(heading->rect.top(), groupTop + 1),
+        QVERIFY2(near(heading->rect.top(), groupTop + 1, kMm),
                  qPrintable(QString::number(heading->rect.top())));
         QVERIFY(heading->font.bold);
         const PlacedBand *band = findBand(doc, fdb_mitglied, row, &page);
         QVERIFY(band);
         QCOMPARE(page, rowPage);
-        QVERIFY2(near(band->rect.top(), rowTop), qPrintable(QString::number(band->rect.top())));
+        QVERIFY2(near(band->rect.top(), rowTop, kMm),
+                 qPrintable(QString::number(band->rect.top())));
         // Headings only for groups with members; the title once.
         QCOMPARE(countBands(doc, QStringLiteral("MasterData1")),
                  int(std::count_if(counts.begin(), counts.end(), [](int n) { return n > 0; })));
@@ -220,7 +202,7 @@ private slots:
                               "M0_0 Vorname Hauptstraße 1 64711 Erbach 06062 0 E",
                               "M0_1 Vorname Hauptstraße 2 64711 Erbach 06062 1 E", "Stimme1",
                               "M1_0 Vorname Hauptstraße 1 64711 Erbach 06062 0 E"}));
-        verifyFontsEmbedded(path);
+        poppler::verifyFontsEmbedded(poppler::fonts(path));
     }
 
     // --- labels ---------------------------------------------------------
@@ -303,12 +285,12 @@ private slots:
 
         // The sections below the lists keep their places.
         const PlacedText *extra = findText(doc, QStringLiteral("Zusatzinformationen"));
-        QVERIFY(extra && near(extra->rect.top(), 123));
+        QVERIFY(extra && near(extra->rect.top(), 123, kMm));
         const PlacedText *board = findText(doc, QStringLiteral("Vorstand"));
-        QVERIFY(board && near(board->rect.top(), 254));
+        QVERIFY(board && near(board->rect.top(), 254, kMm));
         QCOMPARE(doc.pages[0].lines.size(), 5);
-        QVERIFY(near(doc.pages[0].lines[0].from.y(), 47));
-        QVERIFY(near(doc.pages[0].lines[4].from.y(), 252));
+        QVERIFY(near(doc.pages[0].lines[0].from.y(), 47, kMm));
+        QVERIFY(near(doc.pages[0].lines[4].from.y(), 252, kMm));
 
         const Page &front = report.pages.first();
         const QList<int> counts{kategorien, telefone, choere, ehrungen, vorstaende};
@@ -333,7 +315,7 @@ private slots:
             }
             if (counts[f] > places) {
                 QVERIFY2(more, qPrintable(mark));
-                QVERIFY(near(more->rect.top(), onPaper.top() + shown * frame.band.height));
+                QVERIFY(near(more->rect.top(), onPaper.top() + shown * frame.band.height, kMm));
             } else if (counts[f] > 0) {
                 QVERIFY(!more);
                 QVERIFY(findText(doc, QStringLiteral("%1-%2")
@@ -347,22 +329,22 @@ private slots:
     {
         const Document doc = laidOut(frp_person(), cardData({1, 1, 1, 1, 1}));
         const PlacedText *date = findText(doc, QStringLiteral("05.03.2024"));
-        QVERIFY(date && near(date->rect.left(), 166));
+        QVERIFY(date && near(date->rect.left(), 166, kMm));
         QVERIFY(findText(doc, QStringLiteral("17")));
         QVERIFY(findText(doc, QStringLiteral("Lindenweg 3a")));
         QVERIFY(findText(doc, QStringLiteral("64711 Erbach")));
         const PlacedText *born = findText(doc, QStringLiteral("01.03.1950"));
-        QVERIFY(born && near(born->rect.top(), 129) && near(born->rect.left(), 42));
+        QVERIFY(born && near(born->rect.top(), 129, kMm) && near(born->rect.left(), 42, kMm));
         const PlacedText *label = findText(doc, QStringLiteral("Geburtsdatum"));
-        QVERIFY(label && near(label->rect.top(), 130) && label->font.color == grey());
+        QVERIFY(label && near(label->rect.top(), 130, kMm) && label->font.color == grey());
         const PlacedText *title = findText(doc, QStringLiteral("Mitgliederkarteikarte"));
         QVERIFY(title && title->font.pointSize == 20 && title->font.bold);
         const PlacedText *phone = findText(doc, QStringLiteral("nummer-0"));
-        QVERIFY(phone && near(phone->rect.left(), 40) && near(phone->rect.top(), 89));
+        QVERIFY(phone && near(phone->rect.left(), 40, kMm) && near(phone->rect.top(), 89, kMm));
         const PlacedText *kind = findText(doc, QStringLiteral("art_nummer-0"));
         QVERIFY(kind && kind->font.color == grey());
         const PlacedText *chor = findText(doc, QStringLiteral("CHOR_NAME-0"));
-        QVERIFY(chor && near(chor->rect.left(), 80) && near(chor->rect.top(), 170));
+        QVERIFY(chor && near(chor->rect.left(), 80, kMm) && near(chor->rect.top(), 170, kMm));
         int dashes = 0;
         for (const PlacedText &t : doc.pages[0].texts)
             dashes += t.text == QLatin1String("-") ? 1 : 0;
@@ -395,7 +377,7 @@ private slots:
         // What does not fit is left out, and the page says so.
         QVERIFY(!last);
         QVERIFY(cutMark);
-        verifyFontsEmbedded(path);
+        poppler::verifyFontsEmbedded(poppler::fonts(path));
     }
 
     void karteikarteMarkupBleibtText()
@@ -441,9 +423,11 @@ private slots:
         const PlacedBand *band = findBand(doc, fdb_geburtstag, row, &page);
         QVERIFY(band);
         QCOMPARE(page, rowPage);
-        QVERIFY2(near(band->rect.top(), rowTop), qPrintable(QString::number(band->rect.top())));
+        QVERIFY2(near(band->rect.top(), rowTop, kMm),
+                 qPrintable(QString::number(band->rect.top())));
         const PlacedText *title = findText(doc, QStringLiteral("Geburtstagsliste"), &page);
-        QVERIFY(title && page == 0 && near(title->rect.top(), 13) && title->font.pointSize == 16);
+        QVERIFY(title && page == 0 && near(title->rect.top(), 13, kMm) &&
+                title->font.pointSize == 16);
         QVERIFY(findText(doc, QStringLiteral(" 01. Januar 1950")));
     }
 
@@ -474,9 +458,11 @@ private slots:
         const PlacedBand *band = findBand(doc, fdb_statistik, row, &page);
         QVERIFY(band);
         QCOMPARE(page, rowPage);
-        QVERIFY2(near(band->rect.top(), rowTop), qPrintable(QString::number(band->rect.top())));
+        QVERIFY2(near(band->rect.top(), rowTop, kMm),
+                 qPrintable(QString::number(band->rect.top())));
         const PlacedText *title = findText(doc, QStringLiteral("Mitgliederjahre"), &page);
-        QVERIFY(title && page == 0 && near(title->rect.left(), 9) && near(title->rect.top(), 14));
+        QVERIFY(title && page == 0 && near(title->rect.left(), 9, kMm) &&
+                near(title->rect.top(), 14, kMm));
     }
 
     void statistikAlsPdf()
@@ -486,7 +472,7 @@ private slots:
                  (QStringList{"Mitgliederjahre", "Name Mitgliedschaft in Mitglied im Summe",
                               "anderen Vereinen Verein", "Name0 Vorname 3 20 23",
                               "Name1 Vorname 3 20 23"}));
-        verifyFontsEmbedded(path);
+        poppler::verifyFontsEmbedded(poppler::fonts(path));
     }
 
     void leereListenNurTitel_data()

@@ -59,6 +59,14 @@ inline QList<FontLine> fonts(const QString &path)
     return out;
 }
 
+// The file names at least one font, and embeds every one it names.
+inline void verifyFontsEmbedded(const QList<FontLine> &fonts)
+{
+    QVERIFY(!fonts.isEmpty());
+    for (const FontLine &font : fonts)
+        QVERIFY2(font.embedded, qPrintable(font.name));
+}
+
 inline QString layoutText(const QString &path)
 {
     return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});

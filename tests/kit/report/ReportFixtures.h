@@ -222,6 +222,21 @@ inline Datasets cardRows(int kategorien, int telefone, int vorstaende)
 
 // --- looking things up in laid-out pages --------------------------------
 
+// The report laid out on kToday; a layout that stops ends the test program.
+inline Document laidOut(const Report &report, const Datasets &data)
+{
+    std::optional<Document> doc = layout(report, data, kToday);
+    if (!doc)
+        qFatal("layout stopped");
+    return *doc;
+}
+
+// Places in millimetres, equal to within the tolerance.
+inline bool near(double a, double b, double tolerance)
+{
+    return qAbs(a - b) < tolerance;
+}
+
 inline const PlacedBand *findBand(const Document &doc, const QString &dataset, int row,
                                   int *page = nullptr)
 {

@@ -13,19 +13,6 @@ namespace {
 
 constexpr double kMm = 0.1;
 
-bool near(double a, double b)
-{
-    return qAbs(a - b) < kMm;
-}
-
-Document laidOut(const Report &report, const Datasets &data)
-{
-    std::optional<Document> doc = layout(report, data, kToday);
-    if (!doc)
-        qFatal("layout stopped without progress");
-    return *doc;
-}
-
 class StopAfter : public Progress
 {
 public:
@@ -92,19 +79,20 @@ private slots:
         QVERIFY(band);
         QCOMPARE(onPage, page);
         QCOMPARE(band->column, column);
-        QVERIFY2(near(band->rect.left(), left), qPrintable(QString::number(band->rect.left())));
-        QVERIFY2(near(band->rect.top(), top), qPrintable(QString::number(band->rect.top())));
-        QVERIFY(near(band->rect.width(), 63.3));
+        QVERIFY2(near(band->rect.left(), left, kMm),
+                 qPrintable(QString::number(band->rect.left())));
+        QVERIFY2(near(band->rect.top(), top, kMm), qPrintable(QString::number(band->rect.top())));
+        QVERIFY(near(band->rect.width(), 63.3, kMm));
 
         // The label's lines sit 5 mm in, at their own heights.
         const PlacedText *name = findText(doc, QStringLiteral("Name%1").arg(row));
         const PlacedText *town = findText(doc, QStringLiteral("64711 Erbach"));
         QVERIFY(name && town);
-        QVERIFY(near(name->rect.left(), left + 5));
-        QVERIFY(near(name->rect.top(), top + 6));
-        QVERIFY(near(name->rect.width(), 54));
+        QVERIFY(near(name->rect.left(), left + 5, kMm));
+        QVERIFY(near(name->rect.top(), top + 6, kMm));
+        QVERIFY(near(name->rect.width(), 54, kMm));
         const PlacedText *street = findText(doc, QStringLiteral("Weg %1").arg(row));
-        QVERIFY(street && near(street->rect.top(), top + 15.5));
+        QVERIFY(street && near(street->rect.top(), top + 15.5, kMm));
     }
 
     void addressGroups_data()
@@ -142,7 +130,8 @@ private slots:
         QCOMPARE(printed, groups);
         QCOMPARE(printedTops.size(), tops.size());
         for (int i = 0; i < tops.size(); ++i)
-            QVERIFY2(near(printedTops[i], tops[i]), qPrintable(QString::number(printedTops[i])));
+            QVERIFY2(near(printedTops[i], tops[i], kMm),
+                     qPrintable(QString::number(printedTops[i])));
         QCOMPARE(countBands(doc, QStringLiteral("Luecke")), groups.size());
         // Nothing of a left-out group is printed, not even its name.
         for (int g = 0; g < members.size(); ++g) {
@@ -152,7 +141,7 @@ private slots:
         // Title and date always, also without any group.
         const PlacedText *date = findText(doc, QStringLiteral("05. März 2024"));
         QVERIFY(date && findText(doc, QStringLiteral("Adressliste")));
-        QVERIFY(near(date->rect.left(), 134) && near(date->rect.top(), 10));
+        QVERIFY(near(date->rect.left(), 134, kMm) && near(date->rect.top(), 10, kMm));
     }
 
     void addressMembersUnderTheirGroup()
@@ -170,7 +159,8 @@ private slots:
         QCOMPARE(order, QStringList({"G0", "m0", "m1", "G2", "m2", "m3", "m4"}));
         const PlacedText *street = findText(doc, QStringLiteral("Hauptstraße 2"));
         QVERIFY(street);
-        QVERIFY(near(street->rect.left(), 10 + 66) && near(street->rect.top(), 26 + 6 + 1));
+        QVERIFY(near(street->rect.left(), 10 + 66, kMm) &&
+                near(street->rect.top(), 26 + 6 + 1, kMm));
         QVERIFY(findText(doc, QStringLiteral("64711 Erbach")));
     }
 
@@ -203,7 +193,7 @@ private slots:
         const PlacedBand *band = findBand(doc, dataset, row, &onPage);
         QVERIFY(band);
         QCOMPARE(onPage, page);
-        QVERIFY2(near(band->rect.top(), top), qPrintable(QString::number(band->rect.top())));
+        QVERIFY2(near(band->rect.top(), top, kMm), qPrintable(QString::number(band->rect.top())));
         // The title belongs to the first page only.
         for (int p = 1; p < doc.pages.size(); ++p) {
             for (const PlacedText &t : doc.pages[p].texts)
@@ -240,13 +230,13 @@ private slots:
             const PlacedBand &header = doc.pages.first().bands.at(1);
             QCOMPARE(header.name, QStringLiteral("Kopf"));
             // The title lying on the page does not push the bands down.
-            QVERIFY(near(header.rect.top(), 18));
+            QVERIFY(near(header.rect.top(), 18, kMm));
         }
         int titlePage = -1;
         const PlacedText *title = findText(doc, QStringLiteral("Geburtstagsliste"), &titlePage);
         QVERIFY(title);
         QCOMPARE(titlePage, 0);
-        QVERIFY(near(title->rect.left(), 10) && near(title->rect.top(), 13));
+        QVERIFY(near(title->rect.left(), 10, kMm) && near(title->rect.top(), 13, kMm));
         QCOMPARE(title->font.pointSize, 16.0);
         QVERIFY(title->font.bold);
 
@@ -256,7 +246,8 @@ private slots:
                 findBand(doc, QStringLiteral("frxDBDatasetGeburtstag"), row, &onPage);
             QVERIFY(band);
             QCOMPARE(onPage, page);
-            QVERIFY2(near(band->rect.top(), top), qPrintable(QString::number(band->rect.top())));
+            QVERIFY2(near(band->rect.top(), top, kMm),
+                     qPrintable(QString::number(band->rect.top())));
         }
     }
 
@@ -319,13 +310,13 @@ private slots:
         QCOMPARE(doc.pages.last().name, QStringLiteral("bemerkungen"));
 
         QVERIFY(!front.lines.isEmpty());
-        QVERIFY2(near(front.lines.first().from.y(), lineTop),
+        QVERIFY2(near(front.lines.first().from.y(), lineTop, kMm),
                  qPrintable(QString::number(front.lines.first().from.y())));
         const PlacedText *extra = findText(doc, QStringLiteral("Zusatzinformationen"));
-        QVERIFY(extra && near(extra->rect.top(), extraTop));
+        QVERIFY(extra && near(extra->rect.top(), extraTop, kMm));
         // Beside the frame: stays where it is.
         const PlacedText *heading = findText(doc, QStringLiteral("Kategorie"));
-        QVERIFY(heading && near(heading->rect.top(), 25));
+        QVERIFY(heading && near(heading->rect.top(), 25, kMm));
 
         // Every row of every frame is printed once.
         QCOMPARE(countBands(doc, QStringLiteral("kategorie")), kategorien);
@@ -336,7 +327,8 @@ private slots:
             const PlacedBand *band = findBand(doc, dataset, row, &onPage);
             QVERIFY(band);
             QCOMPARE(onPage, page);
-            QVERIFY2(near(band->rect.top(), top), qPrintable(QString::number(band->rect.top())));
+            QVERIFY2(near(band->rect.top(), top, kMm),
+                     qPrintable(QString::number(band->rect.top())));
         }
         // Nothing runs over the printable area.
         for (const PlacedPage &p : doc.pages) {
@@ -369,7 +361,7 @@ private slots:
         const Document doc = laidOut(report, cardRows(rows, 0, 0));
         QCOMPARE(countBands(doc, QStringLiteral("kategorie")), shown);
         // What lies below the frame stays where it is.
-        QVERIFY(near(doc.pages.first().lines.first().from.y(), 47));
+        QVERIFY(near(doc.pages.first().lines.first().from.y(), 47, kMm));
         QCOMPARE(doc.pages.size(), 2);
         const PlacedText *more = mark.isEmpty() ? nullptr : findText(doc, mark);
         QCOMPARE(more != nullptr, !mark.isEmpty());
@@ -388,7 +380,8 @@ private slots:
         const PlacedText *label = findText(doc, QStringLiteral("Strasse Nr."));
         QVERIFY(label && label->font.color == QColor(128, 128, 128));
         const PlacedText *phone = findText(doc, QStringLiteral("nummer-0"));
-        QVERIFY(phone && near(phone->rect.left(), 10 + 2 + 28) && near(phone->rect.top(), 89));
+        QVERIFY(phone && near(phone->rect.left(), 10 + 2 + 28, kMm) &&
+                near(phone->rect.top(), 89, kMm));
 
         int page = -1;
         const PlacedText *remark = findText(doc, QStringLiteral("Singt seit 1990 im Chor."), &page);

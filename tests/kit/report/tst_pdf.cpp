@@ -103,10 +103,9 @@ private slots:
     {
         const QString path = write(addressList(), addressRows({3}));
         const QList<poppler::FontLine> fonts = poppler::fonts(path);
-        QVERIFY(!fonts.isEmpty());
+        poppler::verifyFontsEmbedded(fonts);
         bool bold = false;
         for (const poppler::FontLine &f : fonts) {
-            QVERIFY2(f.embedded, qPrintable(f.name));
             QVERIFY2(f.name.contains(QLatin1String("Arial")) ||
                          f.name.contains(QLatin1String("LiberationSans")),
                      qPrintable(f.name));

@@ -2,74 +2,20 @@
 // written file's document information.
 
 #include "DialogRecorder.h"
+#include "PdfDialogs.h"
 #include "Poppler.h"
 #include "ReportFixtures.h"
 
 #include "kit/report/PdfExport.h"
 
-#include <QCheckBox>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kit::report;
 using namespace kit::ui;
 using namespace fixtures;
-
-namespace {
-
-struct OptionsSeen
-{
-    QString title;
-    bool open = false;
-    bool all = false;
-};
-
-// Answers the option dialog: notes what it offered, then sets what is given.
-std::function<int(QDialog &)> options(OptionsSeen *seen = nullptr, const QString &title = {},
-                                      const QString &pages = {}, int open = -1)
-{
-    return [=](QDialog &d) {
-        auto *title_ = d.findChild<QLineEdit *>(QStringLiteral("edt_titel"));
-        auto *open_ = d.findChild<QCheckBox *>(QStringLiteral("chk_oeffnen"));
-        auto *all = d.findChild<QRadioButton *>(QStringLiteral("rbt_alle"));
-        if (!title_ || !open_ || !all)
-            return int(mrCancel);
-        if (seen)
-            *seen = {title_->text(), open_->isChecked(), all->isChecked()};
-        if (!title.isNull())
-            title_->setText(title);
-        if (!pages.isNull()) {
-            d.findChild<QRadioButton *>(QStringLiteral("rbt_seiten"))->setChecked(true);
-            d.findChild<QLineEdit *>(QStringLiteral("edt_seiten"))->setText(pages);
-        }
-        if (open >= 0)
-            open_->setChecked(open == 1);
-        return int(mrOk);
-    };
-}
-
-// Answers the save dialog with a path; notes the name it offered.
-std::function<int(QDialog &)> saveAs(const QString &path, QString *offered = nullptr)
-{
-    return [=](QDialog &d) {
-        auto *dialog = qobject_cast<QFileDialog *>(&d);
-        if (!dialog)
-            return int(mrCancel);
-        if (offered) {
-            const QString name = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
-            *offered = QDir(dialog->directory().absolutePath()).filePath(name);
-        }
-        if (path.isEmpty())
-            return int(mrCancel);
-        dialog->selectFile(path);
-        return int(mrOk);
-    };
-}
-
-} // namespace
+using namespace pdfdialogs;
 
 class TestPdfExport : public QObject
 {
