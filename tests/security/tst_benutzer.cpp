@@ -111,22 +111,6 @@ class BenutzerTest : public QObject
     MemberDbFixture f{kDb};
     Tdb_zugriff db;
 
-    // One error box whose text ends in the sentence; its text.
-    QString failedWith(const QString &sentence)
-    {
-        const QList<kit::ui::Message> m = f.boxes->messages;
-        f.boxes->clear();
-        if (m.size() != 1) {
-            qWarning("expected one box, got %d", int(m.size()));
-            return QString();
-        }
-        if (m.first().type != kit::ui::MsgType::Error || !m.first().text.endsWith(sentence)) {
-            qWarning("box: %s", qPrintable(m.first().text));
-            return QString();
-        }
-        return m.first().text;
-    }
-
 private slots:
     void initTestCase() { f.create(); }
 
@@ -207,7 +191,7 @@ private slots:
         v.vorname = name.left(80);
         if (!refusal.isEmpty()) {
             QCOMPARE(create(db, name, v), -1);
-            const QString box = failedWith(" Neuer Benutzer konnte nicht angelegt werden");
+            const QString box = f.failedBox(" Neuer Benutzer konnte nicht angelegt werden");
             QVERIFY2(box.contains(refusal), qPrintable(box));
             QCOMPARE(accounts(name), 0);
             QCOMPARE(accounts(QString()), anonymous);
@@ -249,7 +233,7 @@ private slots:
         Values v;
         v.rolle = rolle;
         QCOMPARE(create(db, "hvbrolle", v), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden")
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden")
                     .contains("bietet der Server nicht an"));
         QCOMPARE(accounts("hvbrolle"), 0);
         QCOMPARE(untouched(), before);
@@ -344,7 +328,7 @@ private slots:
 
         // An account that exists already.
         QCOMPARE(create(db, "hvbdoppelt"), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden")
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden")
                     .contains("CREATE USER failed"));
         QVERIFY(logsIn("hvbdoppelt", "Geheim-1"));
 
@@ -352,23 +336,23 @@ private slots:
         Values lang;
         lang.vorname = QString(81, 'x');
         QCOMPARE(create(db, "hvbzulang", lang), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden").contains("vorname"));
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("vorname"));
         QCOMPARE(accounts("hvbzulang"), 0);
         QCOMPARE(adminValue("select count(*) from rolle where name = 'HVBZULANG'"), "0");
 
         // Changing, locking and dropping an account that does not exist.
         QCOMPARE(alter(db, "hvbniemand", Values()), -1);
-        QVERIFY(!failedWith(" Der Benutzer konnte nicht geändert werden").isEmpty());
+        QVERIFY(f.failedWith(" Der Benutzer konnte nicht geändert werden"));
         QCOMPARE(db.set_user_active("hvbniemand", false), -1);
-        QVERIFY(!failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden").isEmpty());
+        QVERIFY(f.failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden"));
         f.exec("insert into rolle values ('HVBNIEMAND', 'LESEN')");
         QCOMPARE(db.drop_user("hvbniemand"), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht gelöscht werden").contains("DROP USER failed"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("DROP USER failed"));
         // The right stays while the drop failed.
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBNIEMAND'"), "LESEN");
         f.exec("delete from rolle where name = 'HVBNIEMAND'");
         QCOMPARE(db.drop_user(""), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht gelöscht werden").startsWith("Der Benutzername"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").startsWith("Der Benutzername"));
 
         int uid = 5, gid = 5;
         char active = 'x';
@@ -376,7 +360,7 @@ private slots:
         QCOMPARE(
             db.get_user("hvbniemand", uid, gid, active, s[0], s[1], s[2], s[3], s[4], s[5], s[6]),
             -1);
-        QCOMPARE(failedWith(" Benutzerdaten können nicht gelesen werden"),
+        QCOMPARE(f.failedBox(" Benutzerdaten können nicht gelesen werden"),
                  QStringLiteral("Fehler bei Bereichsprüfung Benutzerdaten können nicht gelesen "
                                 "werden"));
         QCOMPARE(uid, 0);
@@ -440,7 +424,7 @@ private slots:
         f.stop();
         f.start(QStringLiteral("SCHREIBEN"));
         QCOMPARE(db.sync_rollen(), -1);
-        QVERIFY(failedWith(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
+        QVERIFY(f.failedBox(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
                     .contains("denied"));
         QVERIFY(grantsOf("hvbohne").contains("SET DEFAULT ROLE `SCHREIBEN`"));
         f.stop();
@@ -456,16 +440,16 @@ private slots:
         const QString before = untouched();
 
         QCOMPARE(create(db, "hvbfremd", Values{.rolle = QStringLiteral("LESEN")}), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden").contains("denied"));
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("denied"));
         QCOMPARE(accounts("hvbfremd"), 0);
         QCOMPARE(adminValue("select count(*) from benutzer where konto = 'hvbfremd'"), "0");
         QCOMPARE(adminValue("select count(*) from rolle where name = 'HVBFREMD'"), "0");
 
         QCOMPARE(db.set_user_active("hvbopfer", false), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden")
+        QVERIFY(f.failedBox(" Benutzer kann nicht aktiviert oder deaktiviert werden")
                     .contains("denied"));
         QCOMPARE(db.drop_user("hvbopfer"), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht gelöscht werden").contains("denied"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("denied"));
         QVERIFY(logsIn("hvbopfer", "Geheim-1"));
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBOPFER'"), "SCHREIBEN");
         QCOMPARE(untouched(), before);
