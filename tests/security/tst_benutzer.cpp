@@ -71,11 +71,6 @@ QString untouched()
                                                      "'HVB%'"));
 }
 
-bool logsIn(const QString &name, const QString &password)
-{
-    return testdb::clientAs(name, password, kDb, QStringLiteral("select 1")).exitCode == 0;
-}
-
 struct Values
 {
     QString password = QStringLiteral("Geheim-1");
@@ -206,7 +201,7 @@ private slots:
             name);
         QCOMPARE(adminValue("select recht from rolle where name = ?", {name.toUpper()}),
                  QStringLiteral("SCHREIBEN"));
-        QVERIFY(logsIn(name, password));
+        QVERIFY(testdb::logsIn(kDb, name, password));
         QCOMPARE(untouched(), before);
 
         QCOMPARE(db.drop_user(name), 0);
@@ -277,7 +272,7 @@ private slots:
         QCOMPARE(activeInList(), QStringLiteral("0SCHREIBEN%78JörgÄbelsysChor"));
 
         QCOMPARE(db.set_user_active("hvbsperre", true), 0);
-        QVERIFY(logsIn("hvbsperre", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbsperre", "Geheim-1"));
         QCOMPARE(activeInList(), QStringLiteral("1SCHREIBEN%78JörgÄbelsysChor"));
         QVERIFY(f.boxes->messages.isEmpty());
         QCOMPARE(db.drop_user("hvbsperre"), 0);
@@ -291,7 +286,7 @@ private slots:
         v.rolle = QStringLiteral("LESEN");
         v.nachname = QStringLiteral("Neu");
         QCOMPARE(alter(db, "hvbaendern", v), 0);
-        QVERIFY(logsIn("hvbaendern", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbaendern", "Geheim-1"));
         const QString grants = grantsOf("hvbaendern");
         QVERIFY2(grants.contains("SET DEFAULT ROLE `LESEN`"), qPrintable(grants));
         QVERIFY2(!grants.contains("SCHREIBEN"), qPrintable(grants));
@@ -303,8 +298,8 @@ private slots:
 
         v.password = QStringLiteral("Anders-2");
         QCOMPARE(alter(db, "hvbaendern", v), 0);
-        QVERIFY(logsIn("hvbaendern", "Anders-2"));
-        QVERIFY(!logsIn("hvbaendern", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbaendern", "Anders-2"));
+        QVERIFY(!testdb::logsIn(kDb, "hvbaendern", "Geheim-1"));
 
         int uid = -1, gid = -1;
         char active = 0;
@@ -330,7 +325,7 @@ private slots:
         QCOMPARE(create(db, "hvbdoppelt"), -1);
         QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden")
                     .contains("CREATE USER failed"));
-        QVERIFY(logsIn("hvbdoppelt", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbdoppelt", "Geheim-1"));
 
         // Its descriptive row cannot be written: the account goes again.
         Values lang;
@@ -450,7 +445,7 @@ private slots:
                     .contains("denied"));
         QCOMPARE(db.drop_user("hvbopfer"), -1);
         QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("denied"));
-        QVERIFY(logsIn("hvbopfer", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbopfer", "Geheim-1"));
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBOPFER'"), "SCHREIBEN");
         QCOMPARE(untouched(), before);
 

@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(f.boxes->texts(), QStringList{"Benutzer wurde erfolgreich angelegt"});
         f.boxes->clear();
         QCOMPARE(gridRows(d.stg_user), QStringList{"12|hvlneu|1||0||||Neumann|SCHREIBEN|%"});
-        QVERIFY(testdb::clientAs("hvlneu", "Neu-1", kDb, "select 1").exitCode == 0);
+        QVERIFY(testdb::logsIn(kDb, "hvlneu", "Neu-1"));
 
         // Creating it again: the server's refusal, no success message.
         f.boxes->dialogs.enqueue([](QDialog &dlg) {
@@ -247,12 +247,12 @@ private slots:
         f.boxes->clear();
         QCOMPARE(column(d.stg_user, 8), QStringList{"Altmann"});
         QCOMPARE(column(d.stg_user, 9), QStringList{"LESEN"});
-        QVERIFY(testdb::clientAs("hvlneu", "Neu-1", kDb, "select 1").exitCode == 0);
+        QVERIFY(testdb::logsIn(kDb, "hvlneu", "Neu-1"));
 
         // Deactivate and activate.
         d.mnu_inaktiv->trigger();
         QCOMPARE(column(d.stg_user, 2), QStringList{"0"});
-        QVERIFY(testdb::clientAs("hvlneu", "Neu-1", kDb, "select 1").exitCode != 0);
+        QVERIFY(!testdb::logsIn(kDb, "hvlneu", "Neu-1"));
         d.mnu_aktiv->trigger();
         QCOMPARE(column(d.stg_user, 2), QStringList{"1"});
         QVERIFY(f.boxes->messages.isEmpty());
