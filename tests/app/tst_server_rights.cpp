@@ -51,11 +51,7 @@ QString fingerprint()
     return allValues(kDb, QStringLiteral("checksum table person, telefon, ordnung, stimme, nummer, "
                                          "anrede, rolle, strasse, ort")) +
            '|' + allValues(kOther, QStringLiteral("checksum table konto")) + '|' +
-           allValues(kDb, QStringLiteral("select user, host, priv from mysql.global_priv where "
-                                         "user in ('root', 'hv_admin', 'leser', 'schreiber', "
-                                         "'verwalter', 'LESEN', 'SCHREIBEN', 'ERWEITERT') "
-                                         "order by user, host")) +
-           '|' +
+           testdb::serverAccountRows().join(',') + '|' +
            allValues(kDb, QStringLiteral("select count(*) from mysql.db where db like 'mysql%'")) +
            '|' +
            allValues(kDb, QStringLiteral("select count(*) from information_schema.tables where "

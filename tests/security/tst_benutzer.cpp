@@ -59,16 +59,9 @@ QString grantsOf(const QString &name, const QString &host = QStringLiteral("%"))
 // The accounts and rows no operation here may touch.
 QString untouched()
 {
-    QSqlQuery q(testdb::adminConnection(kDb));
-    q.exec(QStringLiteral("select User, Host, Priv from mysql.global_priv where User in ('root', "
-                          "'hv_admin', 'leser', 'schreiber', 'verwalter', '', 'LESEN', "
-                          "'SCHREIBEN', 'ERWEITERT') order by User, Host"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
-    return out.join('|') + adminValue(QStringLiteral("select group_concat(name, recht order by "
-                                                     "name) from rolle where name not like "
-                                                     "'HVB%'"));
+    return testdb::serverAccountRows(true).join('|') +
+           adminValue(QStringLiteral("select group_concat(name, recht order by name) from rolle "
+                                     "where name not like 'HVB%'"));
 }
 
 struct Values
