@@ -79,15 +79,6 @@ class DlgTabelleTest : public QObject
     static DbGrid *gridOf(QDialog &d) { return d.findChild<DbGrid *>(); }
     static DbNavigator *navOf(QDialog &d) { return d.findChild<DbNavigator *>(); }
 
-    // The first visible column of the grid, top to bottom.
-    static QStringList shown(DbGrid *grid, int col)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << grid->model()->index(r, col).data().toString();
-        return out;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -253,7 +244,7 @@ private slots:
         DbGrid *grid = gridOf(*d);
         QVERIFY(grid->isColumnHidden(0));
         QVERIFY(!grid->isColumnHidden(1));
-        QCOMPARE(shown(grid, k.gridColumn), rows);
+        QCOMPARE(gridColumn(grid, k.gridColumn), rows);
         QCOMPARE(grid->currentIndex().row(), 0);
         d->done(QDialog::Rejected);
     }
@@ -523,7 +514,8 @@ private slots:
         d.done(QDialog::Rejected);
         exec("insert into ort (PLZ, ORTNAME) values (64739, 'Höchst')");
         d.show();
-        QCOMPARE(shown(d.grid(), 2), (QStringList{"Erbach", "Michelstadt", "Bad König", "Höchst"}));
+        QCOMPARE(gridColumn(d.grid(), 2),
+                 (QStringList{"Erbach", "Michelstadt", "Bad König", "Höchst"}));
         QCOMPARE(d.table().currentRow(), 0);
         QCOMPARE(d.grid()->currentIndex().row(), 0);
         QVERIFY(d.grid()->isColumnHidden(0));
