@@ -76,9 +76,6 @@ class DlgTabelleTest : public QObject
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
-    static DbGrid *gridOf(QDialog &d) { return d.findChild<DbGrid *>(); }
-    static DbNavigator *navOf(QDialog &d) { return d.findChild<DbNavigator *>(); }
-
 private slots:
     void initTestCase()
     {
@@ -179,7 +176,7 @@ private slots:
         QCOMPARE(hintOf(help), QStringLiteral("Hilfe|Hilfe aufrufen"));
         QCOMPARE(helpContextOf(help), helpContext);
         // Help asked in the street editor's grid is about the grid.
-        QCOMPARE(helpContextOf(gridOf(*d)), kind == "strasse" ? 10 : helpContext);
+        QCOMPARE(helpContextOf(d->grid()), kind == "strasse" ? 10 : helpContext);
         QVERIFY(d->windowFlags().testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }
@@ -241,7 +238,7 @@ private slots:
             rows = column(QStringLiteral("select %1 from %2").arg(k.column, k.table));
         auto d = make(kind);
         d->show();
-        DbGrid *grid = gridOf(*d);
+        DbGrid *grid = d->grid();
         QVERIFY(grid->isColumnHidden(0));
         QVERIFY(!grid->isColumnHidden(1));
         QCOMPARE(gridColumn(grid, k.gridColumn), rows);
@@ -260,8 +257,8 @@ private slots:
         DialogRecorder boxes;
         auto d = make(kind);
         d->show();
-        DbGrid *grid = gridOf(*d);
-        DbNavigator *nav = navOf(*d);
+        DbGrid *grid = d->grid();
+        DbNavigator *nav = d->navigator();
         kit::db::Table &t = d->table();
 
         nav->btnClick(DbNavigator::Insert);
@@ -307,11 +304,11 @@ private slots:
         auto d = make(kind);
         d->show();
         kit::db::Table &t = d->table();
-        navOf(*d)->btnClick(DbNavigator::Insert);
-        emit gridOf(*d)->colEnter();
+        d->navigator()->btnClick(DbNavigator::Insert);
+        emit d->grid()->colEnter();
         QCOMPARE(t.fieldValue(0).toString(), key);
         QCOMPARE(t.state(), State::Insert);
-        navOf(*d)->btnClick(DbNavigator::Cancel);
+        d->navigator()->btnClick(DbNavigator::Cancel);
         d->done(QDialog::Rejected);
     }
 
@@ -386,13 +383,9 @@ private slots:
         DialogRecorder boxes;
         auto d = make(kind);
         d->show();
-        navOf(*d)->btnClick(DbNavigator::Insert);
-        typeIntoCell(gridOf(*d), d->table().currentRow(), k.gridColumn, QStringLiteral("Zuletzt"));
-        d->findChild<QPushButton *>(QString::fromLatin1(kind == "stimme"    ? "btn_clos"
-                                                        : kind == "nummer"  ? "btn_nummer"
-                                                        : kind == "strasse" ? "btn_strasse"
-                                                                            : "btn_close"))
-            ->click();
+        d->navigator()->btnClick(DbNavigator::Insert);
+        typeIntoCell(d->grid(), d->table().currentRow(), k.gridColumn, QStringLiteral("Zuletzt"));
+        d->close_button()->click();
         QVERIFY(!d->isVisible());
         QVERIFY(boxes.messages.isEmpty());
         QCOMPARE(column(QStringLiteral("select count(*) from %1 where %2 = 'Zuletzt'")
@@ -413,7 +406,7 @@ private slots:
             QCOMPARE(boxes.messages.size(), 1);
             QCOMPARE(boxes.messages.first().type, MsgType::Error);
             QVERIFY(!d->table().active());
-            QCOMPARE(navOf(*d)->button(DbNavigator::Insert)->isEnabled(), false);
+            QCOMPARE(d->navigator()->button(DbNavigator::Insert)->isEnabled(), false);
             d->done(QDialog::Rejected);
             QVERIFY(!d->isVisible());
         }
@@ -441,7 +434,7 @@ private slots:
             t.moveTo(r);
         QCOMPARE(t.fieldValue(0).toInt(), 1);
         boxes.answers.enqueue(mrYes);
-        navOf(*d)->btnClick(DbNavigator::Delete);
+        d->navigator()->btnClick(DbNavigator::Delete);
         QCOMPARE(boxes.messages.size(), 2);
         QVERIFY2(boxes.messages[1].text.contains(QStringLiteral("kann nicht entfernt werden")),
                  qPrintable(boxes.messages[1].text));
@@ -452,7 +445,7 @@ private slots:
         // Unused, it goes.
         exec("delete from person where PERSON_PK = 90");
         boxes.answers.enqueue(mrYes);
-        navOf(*d)->btnClick(DbNavigator::Delete);
+        d->navigator()->btnClick(DbNavigator::Delete);
         QCOMPARE(boxes.messages.size(), 3);
         QCOMPARE(column(QStringLiteral("select count(*) from %1 where %1_PK = 1").arg(k.table)),
                  QStringList{"0"});
