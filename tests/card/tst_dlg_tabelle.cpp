@@ -481,10 +481,7 @@ private slots:
     void lostConnectionIsSaidInGerman()
     {
         DialogRecorder boxes;
-        kit::db::Query id(dm_main->my_mtg, "id", {"select connection_id() as id"});
-        id.open();
-        exec(QStringLiteral("kill %1").arg(id.fieldByName("id").asString()));
-        id.close();
+        testdb::killConnection(dm_main->my_mtg);
         {
             auto d = make("stimme");
             d->show();

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "kit/core/Exception.h"
+#include "kit/db/Query.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -178,6 +179,16 @@ std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QStrin
     con->setServer(serverText());
     con->open();
     return con;
+}
+
+void killConnection(kit::db::Connection &connection)
+{
+    kit::db::Query id(connection, QStringLiteral("id"),
+                      {QStringLiteral("select connection_id() as id")});
+    id.open();
+    const QString n = id.fieldByName(QStringLiteral("id")).asString();
+    id.close();
+    adminExec(QString(), QStringLiteral("kill %1").arg(n));
 }
 
 void makeAccount(const QString &database, const QString &user, const QString &password)

@@ -60,6 +60,9 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
                                                const QString &user, const QString &password);
 
+// Has the server end the connection, so that the program meets it dropped.
+void killConnection(kit::db::Connection &connection);
+
 // An account of a test's own, made afresh with the password, that may read
 // the database (from any host, as the tests reach the server over TCP).
 void makeAccount(const QString &database, const QString &user, const QString &password);
