@@ -358,8 +358,6 @@ private slots:
         QCOMPARE(db.drop_user("hvbdoppelt"), 0);
     }
 
-    // A user whose right does not manage accounts gets the server's refusal;
-    // nothing is half-done.
     // A right changed in table rolle (as the rights editor does) reaches the
     // account's role on the server, read as the program reads it.
     void rightsReachTheServer_data()
@@ -420,6 +418,8 @@ private slots:
         QCOMPARE(db.drop_user("hvbohne"), 0);
     }
 
+    // A user whose right does not manage accounts gets the server's refusal;
+    // nothing is half-done.
     void withoutThePrivilege()
     {
         QCOMPARE(create(db, "hvbopfer"), 0);
