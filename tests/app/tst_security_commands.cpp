@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "Grids.h"
 #include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
@@ -84,8 +85,7 @@ private slots:
             auto &e = dynamic_cast<Tfrm_recht &>(d);
             table = &e.table();
             e.show();
-            for (int r = 0; r < e.dbg_recht->model()->rowCount(); ++r)
-                shown << e.dbg_recht->model()->index(r, 0).data().toString();
+            shown = gridColumn(e.dbg_recht, 0);
             e.btn_recht->click();
             return int(mrCancel);
         });

@@ -51,11 +51,7 @@ QString fingerprint()
     return allValues(kDb, QStringLiteral("checksum table person, telefon, ordnung, stimme, nummer, "
                                          "anrede, rolle, strasse, ort")) +
            '|' + allValues(kOther, QStringLiteral("checksum table konto")) + '|' +
-           allValues(kDb, QStringLiteral("select user, host, priv from mysql.global_priv where "
-                                         "user in ('root', 'hv_admin', 'leser', 'schreiber', "
-                                         "'verwalter', 'LESEN', 'SCHREIBEN', 'ERWEITERT') "
-                                         "order by user, host")) +
-           '|' +
+           testdb::serverAccountRows().join(',') + '|' +
            allValues(kDb, QStringLiteral("select count(*) from mysql.db where db like 'mysql%'")) +
            '|' +
            allValues(kDb, QStringLiteral("select count(*) from information_schema.tables where "
@@ -137,45 +133,44 @@ private slots:
         QCOMPARE(fingerprint(), before);
     }
 
-    void readerIsRefusedWhenWriting_data()
+    // The reader writes nothing; the writer leaves the side tables and the
+    // rights alone.
+    void eachRightIsRefusedWhatItMayNotWrite_data()
     {
+        QTest::addColumn<QString>("right");
         QTest::addColumn<QString>("sql");
-        QTest::newRow("insert member") << "insert into person (NAME) values ('Neu')";
-        QTest::newRow("update member") << "update person set NAME = 'Anders'";
-        QTest::newRow("delete member") << "delete from person";
-        QTest::newRow("new member by procedure")
-            << "call in_person_data(0, 0, 'Neu', 'Anna', null, 2000, 0, 0, '', '', '', @n)";
-        QTest::newRow("voice group of a member") << "call ordnung_in(1, 'Sopran')";
-        QTest::newRow("phone") << "delete from telefon";
-        QTest::newRow("street") << "insert into strasse (STR_NAME) values ('Neuweg')";
-        QTest::newRow("voice group") << "update stimme set ART_STIMME = 'x'";
-        QTest::newRow("own right") << "update rolle set recht = 'ERWEITERT'";
+        const QList<QPair<const char *, QString>> reader = {
+            {"insert member", "insert into person (NAME) values ('Neu')"},
+            {"update member", "update person set NAME = 'Anders'"},
+            {"delete member", "delete from person"},
+            {"new member by procedure",
+             "call in_person_data(0, 0, 'Neu', 'Anna', null, 2000, 0, 0, '', '', '', @n)"},
+            {"voice group of a member", "call ordnung_in(1, 'Sopran')"},
+            {"phone", "delete from telefon"},
+            {"street", "insert into strasse (STR_NAME) values ('Neuweg')"},
+            {"voice group", "update stimme set ART_STIMME = 'x'"},
+            {"own right", "update rolle set recht = 'ERWEITERT'"},
+        };
+        const QList<QPair<const char *, QString>> writer = {
+            {"new voice group", "insert into stimme (ART_STIMME) values ('Neu')"},
+            {"rename voice group", "update stimme set ART_STIMME = 'x'"},
+            {"delete voice groups", "delete from stimme"},
+            {"number kind", "insert into nummer (ART_NUMMER) values ('Fax')"},
+            {"salutation", "delete from anrede"},
+            {"own right", "update rolle set recht = 'ERWEITERT'"},
+        };
+        for (const auto &[name, sql] : reader)
+            QTest::addRow("reader: %s", name) << QStringLiteral("LESEN") << sql;
+        for (const auto &[name, sql] : writer)
+            QTest::addRow("writer: %s", name) << QStringLiteral("SCHREIBEN") << sql;
     }
 
-    void readerIsRefusedWhenWriting()
+    void eachRightIsRefusedWhatItMayNotWrite()
     {
+        QFETCH(QString, right);
         QFETCH(QString, sql);
         const QString before = fingerprint();
-        verifyRefused(runAs(QStringLiteral("LESEN"), sql));
-        QCOMPARE(fingerprint(), before);
-    }
-
-    void writerIsRefusedOnTheExtendedTables_data()
-    {
-        QTest::addColumn<QString>("sql");
-        QTest::newRow("new voice group") << "insert into stimme (ART_STIMME) values ('Neu')";
-        QTest::newRow("rename voice group") << "update stimme set ART_STIMME = 'x'";
-        QTest::newRow("delete voice groups") << "delete from stimme";
-        QTest::newRow("number kind") << "insert into nummer (ART_NUMMER) values ('Fax')";
-        QTest::newRow("salutation") << "delete from anrede";
-        QTest::newRow("own right") << "update rolle set recht = 'ERWEITERT'";
-    }
-
-    void writerIsRefusedOnTheExtendedTables()
-    {
-        QFETCH(QString, sql);
-        const QString before = fingerprint();
-        verifyRefused(runAs(QStringLiteral("SCHREIBEN"), sql));
+        verifyRefused(runAs(right, sql));
         QCOMPARE(fingerprint(), before);
     }
 

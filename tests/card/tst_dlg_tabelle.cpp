@@ -76,18 +76,6 @@ class DlgTabelleTest : public QObject
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
     static QStringList column(const QString &sql) { return testdb::adminColumn(kDb, sql); }
 
-    static DbGrid *gridOf(QDialog &d) { return d.findChild<DbGrid *>(); }
-    static DbNavigator *navOf(QDialog &d) { return d.findChild<DbNavigator *>(); }
-
-    // The first visible column of the grid, top to bottom.
-    static QStringList shown(DbGrid *grid, int col)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << grid->model()->index(r, col).data().toString();
-        return out;
-    }
-
 private slots:
     void initTestCase()
     {
@@ -188,7 +176,7 @@ private slots:
         QCOMPARE(hintOf(help), QStringLiteral("Hilfe|Hilfe aufrufen"));
         QCOMPARE(helpContextOf(help), helpContext);
         // Help asked in the street editor's grid is about the grid.
-        QCOMPARE(helpContextOf(gridOf(*d)), kind == "strasse" ? 10 : helpContext);
+        QCOMPARE(helpContextOf(d->grid()), kind == "strasse" ? 10 : helpContext);
         QVERIFY(d->windowFlags().testFlag(Qt::CustomizeWindowHint));
         QVERIFY(!d->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     }
@@ -250,10 +238,10 @@ private slots:
             rows = column(QStringLiteral("select %1 from %2").arg(k.column, k.table));
         auto d = make(kind);
         d->show();
-        DbGrid *grid = gridOf(*d);
+        DbGrid *grid = d->grid();
         QVERIFY(grid->isColumnHidden(0));
         QVERIFY(!grid->isColumnHidden(1));
-        QCOMPARE(shown(grid, k.gridColumn), rows);
+        QCOMPARE(gridColumn(grid, k.gridColumn), rows);
         QCOMPARE(grid->currentIndex().row(), 0);
         d->done(QDialog::Rejected);
     }
@@ -269,8 +257,8 @@ private slots:
         DialogRecorder boxes;
         auto d = make(kind);
         d->show();
-        DbGrid *grid = gridOf(*d);
-        DbNavigator *nav = navOf(*d);
+        DbGrid *grid = d->grid();
+        DbNavigator *nav = d->navigator();
         kit::db::Table &t = d->table();
 
         nav->btnClick(DbNavigator::Insert);
@@ -316,11 +304,11 @@ private slots:
         auto d = make(kind);
         d->show();
         kit::db::Table &t = d->table();
-        navOf(*d)->btnClick(DbNavigator::Insert);
-        emit gridOf(*d)->colEnter();
+        d->navigator()->btnClick(DbNavigator::Insert);
+        emit d->grid()->colEnter();
         QCOMPARE(t.fieldValue(0).toString(), key);
         QCOMPARE(t.state(), State::Insert);
-        navOf(*d)->btnClick(DbNavigator::Cancel);
+        d->navigator()->btnClick(DbNavigator::Cancel);
         d->done(QDialog::Rejected);
     }
 
@@ -395,13 +383,9 @@ private slots:
         DialogRecorder boxes;
         auto d = make(kind);
         d->show();
-        navOf(*d)->btnClick(DbNavigator::Insert);
-        typeIntoCell(gridOf(*d), d->table().currentRow(), k.gridColumn, QStringLiteral("Zuletzt"));
-        d->findChild<QPushButton *>(QString::fromLatin1(kind == "stimme"    ? "btn_clos"
-                                                        : kind == "nummer"  ? "btn_nummer"
-                                                        : kind == "strasse" ? "btn_strasse"
-                                                                            : "btn_close"))
-            ->click();
+        d->navigator()->btnClick(DbNavigator::Insert);
+        typeIntoCell(d->grid(), d->table().currentRow(), k.gridColumn, QStringLiteral("Zuletzt"));
+        d->close_button()->click();
         QVERIFY(!d->isVisible());
         QVERIFY(boxes.messages.isEmpty());
         QCOMPARE(column(QStringLiteral("select count(*) from %1 where %2 = 'Zuletzt'")
@@ -422,7 +406,7 @@ private slots:
             QCOMPARE(boxes.messages.size(), 1);
             QCOMPARE(boxes.messages.first().type, MsgType::Error);
             QVERIFY(!d->table().active());
-            QCOMPARE(navOf(*d)->button(DbNavigator::Insert)->isEnabled(), false);
+            QCOMPARE(d->navigator()->button(DbNavigator::Insert)->isEnabled(), false);
             d->done(QDialog::Rejected);
             QVERIFY(!d->isVisible());
         }
@@ -450,7 +434,7 @@ private slots:
             t.moveTo(r);
         QCOMPARE(t.fieldValue(0).toInt(), 1);
         boxes.answers.enqueue(mrYes);
-        navOf(*d)->btnClick(DbNavigator::Delete);
+        d->navigator()->btnClick(DbNavigator::Delete);
         QCOMPARE(boxes.messages.size(), 2);
         QVERIFY2(boxes.messages[1].text.contains(QStringLiteral("kann nicht entfernt werden")),
                  qPrintable(boxes.messages[1].text));
@@ -461,7 +445,7 @@ private slots:
         // Unused, it goes.
         exec("delete from person where PERSON_PK = 90");
         boxes.answers.enqueue(mrYes);
-        navOf(*d)->btnClick(DbNavigator::Delete);
+        d->navigator()->btnClick(DbNavigator::Delete);
         QCOMPARE(boxes.messages.size(), 3);
         QCOMPARE(column(QStringLiteral("select count(*) from %1 where %1_PK = 1").arg(k.table)),
                  QStringList{"0"});
@@ -497,10 +481,7 @@ private slots:
     void lostConnectionIsSaidInGerman()
     {
         DialogRecorder boxes;
-        kit::db::Query id(dm_main->my_mtg, "id", {"select connection_id() as id"});
-        id.open();
-        exec(QStringLiteral("kill %1").arg(id.fieldByName("id").asString()));
-        id.close();
+        testdb::killConnection(dm_main->my_mtg);
         {
             auto d = make("stimme");
             d->show();
@@ -523,7 +504,8 @@ private slots:
         d.done(QDialog::Rejected);
         exec("insert into ort (PLZ, ORTNAME) values (64739, 'Höchst')");
         d.show();
-        QCOMPARE(shown(d.grid(), 2), (QStringList{"Erbach", "Michelstadt", "Bad König", "Höchst"}));
+        QCOMPARE(gridColumn(d.grid(), 2),
+                 (QStringList{"Erbach", "Michelstadt", "Bad König", "Höchst"}));
         QCOMPARE(d.table().currentRow(), 0);
         QCOMPARE(d.grid()->currentIndex().row(), 0);
         QVERIFY(d.grid()->isColumnHidden(0));

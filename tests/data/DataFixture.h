@@ -42,30 +42,6 @@ public:
         return none;
     }
 
-    // Exactly one error box since the last check, ending in the given sentence.
-    bool failedWith(const QString &sentence)
-    {
-        const QList<kit::ui::Message> m = boxes->messages;
-        boxes->clear();
-        if (m.size() != 1) {
-            qWarning("expected one box, got %d: %s", int(m.size()),
-                     qPrintable(QStringList([&] {
-                                    QStringList t;
-                                    for (const auto &x : m)
-                                        t << x.text;
-                                    return t;
-                                }())
-                                    .join(" | ")));
-            return false;
-        }
-        const bool ok = m.first().type == kit::ui::MsgType::Error &&
-                        m.first().buttons == int(kit::ui::mbOK) &&
-                        m.first().text.endsWith(sentence) && m.first().text != sentence;
-        if (!ok)
-            qWarning("box: %s", qPrintable(m.first().text));
-        return ok;
-    }
-
     // The box of a write whose row is gone: the operation's sentence, then the
     // one that says why.
     bool goneWith(const QString &sentence)

@@ -1,7 +1,6 @@
 #include "DataFixture.h"
 
 #include "kit/core/Exception.h"
-#include "kit/db/Query.h"
 
 #include <functional>
 
@@ -17,15 +16,6 @@ class DeadConnectionTest : public QObject
 
     DataFixture f{QStringLiteral("hv_data_dead")};
     int p = 0;
-
-    void killConnection()
-    {
-        kit::db::Query id(dm_main->my_mtg, "id", {"select connection_id() as id"});
-        id.open();
-        const QString n = id.fieldByName("id").asString();
-        id.close();
-        f.exec(QStringLiteral("kill %1").arg(n));
-    }
 
 private slots:
     void initTestCase() { f.create(); }
@@ -70,7 +60,7 @@ private slots:
     {
         QFETCH(Write, write);
         QFETCH(QString, sentence);
-        killConnection();
+        testdb::killConnection(dm_main->my_mtg);
         int result = 0;
         try {
             result = write(f.db, p);
@@ -88,7 +78,7 @@ private slots:
     {
         const int v = f.db.get_version(p);
         QCOMPARE(f.db.start_aenderung(p, v), v + 1);
-        killConnection();
+        testdb::killConnection(dm_main->my_mtg);
         QCOMPARE(f.db.insert_telefon(1, p, "1"), -1);
         QVERIFY(f.failedWith(". Die Nummer kann nicht abgelegt werden."));
         // Later writes of the same save do not run on their own.

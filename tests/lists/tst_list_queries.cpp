@@ -40,19 +40,6 @@ class TestListQueries : public QObject
     MemberDbFixture fx{QStringLiteral("hv_list_queries")};
     Tdb_zugriff db;
 
-    // One error box ending in the sentence, after the server's own text.
-    bool failedWith(const QString &sentence)
-    {
-        const QList<kit::ui::Message> m = fx.boxes->messages;
-        fx.boxes->clear();
-        if (m.size() != 1) {
-            qWarning("boxes: %d", int(m.size()));
-            return false;
-        }
-        return m.first().type == kit::ui::MsgType::Error && m.first().buttons == kit::ui::mbOK &&
-               m.first().text.endsWith(sentence) && m.first().text.size() > sentence.size();
-    }
-
 private slots:
     void initTestCase();
     void init() { fx.start(QStringLiteral("LESEN")); }
@@ -299,14 +286,15 @@ void TestListQueries::failures()
     QStringList a, b, c, d, f;
     Export_data e;
     QCOMPARE(e.read(db, KeyList{1}, KeyList{1}, true), -1);
-    QVERIFY(failedWith(
+    QVERIFY(fx.failedWith(
         QStringLiteral(" Die Daten für den Export können nicht aus der Datenbank gelesen werden")));
     QCOMPARE(db.list_geburtstage(KeyList{1}, true, a, b, c, d), -1);
-    QVERIFY(failedWith(QStringLiteral(" Geburtstagsliste kann nicht zusammen gestellt werden")));
+    QVERIFY(fx.failedWith(QStringLiteral(" Geburtstagsliste kann nicht zusammen gestellt werden")));
     QCOMPARE(db.list_ehrenmitglieder(KeyList{1}, a, b), -1);
-    QVERIFY(failedWith(QStringLiteral(". Die Ehrenmitgliederliste kann nicht erstellt werden.")));
+    QVERIFY(
+        fx.failedWith(QStringLiteral(". Die Ehrenmitgliederliste kann nicht erstellt werden.")));
     QCOMPARE(db.list_jahresstatistik(KeyList{1}, true, 2024, a, b, c, d, f), -1);
-    QVERIFY(failedWith(QStringLiteral(" Die Jahresstatistik kann nicht erstellt werden")));
+    QVERIFY(fx.failedWith(QStringLiteral(" Die Jahresstatistik kann nicht erstellt werden")));
     fx.exec(QStringLiteral("rename table ordnung_weg to ordnung"));
     for (const QStringList *l : {&a, &b, &c, &d, &f})
         QVERIFY(l->isEmpty());

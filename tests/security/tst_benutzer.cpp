@@ -59,21 +59,9 @@ QString grantsOf(const QString &name, const QString &host = QStringLiteral("%"))
 // The accounts and rows no operation here may touch.
 QString untouched()
 {
-    QSqlQuery q(testdb::adminConnection(kDb));
-    q.exec(QStringLiteral("select User, Host, Priv from mysql.global_priv where User in ('root', "
-                          "'hv_admin', 'leser', 'schreiber', 'verwalter', '', 'LESEN', "
-                          "'SCHREIBEN', 'ERWEITERT') order by User, Host"));
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString() + q.value(1).toString() + q.value(2).toString();
-    return out.join('|') + adminValue(QStringLiteral("select group_concat(name, recht order by "
-                                                     "name) from rolle where name not like "
-                                                     "'HVB%'"));
-}
-
-bool logsIn(const QString &name, const QString &password)
-{
-    return testdb::clientAs(name, password, kDb, QStringLiteral("select 1")).exitCode == 0;
+    return testdb::serverAccountRows(true).join('|') +
+           adminValue(QStringLiteral("select group_concat(name, recht order by name) from rolle "
+                                     "where name not like 'HVB%'"));
 }
 
 struct Values
@@ -110,22 +98,6 @@ class BenutzerTest : public QObject
 
     MemberDbFixture f{kDb};
     Tdb_zugriff db;
-
-    // One error box whose text ends in the sentence; its text.
-    QString failedWith(const QString &sentence)
-    {
-        const QList<kit::ui::Message> m = f.boxes->messages;
-        f.boxes->clear();
-        if (m.size() != 1) {
-            qWarning("expected one box, got %d", int(m.size()));
-            return QString();
-        }
-        if (m.first().type != kit::ui::MsgType::Error || !m.first().text.endsWith(sentence)) {
-            qWarning("box: %s", qPrintable(m.first().text));
-            return QString();
-        }
-        return m.first().text;
-    }
 
 private slots:
     void initTestCase() { f.create(); }
@@ -207,7 +179,7 @@ private slots:
         v.vorname = name.left(80);
         if (!refusal.isEmpty()) {
             QCOMPARE(create(db, name, v), -1);
-            const QString box = failedWith(" Neuer Benutzer konnte nicht angelegt werden");
+            const QString box = f.failedBox(" Neuer Benutzer konnte nicht angelegt werden");
             QVERIFY2(box.contains(refusal), qPrintable(box));
             QCOMPARE(accounts(name), 0);
             QCOMPARE(accounts(QString()), anonymous);
@@ -222,7 +194,7 @@ private slots:
             name);
         QCOMPARE(adminValue("select recht from rolle where name = ?", {name.toUpper()}),
                  QStringLiteral("SCHREIBEN"));
-        QVERIFY(logsIn(name, password));
+        QVERIFY(testdb::logsIn(kDb, name, password));
         QCOMPARE(untouched(), before);
 
         QCOMPARE(db.drop_user(name), 0);
@@ -249,7 +221,7 @@ private slots:
         Values v;
         v.rolle = rolle;
         QCOMPARE(create(db, "hvbrolle", v), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden")
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden")
                     .contains("bietet der Server nicht an"));
         QCOMPARE(accounts("hvbrolle"), 0);
         QCOMPARE(untouched(), before);
@@ -293,7 +265,7 @@ private slots:
         QCOMPARE(activeInList(), QStringLiteral("0SCHREIBEN%78JörgÄbelsysChor"));
 
         QCOMPARE(db.set_user_active("hvbsperre", true), 0);
-        QVERIFY(logsIn("hvbsperre", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbsperre", "Geheim-1"));
         QCOMPARE(activeInList(), QStringLiteral("1SCHREIBEN%78JörgÄbelsysChor"));
         QVERIFY(f.boxes->messages.isEmpty());
         QCOMPARE(db.drop_user("hvbsperre"), 0);
@@ -307,7 +279,7 @@ private slots:
         v.rolle = QStringLiteral("LESEN");
         v.nachname = QStringLiteral("Neu");
         QCOMPARE(alter(db, "hvbaendern", v), 0);
-        QVERIFY(logsIn("hvbaendern", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbaendern", "Geheim-1"));
         const QString grants = grantsOf("hvbaendern");
         QVERIFY2(grants.contains("SET DEFAULT ROLE `LESEN`"), qPrintable(grants));
         QVERIFY2(!grants.contains("SCHREIBEN"), qPrintable(grants));
@@ -319,8 +291,8 @@ private slots:
 
         v.password = QStringLiteral("Anders-2");
         QCOMPARE(alter(db, "hvbaendern", v), 0);
-        QVERIFY(logsIn("hvbaendern", "Anders-2"));
-        QVERIFY(!logsIn("hvbaendern", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbaendern", "Anders-2"));
+        QVERIFY(!testdb::logsIn(kDb, "hvbaendern", "Geheim-1"));
 
         int uid = -1, gid = -1;
         char active = 0;
@@ -344,31 +316,31 @@ private slots:
 
         // An account that exists already.
         QCOMPARE(create(db, "hvbdoppelt"), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden")
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden")
                     .contains("CREATE USER failed"));
-        QVERIFY(logsIn("hvbdoppelt", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbdoppelt", "Geheim-1"));
 
         // Its descriptive row cannot be written: the account goes again.
         Values lang;
         lang.vorname = QString(81, 'x');
         QCOMPARE(create(db, "hvbzulang", lang), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden").contains("vorname"));
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("vorname"));
         QCOMPARE(accounts("hvbzulang"), 0);
         QCOMPARE(adminValue("select count(*) from rolle where name = 'HVBZULANG'"), "0");
 
         // Changing, locking and dropping an account that does not exist.
         QCOMPARE(alter(db, "hvbniemand", Values()), -1);
-        QVERIFY(!failedWith(" Der Benutzer konnte nicht geändert werden").isEmpty());
+        QVERIFY(f.failedWith(" Der Benutzer konnte nicht geändert werden"));
         QCOMPARE(db.set_user_active("hvbniemand", false), -1);
-        QVERIFY(!failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden").isEmpty());
+        QVERIFY(f.failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden"));
         f.exec("insert into rolle values ('HVBNIEMAND', 'LESEN')");
         QCOMPARE(db.drop_user("hvbniemand"), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht gelöscht werden").contains("DROP USER failed"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("DROP USER failed"));
         // The right stays while the drop failed.
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBNIEMAND'"), "LESEN");
         f.exec("delete from rolle where name = 'HVBNIEMAND'");
         QCOMPARE(db.drop_user(""), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht gelöscht werden").startsWith("Der Benutzername"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").startsWith("Der Benutzername"));
 
         int uid = 5, gid = 5;
         char active = 'x';
@@ -376,7 +348,7 @@ private slots:
         QCOMPARE(
             db.get_user("hvbniemand", uid, gid, active, s[0], s[1], s[2], s[3], s[4], s[5], s[6]),
             -1);
-        QCOMPARE(failedWith(" Benutzerdaten können nicht gelesen werden"),
+        QCOMPARE(f.failedBox(" Benutzerdaten können nicht gelesen werden"),
                  QStringLiteral("Fehler bei Bereichsprüfung Benutzerdaten können nicht gelesen "
                                 "werden"));
         QCOMPARE(uid, 0);
@@ -386,8 +358,6 @@ private slots:
         QCOMPARE(db.drop_user("hvbdoppelt"), 0);
     }
 
-    // A user whose right does not manage accounts gets the server's refusal;
-    // nothing is half-done.
     // A right changed in table rolle (as the rights editor does) reaches the
     // account's role on the server, read as the program reads it.
     void rightsReachTheServer_data()
@@ -440,7 +410,7 @@ private slots:
         f.stop();
         f.start(QStringLiteral("SCHREIBEN"));
         QCOMPARE(db.sync_rollen(), -1);
-        QVERIFY(failedWith(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
+        QVERIFY(f.failedBox(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
                     .contains("denied"));
         QVERIFY(grantsOf("hvbohne").contains("SET DEFAULT ROLE `SCHREIBEN`"));
         f.stop();
@@ -448,6 +418,8 @@ private slots:
         QCOMPARE(db.drop_user("hvbohne"), 0);
     }
 
+    // A user whose right does not manage accounts gets the server's refusal;
+    // nothing is half-done.
     void withoutThePrivilege()
     {
         QCOMPARE(create(db, "hvbopfer"), 0);
@@ -456,17 +428,17 @@ private slots:
         const QString before = untouched();
 
         QCOMPARE(create(db, "hvbfremd", Values{.rolle = QStringLiteral("LESEN")}), -1);
-        QVERIFY(failedWith(" Neuer Benutzer konnte nicht angelegt werden").contains("denied"));
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("denied"));
         QCOMPARE(accounts("hvbfremd"), 0);
         QCOMPARE(adminValue("select count(*) from benutzer where konto = 'hvbfremd'"), "0");
         QCOMPARE(adminValue("select count(*) from rolle where name = 'HVBFREMD'"), "0");
 
         QCOMPARE(db.set_user_active("hvbopfer", false), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden")
+        QVERIFY(f.failedBox(" Benutzer kann nicht aktiviert oder deaktiviert werden")
                     .contains("denied"));
         QCOMPARE(db.drop_user("hvbopfer"), -1);
-        QVERIFY(failedWith(" Benutzer kann nicht gelöscht werden").contains("denied"));
-        QVERIFY(logsIn("hvbopfer", "Geheim-1"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("denied"));
+        QVERIFY(testdb::logsIn(kDb, "hvbopfer", "Geheim-1"));
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBOPFER'"), "SCHREIBEN");
         QCOMPARE(untouched(), before);
 

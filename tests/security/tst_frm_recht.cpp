@@ -18,15 +18,6 @@ class FrmRechtTest : public QObject
 
     MemberDbFixture f{QStringLiteral("hv_frm_recht")};
 
-    // Column 0 of the grid, top to bottom.
-    static QStringList names(DbGrid *grid)
-    {
-        QStringList out;
-        for (int r = 0; r < grid->model()->rowCount(); ++r)
-            out << grid->model()->index(r, 0).data().toString();
-        return out;
-    }
-
     QString stored(const QString &name) const
     {
         return f.value(QStringLiteral("select concat('[', recht, ']') from rolle where name = '%1'")
@@ -81,7 +72,7 @@ private slots:
                  QStringLiteral("name"));
         QCOMPARE(grid->model()->headerData(1, Qt::Horizontal).toString().toLower(),
                  QStringLiteral("recht"));
-        QStringList rows = names(grid);
+        QStringList rows = gridColumn(grid, 0);
         QVERIFY(!rows.contains("ver_prog"));
         QVERIFY(!rows.contains("ver_db"));
         rows.sort();
@@ -110,14 +101,14 @@ private slots:
         QCOMPARE(stored("tenor"), QStringLiteral("[ schreiben ]"));
         QVERIFY(f.boxes->messages.isEmpty());
 
-        const int row = names(grid).indexOf("tenor");
+        const int row = gridColumn(grid, 0).indexOf("tenor");
         QVERIFY(row >= 0);
         typeIntoCell(grid, row, 1, QStringLiteral("ERWEITERT"));
         nav->btnClick(DbNavigator::Post);
         QCOMPARE(stored("tenor"), QStringLiteral("[ERWEITERT]"));
 
         // The delete asks; No keeps the row, Yes removes it.
-        t.moveTo(names(grid).indexOf("tenor"));
+        t.moveTo(gridColumn(grid, 0).indexOf("tenor"));
         f.boxes->answers.enqueue(mrNo);
         nav->btnClick(DbNavigator::Delete);
         QCOMPARE(stored("tenor"), QStringLiteral("[ERWEITERT]"));
@@ -155,7 +146,7 @@ private slots:
         Tfrm_recht d;
         d.show();
         kit::db::Table &t = d.table();
-        const int row = names(d.dbg_recht).indexOf("ALT");
+        const int row = gridColumn(d.dbg_recht, 0).indexOf("ALT");
         QVERIFY(row >= 0);
         f.exec("update rolle set recht = 'ERWEITERT' where name = 'ALT'");
         typeIntoCell(d.dbg_recht, row, 1, QStringLiteral("LESEN"));

@@ -46,14 +46,6 @@ void dropAccounts()
         testdb::adminExec(kDb, QStringLiteral("drop user ") + k);
 }
 
-QStringList column(const StringGrid *grid, int col)
-{
-    QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << grid->cell(col, r);
-    return out;
-}
-
 } // namespace
 
 class UserDlgTest : public QObject
@@ -159,12 +151,12 @@ private slots:
             names << QStringLiteral("hvl%1").arg(i, 2, 10, QLatin1Char('0'));
         if (accounts == 0)
             names << QString(); // one empty row
-        QCOMPARE(column(d.stg_user, 1), names);
+        QCOMPARE(gridColumn(d.stg_user, 1), names);
         QCOMPARE(d.stg_user->rowCount(), qMax(accounts, 1));
         if (accounts > 0) {
-            QCOMPARE(column(d.stg_user, 2).first(), QStringLiteral("1"));
-            QCOMPARE(column(d.stg_user, 9).last(), QStringLiteral("LESEN"));
-            QCOMPARE(column(d.stg_user, 10).first(), QStringLiteral("%"));
+            QCOMPARE(gridColumn(d.stg_user, 2).first(), QStringLiteral("1"));
+            QCOMPARE(gridColumn(d.stg_user, 9).last(), QStringLiteral("LESEN"));
+            QCOMPARE(gridColumn(d.stg_user, 10).first(), QStringLiteral("%"));
         }
         QVERIFY(f.boxes->messages.isEmpty());
         QCOMPARE(d.stg_user->columnWidth(0), 28);
@@ -189,7 +181,7 @@ private slots:
         f.boxes->dialogs.enqueue([](QDialog &) { return int(mrCancel); });
         d.NeuerUser1->trigger();
         QVERIFY(f.boxes->messages.isEmpty());
-        QCOMPARE(column(d.stg_user, 1), QStringList{QString()});
+        QCOMPARE(gridColumn(d.stg_user, 1), QStringList{QString()});
 
         f.boxes->dialogs.enqueue([](QDialog &dlg) {
             auto &m = static_cast<Tdlg_user_mod &>(dlg);
@@ -207,7 +199,7 @@ private slots:
         QCOMPARE(f.boxes->texts(), QStringList{"Benutzer wurde erfolgreich angelegt"});
         f.boxes->clear();
         QCOMPARE(gridRows(d.stg_user), QStringList{"12|hvlneu|1||0||||Neumann|SCHREIBEN|%"});
-        QVERIFY(testdb::clientAs("hvlneu", "Neu-1", kDb, "select 1").exitCode == 0);
+        QVERIFY(testdb::logsIn(kDb, "hvlneu", "Neu-1"));
 
         // Creating it again: the server's refusal, no success message.
         f.boxes->dialogs.enqueue([](QDialog &dlg) {
@@ -245,16 +237,16 @@ private slots:
         QCOMPARE(seen, QStringLiteral("Benutzer änderungen|hvlneu||12|Neumann|SCHREIBEN|fest"));
         QCOMPARE(f.boxes->texts(), QStringList{"Benutzer wurde erfolgreich Geändert"});
         f.boxes->clear();
-        QCOMPARE(column(d.stg_user, 8), QStringList{"Altmann"});
-        QCOMPARE(column(d.stg_user, 9), QStringList{"LESEN"});
-        QVERIFY(testdb::clientAs("hvlneu", "Neu-1", kDb, "select 1").exitCode == 0);
+        QCOMPARE(gridColumn(d.stg_user, 8), QStringList{"Altmann"});
+        QCOMPARE(gridColumn(d.stg_user, 9), QStringList{"LESEN"});
+        QVERIFY(testdb::logsIn(kDb, "hvlneu", "Neu-1"));
 
         // Deactivate and activate.
         d.mnu_inaktiv->trigger();
-        QCOMPARE(column(d.stg_user, 2), QStringList{"0"});
-        QVERIFY(testdb::clientAs("hvlneu", "Neu-1", kDb, "select 1").exitCode != 0);
+        QCOMPARE(gridColumn(d.stg_user, 2), QStringList{"0"});
+        QVERIFY(!testdb::logsIn(kDb, "hvlneu", "Neu-1"));
         d.mnu_aktiv->trigger();
-        QCOMPARE(column(d.stg_user, 2), QStringList{"1"});
+        QCOMPARE(gridColumn(d.stg_user, 2), QStringList{"1"});
         QVERIFY(f.boxes->messages.isEmpty());
 
         // Delete: No changes nothing, Yes drops the account and its right.
@@ -263,13 +255,13 @@ private slots:
         QCOMPARE(f.boxes->texts(),
                  QStringList{"Soll der Benutzer hvlneu wirklich gelöscht werden"});
         f.boxes->clear();
-        QCOMPARE(column(d.stg_user, 1), QStringList{"hvlneu"});
+        QCOMPARE(gridColumn(d.stg_user, 1), QStringList{"hvlneu"});
         f.boxes->answers.enqueue(mrYes);
         d.Userlschen1->trigger();
         QCOMPARE(f.boxes->texts(), QStringList({"Soll der Benutzer hvlneu wirklich gelöscht werden",
                                                 "Benutzer wurde erfolgreich gelöscht"}));
         f.boxes->clear();
-        QCOMPARE(column(d.stg_user, 1), QStringList{QString()});
+        QCOMPARE(gridColumn(d.stg_user, 1), QStringList{QString()});
         QCOMPARE(f.value("select count(*) from rolle where name = 'HVLNEU'"), QStringLiteral("0"));
 
         // The empty row: modify and delete fail with their box.

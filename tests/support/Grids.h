@@ -20,6 +20,24 @@ inline QStringList gridRows(const kit::ui::StringGrid *grid)
     return out;
 }
 
+// One column of a grid, top to bottom.
+inline QStringList gridColumn(const kit::ui::StringGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << grid->cell(col, r);
+    return out;
+}
+
+// One column of a data grid as shown, top to bottom.
+inline QStringList gridColumn(const kit::ui::DbGrid *grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString();
+    return out;
+}
+
 // Types into a cell of a data grid as the user does: the cell becomes current,
 // an editor opens and takes the text, and stays open.
 inline void typeIntoCell(kit::ui::DbGrid *grid, int row, int col, const QString &text)

@@ -79,6 +79,30 @@ public:
         return q.lastInsertId().toInt();
     }
 
+    // The text of the one box shown since the last check when it is an error
+    // box with an OK button ending in the sentence after the server's own
+    // text; empty (with a warning) otherwise.
+    QString failedBox(const QString &sentence)
+    {
+        const QList<kit::ui::Message> m = boxes->messages;
+        const QStringList texts = boxes->texts();
+        boxes->clear();
+        if (m.size() != 1) {
+            qWarning("expected one box, got %d: %s", int(m.size()), qPrintable(texts.join(" | ")));
+            return QString();
+        }
+        const kit::ui::Message &box = m.first();
+        if (box.type != kit::ui::MsgType::Error || box.buttons != int(kit::ui::mbOK) ||
+            !box.text.endsWith(sentence) || box.text == sentence) {
+            qWarning("box: %s", qPrintable(box.text));
+            return QString();
+        }
+        return box.text;
+    }
+
+    // Such a box was shown.
+    bool failedWith(const QString &sentence) { return !failedBox(sentence).isEmpty(); }
+
     std::unique_ptr<DialogRecorder> boxes;
     std::unique_ptr<Tdm_main> dm;
 

@@ -1,6 +1,7 @@
 #include "TestDb.h"
 
 #include "kit/core/Exception.h"
+#include "kit/db/Query.h"
 
 #include <QProcess>
 #include <QSqlError>
@@ -120,6 +121,27 @@ void adminQuery(const QString &database, const QString &sql)
     QVERIFY2(q.exec(sql), qPrintable(sql));
 }
 
+QStringList serverAccountRows(bool anonymous)
+{
+    QStringList users{QStringLiteral("root"), adminUser()};
+    for (const QString right : {"LESEN", "SCHREIBEN", "ERWEITERT"})
+        users << userFor(right) << right;
+    QSqlQuery q(adminConnection(QString()));
+    q.prepare(QStringLiteral("select User, Host, Priv from mysql.global_priv where User in (%1)%2 "
+                             "order by User, Host")
+                  .arg(QStringList(users.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
+                       anonymous ? QStringLiteral(" or User = ''") : QString()));
+    for (const QString &user : users)
+        q.addBindValue(user);
+    if (!q.exec())
+        qFatal("server accounts: %s", qPrintable(q.lastError().text()));
+    QStringList out;
+    while (q.next())
+        out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString()}
+                   .join(QLatin1Char(','));
+    return out;
+}
+
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
                    const QString &sql)
 {
@@ -157,6 +179,16 @@ std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QStrin
     con->setServer(serverText());
     con->open();
     return con;
+}
+
+void killConnection(kit::db::Connection &connection)
+{
+    kit::db::Query id(connection, QStringLiteral("id"),
+                      {QStringLiteral("select connection_id() as id")});
+    id.open();
+    const QString n = id.fieldByName(QStringLiteral("id")).asString();
+    id.close();
+    adminExec(QString(), QStringLiteral("kill %1").arg(n));
 }
 
 void makeAccount(const QString &database, const QString &user, const QString &password)

@@ -37,6 +37,11 @@ QStringList adminColumn(const QString &database, const QString &sql);
 // One statement through adminConnection; a failure fails the running test
 // function, which goes on.
 void adminQuery(const QString &database, const QString &sql);
+// User, host and privileges, "user,host,priv", of the server's own accounts
+// (root, the administrator, the account of each right) and of the three
+// roles; with anonymous set, of the anonymous account too. In the order of
+// user and host.
+QStringList serverAccountRows(bool anonymous = false);
 
 // What the mariadb client said when it ran statements as an account over TCP.
 struct ClientRun
@@ -54,6 +59,9 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
 // open, as the given account.
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
                                                const QString &user, const QString &password);
+
+// Has the server end the connection, so that the program meets it dropped.
+void killConnection(kit::db::Connection &connection);
 
 // An account of a test's own, made afresh with the password, that may read
 // the database (from any host, as the tests reach the server over TCP).
