@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestDb.h"
+#include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 #include "kit/ui/Dialogs.h"
 
@@ -26,6 +28,28 @@ inline QList<int> sizes()
     return out;
 }
 
+// The generated database of n members.
+inline QString database(int n)
+{
+    return QStringLiteral("hv_bench_%1").arg(n);
+}
+
+// Logs db in to the database of n members with the account of right, once per
+// size: while current names that database, the session goes on. current then
+// names it.
+inline bool login(Tdb_zugriff &db, const char *right, QString &current, int n)
+{
+    if (current == database(n))
+        return true;
+    // login keeps an open connection as it is.
+    db.close_connection();
+    if (db.login(testdb::userFor(right), testdb::passwordFor(right), QString(), database(n),
+                 testdb::serverText()) != 0)
+        return false;
+    current = database(n);
+    return true;
+}
+
 // A failing operation would show a box; here its text is printed and kept in
 // failure, which ends the benchmark instead.
 inline void catchBoxes(QString &failure)
@@ -38,10 +62,11 @@ inline void catchBoxes(QString &failure)
 }
 
 // The main program: the data module, boxes caught into failure, the
-// benchmarks of every size registered, run, then after().
+// benchmarks of every size registered, setUp() (the program's own handlers
+// and benchmarks of no size), run, then after().
 inline int main(int argc, char **argv, QString &failure,
                 const std::function<void(int size)> &registerSize,
-                const std::function<void()> &after = {})
+                const std::function<void()> &after = {}, const std::function<void()> &setUp = {})
 {
     // Dialogs are built, never shown on a screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -51,6 +76,8 @@ inline int main(int argc, char **argv, QString &failure,
     catchBoxes(failure);
     for (int n : sizes())
         registerSize(n);
+    if (setUp)
+        setUp();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

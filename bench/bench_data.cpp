@@ -12,9 +12,7 @@
 #include "card/Dlg_name.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "kit/ui/Dialogs.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -23,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -34,19 +31,15 @@ QString current;
 int members = 0;
 QString failure;
 
-// Logs in to the database of the given size, once per size.
+// Logs in to the database of the given size, once per size; a new size
+// starts without a failure and counts its members.
 bool use(int n)
 {
-    const QString name = QStringLiteral("hv_bench_%1").arg(n);
-    if (current == name)
+    if (current == bench::database(n))
         return true;
     failure.clear();
-    // login keeps an open connection as it is.
-    db.close_connection();
-    if (db.login(testdb::userFor("SCHREIBEN"), testdb::passwordFor("SCHREIBEN"), QString(), name,
-                 testdb::serverText()) != 0)
+    if (!bench::login(db, "SCHREIBEN", current, n))
         return false;
-    current = name;
     QSqlQuery q(dm_main->my_mtg.handle());
     q.exec(QStringLiteral("select count(*) from person"));
     members = q.next() ? q.value(0).toInt() : 0;

@@ -43,23 +43,6 @@ QMap<QString, double> means;
 const lists::KeyList stimmen{1, 2, 3, 4, 5};
 const lists::KeyList nummern{1, 2};
 
-QString database(int n)
-{
-    return QStringLiteral("hv_bench_%1").arg(n);
-}
-
-bool use(int n)
-{
-    if (current == database(n))
-        return true;
-    db.close_connection();
-    if (db.login(testdb::userFor("SCHREIBEN"), testdb::passwordFor("SCHREIBEN"), QString(),
-                 database(n), testdb::serverText()) != 0)
-        return false;
-    current = database(n);
-    return true;
-}
-
 qint64 programExport(const QString &path)
 {
     lists::Export_data data;
@@ -80,7 +63,7 @@ qint64 clientExport(int n, const QString &path)
             {QStringLiteral("--no-defaults"), QStringLiteral("-B"),
              QStringLiteral("--host=") + testdb::env("HARVELON_DB_HOST"),
              QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"),
-             QStringLiteral("--user=") + testdb::userFor("SCHREIBEN"), database(n),
+             QStringLiteral("--user=") + testdb::userFor("SCHREIBEN"), bench::database(n),
              QStringLiteral("-e"),
              lists::sql_export_data(stimmen, nummern, true).join(QLatin1Char('\n'))});
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
@@ -92,8 +75,8 @@ qint64 clientExport(int n, const QString &path)
 
 void run(benchmark::State &state, int n, bool program)
 {
-    if (!use(n)) {
-        state.SkipWithError(qPrintable("no database " + database(n)));
+    if (!bench::login(db, "SCHREIBEN", current, n)) {
+        state.SkipWithError(qPrintable("no database " + bench::database(n)));
         return;
     }
     failure.clear();

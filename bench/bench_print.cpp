@@ -6,7 +6,6 @@
 // file. Counters: "rows" the lines or labels, "pages" of the file.
 
 #include "BenchSupport.h"
-#include "TestDb.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 #include "kit/report/Layout.h"
@@ -16,7 +15,6 @@
 #include "lists/KeyList.h"
 #include "lists/Vorlagen.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -33,19 +31,6 @@ QString current;
 QString failure;
 QTemporaryDir dir;
 
-bool use(int n)
-{
-    const QString name = QStringLiteral("hv_bench_%1").arg(n);
-    if (current == name)
-        return true;
-    db.close_connection();
-    if (db.login(testdb::userFor("LESEN"), testdb::passwordFor("LESEN"), QString(), name,
-                 testdb::serverText()) != 0)
-        return false;
-    current = name;
-    return true;
-}
-
 int count(const QString &sql)
 {
     QSqlQuery q(dm_main->my_mtg.handle());
@@ -59,7 +44,7 @@ const lists::KeyList kAlleNummern{1, 2, 3, 4};
 void adressliste(benchmark::State &state, const lists::KeyList &nummern)
 {
     const int n = int(state.range(0));
-    if (!use(n)) {
+    if (!bench::login(db, "LESEN", current, n)) {
         state.SkipWithError(qPrintable(QStringLiteral("no database hv_bench_%1").arg(n)));
         return;
     }
@@ -80,7 +65,7 @@ void adressliste(benchmark::State &state, const lists::KeyList &nummern)
 void etiketten(benchmark::State &state)
 {
     const int n = int(state.range(0));
-    if (!use(n)) {
+    if (!bench::login(db, "LESEN", current, n)) {
         state.SkipWithError(qPrintable(QStringLiteral("no database hv_bench_%1").arg(n)));
         return;
     }
@@ -123,16 +108,26 @@ void etikettenVorlage(benchmark::State &state)
     state.counters["pages"] = sheets;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void registerSize(int n)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    Tdm_main dm;
-    dm_main = &dm;
-    dm.pdf_main.setOpener([](const QString &) {});
-    bench::catchBoxes(failure);
+    // Private numbers only: about one line per member and voice group.
+    benchmark::RegisterBenchmark("print_adressliste_pdf_privat", adressliste, lists::KeyList{1})
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(n >= 100000 ? 1 : 3);
+    benchmark::RegisterBenchmark("print_adressliste_pdf_alle", adressliste, kAlleNummern)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(n >= 100000 ? 1 : 3);
+    benchmark::RegisterBenchmark("print_etiketten", etiketten)
+        ->Arg(n)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(n >= 100000 ? 1 : 3);
+}
+
+void setUp()
+{
+    dm_main->pdf_main.setOpener([](const QString &) {});
     // The PDF dialogs confirmed; the print dialog prints into a PDF file.
     kit::ui::Dialogs::setModalHandler([](QDialog &d) {
         if (auto *save = qobject_cast<QFileDialog *>(&d)) {
@@ -143,28 +138,14 @@ int main(int argc, char **argv)
         }
         return int(kit::ui::mrOk);
     });
-
-    for (int n : bench::sizes()) {
-        // Private numbers only: about one line per member and voice group.
-        benchmark::RegisterBenchmark("print_adressliste_pdf_privat", adressliste, lists::KeyList{1})
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(n >= 100000 ? 1 : 3);
-        benchmark::RegisterBenchmark("print_adressliste_pdf_alle", adressliste, kAlleNummern)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(n >= 100000 ? 1 : 3);
-        benchmark::RegisterBenchmark("print_etiketten", etiketten)
-            ->Arg(n)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(n >= 100000 ? 1 : 3);
-    }
     benchmark::RegisterBenchmark("frp_etiketten_pdf", etikettenVorlage)
         ->Arg(2400)
         ->Unit(benchmark::kMillisecond);
+}
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bench::main(argc, argv, failure, registerSize, {}, setUp);
 }

@@ -13,22 +13,25 @@
 #include "lists/Xml_export.h"
 
 #include <QFileDialog>
-#include <functional>
 
 using namespace kit::ui;
 
 namespace {
 
+// The save step, then the writing.
+void save_file(QFileDialog &dialog, lists::Export_art art, const QByteArray &bytes)
+{
+    if (const auto path = lists::export_save_step(dialog, art))
+        kit::writeFileWhole(*path, bytes);
+}
+
 // The guarded stretch of the address, birthday and honorary-member exports:
-// building the lines, the save step, the writing. A failure shows its text
-// followed by the command's sentence.
-void save_lines(QFileDialog &dialog, const std::function<QByteArray()> &file,
-                const QString &sentence)
+// the save step and the writing. A failure shows its text followed by the
+// command's sentence.
+void save_lines(QFileDialog &dialog, const QByteArray &bytes, const QString &sentence)
 {
     try {
-        const QByteArray bytes = file();
-        if (const auto path = lists::export_save_step(dialog, lists::Export_art::Text))
-            kit::writeFileWhole(*path, bytes);
+        save_file(dialog, lists::Export_art::Text, bytes);
     } catch (const kit::Exception &e) {
         Dialogs::showError(e.message() + sentence);
     }
@@ -47,9 +50,8 @@ void TMain_Form::act_exportExecute()
     lists::Export_data data;
     if (data.read(*db_zugriff, dlg.stimme_liste, dlg.nummer_liste, dlg.mit_ehrenmitglieder) < 0)
         return;
-    save_lines(
-        *SaveDialog, [&] { return lists::adressen_file(data); },
-        QStringLiteral(" Exportdatei konnte nicht angelegt werden"));
+    save_lines(*SaveDialog, lists::adressen_file(data),
+               QStringLiteral(" Exportdatei konnte nicht angelegt werden"));
 }
 
 void TMain_Form::act_geb_listeExecute()
@@ -61,13 +63,9 @@ void TMain_Form::act_geb_listeExecute()
     if (db_zugriff->list_geburtstage(dlg.stimme_liste, dlg.mit_ehrenmitglieder, namen, vornamen,
                                      daten, alter) < 0)
         return;
-    save_lines(
-        *SaveDialog,
-        [&] {
-            return lists::table_file(lists::geburtstage_header,
-                                     {&namen, &vornamen, &daten, &alter});
-        },
-        QStringLiteral(" Die Geburtstagsliste konte nicht erstellt werden"));
+    save_lines(*SaveDialog,
+               lists::table_file(lists::geburtstage_header, {&namen, &vornamen, &daten, &alter}),
+               QStringLiteral(" Die Geburtstagsliste konte nicht erstellt werden"));
 }
 
 void TMain_Form::act_ehrenlisteExecute()
@@ -84,12 +82,8 @@ void TMain_Form::act_ehrenlisteExecute()
     }
     if (result < 0)
         return;
-    save_lines(
-        *SaveDialog,
-        [&] {
-            return lists::table_file(QString(), {&namen, &vornamen});
-        },
-        QStringLiteral(" Die Liste der Ehrenmitglieder kann nicht erstellt werden"));
+    save_lines(*SaveDialog, lists::table_file(QString(), {&namen, &vornamen}),
+               QStringLiteral(" Die Liste der Ehrenmitglieder kann nicht erstellt werden"));
 }
 
 void TMain_Form::act_jahresstatistikExecute()
@@ -104,10 +98,9 @@ void TMain_Form::act_jahresstatistikExecute()
         return;
     // A failure from here on has no box of its own: the application's error
     // box shows it.
-    const QByteArray bytes = lists::table_file(lists::jahresstatistik_header,
-                                               {&namen, &vornamen, &vereine, &mitglied, &summe});
-    if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Text))
-        kit::writeFileWhole(*path, bytes);
+    save_file(*SaveDialog, lists::Export_art::Text,
+              lists::table_file(lists::jahresstatistik_header,
+                                {&namen, &vornamen, &vereine, &mitglied, &summe}));
 }
 
 void TMain_Form::act_xmlExecute()
@@ -127,8 +120,7 @@ void TMain_Form::act_xmlExecute()
             document = lists::xml_document(data);
         }
         lists::set_filter_index(*SaveDialog, lists::filter_xml);
-        if (const auto path = lists::export_save_step(*SaveDialog, lists::Export_art::Xml))
-            kit::writeFileWhole(*path, document);
+        save_file(*SaveDialog, lists::Export_art::Xml, document);
     } catch (const kit::Exception &e) {
         Dialogs::showError(e.message() +
                            QStringLiteral(". XML-Export kann nicht erstellt werden."));

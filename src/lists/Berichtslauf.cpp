@@ -11,9 +11,9 @@
 
 namespace lists {
 
-void schliessen(std::initializer_list<kit::db::Query *> queries)
+Schliesser::~Schliesser()
 {
-    for (kit::db::Query *query : queries)
+    for (kit::db::Query *query : m_queries)
         query->close();
 }
 

@@ -3,6 +3,8 @@
 #include "kit/report/Dataset.h"
 #include "kit/report/Model.h"
 
+#include <QList>
+
 #include <initializer_list>
 
 namespace kit::db {
@@ -13,8 +15,20 @@ class Query;
 // datasets, and the output of the prepared report.
 namespace lists {
 
-// Closes the queries in the order given; used on success and after a failure.
-void schliessen(std::initializer_list<kit::db::Query *> queries);
+// Closes the queries in the order given when it goes out of scope. Made first
+// inside a run's try, it closes them after the run and, on a failure, before
+// the handler shows its box.
+class Schliesser
+{
+public:
+    Schliesser(std::initializer_list<kit::db::Query *> queries) : m_queries(queries) {}
+    ~Schliesser();
+    Schliesser(const Schliesser &) = delete;
+    Schliesser &operator=(const Schliesser &) = delete;
+
+private:
+    QList<kit::db::Query *> m_queries;
+};
 
 // Lays the template out over the datasets under the report name, then prints
 // it (the print dialog) or writes it as PDF (pdf_main's dialogs). Without any

@@ -13,6 +13,7 @@ int Tdb_zugriff::print_karteikarte(int pnummer, bool pdf)
     const auto queries = {&dm.qry_person, &dm.qry_kategorie, &dm.qry_telefon_name, &dm.qry_chor,
                           &dm.qry_ehre,   &dm.qry_vorstand,  &dm.qry_bemerkung};
     try {
+        const lists::Schliesser schliesser(queries);
         dm.qry_person.paramByName(QStringLiteral("pnummer")).setAsInteger(pnummer);
         dm.qry_kategorie.paramByName(QStringLiteral("person")).setAsInteger(pnummer);
         dm.qry_telefon_name.paramByName(QStringLiteral("person")).setAsInteger(pnummer);
@@ -47,10 +48,8 @@ int Tdb_zugriff::print_karteikarte(int pnummer, bool pdf)
         data.add(std::move(remark));
 
         lists::ausgeben(frp_person(), QStringLiteral("Person"), data, pdf);
-        lists::schliessen(queries);
         return 0;
     } catch (const kit::Exception &e) {
-        lists::schliessen(queries);
         data::showFailure(e, QStringLiteral("Karteikarte kann nicht gedruckt werden"));
         return -1;
     }

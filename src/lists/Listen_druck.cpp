@@ -15,6 +15,7 @@ int Tdb_zugriff::print_adressliste(const lists::KeyList &stimmen, const lists::K
 {
     Tdm_main &dm = *dm_main;
     try {
+        const lists::Schliesser schliesser{&dm.qry_MitgliederListe, &dm.qry_ListStimme};
         dm.qry_ListStimme.setSql(lists::sql_adressliste_stimmen(stimmen));
         dm.qry_ListStimme.open();
         dm.qry_MitgliederListe.setSql(
@@ -25,10 +26,8 @@ int Tdb_zugriff::print_adressliste(const lists::KeyList &stimmen, const lists::K
         data.add(datasetOf(dm.qry_ListStimme, fdb_stimme));
         data.add(datasetOf(dm.qry_MitgliederListe, fdb_mitglied));
         lists::ausgeben(frp_mitglieder(), QStringLiteral("Adressliste"), data, pdf);
-        lists::schliessen({&dm.qry_MitgliederListe, &dm.qry_ListStimme});
         return 0;
     } catch (const kit::Exception &e) {
-        lists::schliessen({&dm.qry_MitgliederListe, &dm.qry_ListStimme});
         data::showFailure(e,
                           QStringLiteral(" Die Liste der Devudoviri kann nicht gedruckt werden"));
         return -1;
@@ -40,11 +39,7 @@ int Tdb_zugriff::print_etiketten(const lists::KeyList &stimmen, bool mit_ehrenmi
     kit::db::Query &q = dm_main->qry_etiketten;
     // No handler of its own: the error goes on to the caller, the statement
     // is closed so the next run reads afresh.
-    struct Closer
-    {
-        kit::db::Query &q;
-        ~Closer() { q.close(); }
-    } closer{q};
+    const lists::Schliesser schliesser{&q};
     q.setSql(lists::sql_etiketten(stimmen, mit_ehrenmitglieder));
     q.open();
     lists::ausgeben(frp_etiketten(), QStringLiteral("Etikette"), {datasetOf(q, fdb_etiketten)},

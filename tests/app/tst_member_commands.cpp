@@ -3,7 +3,6 @@
 #include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "card/Dlg_delete.h"
 #include "card/Dlg_name.h"
@@ -12,12 +11,10 @@
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 #include "kit/ui/Help.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kit::ui;

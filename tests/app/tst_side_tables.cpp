@@ -3,18 +3,15 @@
 #include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "card/Dlg_tabelle.h"
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace kit::ui;

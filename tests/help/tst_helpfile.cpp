@@ -114,7 +114,6 @@ class HelpFileTest : public QObject
 
     QTemporaryDir m_dir;
     QString m_chm;
-    QString m_compileOutput;
     QMap<int, QString> m_aliases; // map id -> topic path inside the file
     QStringList m_files;          // every path inside the file
 
@@ -122,9 +121,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The build's file, copied so chmls can write beside it. Its compile
+        // already fails the build on a warning, a dead link or a missing file.
         m_chm = m_dir.filePath(QStringLiteral("Devudoviri.chm"));
-        m_compileOutput = run(sourceDir + QStringLiteral("/help/compile"), {m_chm});
-        QVERIFY2(QFileInfo(m_chm).size() > 0, qPrintable(m_compileOutput));
+        QVERIFY(QFile::copy(QStringLiteral(HARVELON_HELP_FILE), m_chm));
+        QVERIFY(QFileInfo(m_chm).size() > 0);
 
         // chmls writes Devudoviri.h and Devudoviri.ali beside the file.
         run(QStringLiteral("chmls"), {QStringLiteral("extractalias"), m_chm}, m_dir.path());
@@ -148,13 +149,6 @@ private slots:
             run(QStringLiteral("chmls"), {QStringLiteral("-n"), QStringLiteral("list"), m_chm});
         for (const QString &line : list.split(QLatin1Char('\n')))
             m_files.append(line.trimmed());
-    }
-
-    void compilesWithoutWarnings()
-    {
-        // A dead link or a missing file fails the compile script itself.
-        QVERIFY2(!m_compileOutput.contains(QStringLiteral("<failed>")),
-                 qPrintable(m_compileOutput));
     }
 
     void hasTheTitleTheProgramLooksFor()

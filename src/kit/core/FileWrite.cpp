@@ -25,15 +25,23 @@ bool writeAll(QSaveFile &file, const QByteArray &bytes)
 
 } // namespace
 
-void writeFileWhole(const QString &path, const QByteArray &bytes)
+bool tryWriteFileWhole(const QString &path, const QByteArray &bytes, QString &reason)
 {
-    const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes) &&
         file.commit())
+        return true;
+    reason = file.errorString();
+    return false;
+}
+
+void writeFileWhole(const QString &path, const QByteArray &bytes)
+{
+    const bool existed = QFileInfo::exists(path);
+    QString reason;
+    if (tryWriteFileWhole(path, bytes, reason))
         return;
-    QString text =
-        QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, file.errorString());
+    QString text = QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
     if (existed)
         text += QStringLiteral(" Die vorhandene Datei ist unverändert.");
     throw Exception(text);

@@ -7,8 +7,11 @@ namespace kit {
 
 // Writes the bytes as the whole content of the file. They go to a temporary
 // file beside it, which takes the file's name only when it is complete, so a
-// failure leaves a file that was there before as it was. Raises
-// kit::Exception naming the path and the system's reason.
+// failure leaves a file that was there before as it was. False on a failure,
+// with the system's reason in reason.
+bool tryWriteFileWhole(const QString &path, const QByteArray &bytes, QString &reason);
+
+// The same, raising kit::Exception naming the path and the system's reason.
 void writeFileWhole(const QString &path, const QByteArray &bytes);
 
 } // namespace kit

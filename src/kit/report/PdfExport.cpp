@@ -1,5 +1,6 @@
 #include "kit/report/PdfExport.h"
 
+#include "kit/core/FileWrite.h"
 #include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -179,11 +179,10 @@ Outcome PdfExport::exportDocument(const Document &document, QWidget *parent)
     if (!pdf)
         return Outcome::Cancelled;
 
-    // Written aside and renamed at the end, so a failure leaves an old file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*pdf) != pdf->size() || !file.commit()) {
+    QString reason;
+    if (!kit::tryWriteFileWhole(path, *pdf, reason)) {
         Dialogs::showError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+                               .arg(QDir::toNativeSeparators(path), reason));
         return Outcome::Failed;
     }
     if (m_openAfterExport && m_opener)
