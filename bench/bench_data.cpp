@@ -101,6 +101,8 @@ int loadMember(int p)
     QString name, vorname, str_name, ortname, haus_nr, geworben, adr_zusatz, anrede_name;
     QDate geburtsdatum;
     bool ehren;
+    // The row version first, as the card reads it before the person.
+    benchmark::DoNotOptimize(db.get_version(p));
     db.get_person(p, strasse_fk, ort_fk, name, vorname, str_name, plz, ortname, geburtsdatum,
                   eintritsjahr, ehren, haus_nr, anrede_fk, geworben, adr_zusatz, anrede_name);
     QStringList k, a, b, c;
