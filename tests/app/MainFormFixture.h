@@ -1,9 +1,8 @@
 #pragma once
 
 #include "MemberDbFixture.h"
-#include "TestSettings.h"
+#include "ProgramSettings.h"
 #include "app/F_main.h"
-#include "data/Registry_key.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -19,9 +18,8 @@ public:
     // Once per test program; false when the settings folder cannot be used.
     bool create(bool demo = false)
     {
-        if (!testdb::useOwnSettings(m_settings))
+        if (!testdb::useProgramSettings(m_settings))
             return false;
-        use_registry_key();
         testdb::createMemberDb(m_database, demo);
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();

@@ -1,6 +1,6 @@
 #include "DialogRecorder.h"
 #include "MemberDbFixture.h"
-#include "TestSettings.h"
+#include "ProgramSettings.h"
 #include "app/F_dbname.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
@@ -12,7 +12,6 @@
 #include "card/Dlg_sucherg.h"
 #include "card/F_karteikarte.h"
 #include "card/Kat_zuordnen_dlg.h"
-#include "data/Registry_key.h"
 #include "kit/ui/Ribbon.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -102,8 +101,7 @@ class HelpWindowsTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
+        QVERIFY(testdb::useProgramSettings(m_settings));
         QVERIFY(m_dir.isValid());
         m_db.create(true);
 

@@ -1,10 +1,9 @@
 #include "DialogRecorder.h"
+#include "ProgramSettings.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 #include "kit/ui/Registry.h"
 #include "kit/ui/StatusBar.h"
 
@@ -94,8 +93,7 @@ class LoginTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(testdb::useOwnSettings(settings));
-        use_registry_key();
+        QVERIFY(testdb::useProgramSettings(settings));
         testdb::createMemberDb(kDb);
     }
 

@@ -1,8 +1,7 @@
 #include "DialogRecorder.h"
-#include "TestSettings.h"
+#include "ProgramSettings.h"
 #include "app/F_main.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 #include "kit/ui/HelpService.h"
 #include "kit/ui/Hints.h"
 #include "kit/ui/Ribbon.h"
@@ -74,8 +73,7 @@ class MainFormTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(testdb::useOwnSettings(m_settings));
-        use_registry_key();
+        QVERIFY(testdb::useProgramSettings(m_settings));
         m_dm = std::make_unique<Tdm_main>();
         dm_main = m_dm.get();
         for (const QString &right : rights) {

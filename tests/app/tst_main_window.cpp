@@ -1,8 +1,8 @@
 #include "DialogRecorder.h"
+#include "ProgramSettings.h"
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
-#include "data/Registry_key.h"
 #include "kit/core/Exception.h"
 #include "kit/ui/HelpService.h"
 #include "kit/ui/Hints.h"
@@ -19,7 +19,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -125,9 +124,7 @@ private slots:
     void init()
     {
         m_home = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_home->isValid());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_home->path());
-        use_registry_key();
+        QVERIFY(testdb::useProgramSettings(*m_home));
         m_starts.clear();
         m_closed = 0;
     }

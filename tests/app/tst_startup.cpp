@@ -1,6 +1,6 @@
 #include "DialogRecorder.h"
+#include "ProgramSettings.h"
 #include "TestDb.h"
-#include "TestSettings.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
 #include "app/Startup.h"
@@ -71,8 +71,7 @@ class StartupTest : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(testdb::useOwnSettings(settings));
-        use_registry_key();
+        QVERIFY(testdb::useProgramSettings(settings));
         testdb::createMemberDb(kDb);
         home = QDir::currentPath();
     }

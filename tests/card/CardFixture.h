@@ -2,9 +2,8 @@
 
 #include "Grids.h"
 #include "MemberDbFixture.h"
-#include "TestSettings.h"
+#include "ProgramSettings.h"
 #include "card/F_karteikarte.h"
-#include "data/Registry_key.h"
 #include "kit/ui/Registry.h"
 
 #include <QComboBox>
@@ -32,9 +31,8 @@ public:
     // key lists are not in key order.
     void create()
     {
-        if (!testdb::useOwnSettings(m_settings))
+        if (!testdb::useProgramSettings(m_settings))
             qFatal("no settings folder");
-        use_registry_key();
         MemberDbFixture::create();
         exec(QStringLiteral(
             "insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt'), "
