@@ -9,20 +9,21 @@
 
 // The main window's command tests: window settings in a folder of their own
 // under the program's key, a member database, the one data module, and main
-// windows logged in as the login loop leaves them.
-class MainFormFixture
+// windows logged in as the login loop leaves them. The data module stays for
+// the whole test program; each window's login connects it.
+class MainFormFixture : public MemberDbFixture
 {
 public:
-    explicit MainFormFixture(QString database) : m_database(std::move(database)) {}
+    using MemberDbFixture::MemberDbFixture;
 
     // Once per test program; false when the settings folder cannot be used.
     bool create(bool demo = false)
     {
         if (!testdb::useProgramSettings(m_settings))
             return false;
-        testdb::createMemberDb(m_database, demo);
-        m_dm = std::make_unique<Tdm_main>();
-        dm_main = m_dm.get();
+        MemberDbFixture::create(demo);
+        dm = std::make_unique<Tdm_main>();
+        dm_main = dm.get();
         return true;
     }
 
@@ -33,13 +34,11 @@ public:
         auto form = std::make_unique<TMain_Form>();
         form->recht = right;
         form->db_zugriff = std::make_unique<Tdb_zugriff>();
-        if (logInAs(*form->db_zugriff, right, m_database) != 0)
+        if (logInAs(*form->db_zugriff, right, database()) != 0)
             qFatal("login as %s failed", qPrintable(right));
         return form;
     }
 
 private:
-    QString m_database;
     QTemporaryDir m_settings;
-    std::unique_ptr<Tdm_main> m_dm;
 };
