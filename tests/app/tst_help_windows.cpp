@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "MemberDbFixture.h"
 #include "ProgramSettings.h"
+#include "StandIns.h"
 #include "app/F_dbname.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
@@ -83,8 +84,7 @@ class HelpWindowsTest : public QObject
     QTemporaryDir m_dir;
     QString m_log;
     QString m_helpFile;
-    QByteArray m_path;
-    QString m_workDir;
+    std::unique_ptr<testdb::Environment> m_env;
     MemberDbFixture m_db{kDb};
     std::unique_ptr<TMain_Form> form;
 
@@ -108,28 +108,22 @@ private slots:
         // The stand-in viewer: notes its arguments and ends.
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("bin")));
         m_log = m_dir.filePath(QStringLiteral("viewer.log"));
-        QFile viewer(m_dir.filePath(QStringLiteral("bin/xchm")));
-        QVERIFY(viewer.open(QIODevice::WriteOnly));
-        viewer.write(
+        testdb::writeExecutable(
+            m_dir.filePath(QStringLiteral("bin/xchm")),
             QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '%1'\n").arg(m_log).toLocal8Bit());
-        viewer.close();
-        QVERIFY(viewer.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        m_path = qgetenv("PATH");
-        qputenv("PATH", m_dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + m_path);
 
-        // The help file where users keep it: in the working folder.
-        m_workDir = QDir::currentPath();
+        // The help file where users keep it: in the working folder. The
+        // viewer comes first on PATH.
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
         m_helpFile = m_dir.filePath(QStringLiteral("work/Devudoviri.chm"));
         QVERIFY(QFile::copy(QStringLiteral(HARVELON_HELP_FILE), m_helpFile));
-        QVERIFY(QDir::setCurrent(m_dir.filePath(QStringLiteral("work"))));
+        m_env = std::make_unique<testdb::Environment>(
+            m_dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + qgetenv("PATH"),
+            m_dir.filePath(QStringLiteral("work")));
+        QVERIFY(m_env->entered());
     }
 
-    void cleanupTestCase()
-    {
-        qputenv("PATH", m_path);
-        QDir::setCurrent(m_workDir);
-    }
+    void cleanupTestCase() { m_env.reset(); }
 
     void init()
     {

@@ -1,4 +1,5 @@
 #include "DialogRecorder.h"
+#include "StandIns.h"
 #include "kit/ui/HelpService.h"
 
 #include <QDir>
@@ -28,36 +29,6 @@ public:
 
 private:
     std::shared_ptr<bool> m_closed;
-};
-
-void writeExecutable(const QString &path, const QByteArray &script)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(script);
-    f.close();
-    QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-}
-
-// Sets an environment variable and the working folder for one case.
-class Environment
-{
-public:
-    Environment(const QByteArray &path, const QString &workDir)
-        : m_path(qgetenv("PATH")), m_workDir(QDir::currentPath())
-    {
-        qputenv("PATH", path);
-        QDir::setCurrent(workDir);
-    }
-    ~Environment()
-    {
-        qputenv("PATH", m_path);
-        QDir::setCurrent(m_workDir);
-    }
-
-private:
-    QByteArray m_path;
-    QString m_workDir;
 };
 
 } // namespace
@@ -92,7 +63,7 @@ private slots:
         QVERIFY(help.open(QIODevice::WriteOnly));
         QDir().mkpath(m_dir.filePath(QStringLiteral("bin")));
         m_viewer = m_dir.filePath(QStringLiteral("bin/fakechm"));
-        writeExecutable(m_viewer, "#!/bin/sh\nexit 0\n");
+        testdb::writeExecutable(m_viewer, "#!/bin/sh\nexit 0\n");
     }
 
     void init() { m_starts.clear(); }
@@ -156,7 +127,7 @@ private slots:
         const QString beside =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Devudoviri.chm"));
         HelpService service;
-        Environment env(qgetenv("PATH"), work.path());
+        testdb::Environment env(qgetenv("PATH"), work.path());
         QCOMPARE(service.helpFile(), beside);
 
         const QString working = work.filePath(QStringLiteral("Devudoviri.chm"));
@@ -186,7 +157,7 @@ private slots:
         HelpService fresh; // no file set: it looks for one
         record(fresh);
         fresh.setHelpFile(QString());
-        Environment env(qgetenv("PATH"), work.path());
+        testdb::Environment env(qgetenv("PATH"), work.path());
         fresh.show(104);
         QCOMPARE(m_starts.size(), 1);
         QCOMPARE(m_starts[0].arguments,
@@ -197,7 +168,7 @@ private slots:
     void relativeHelpFileIsMadeAbsolute()
     {
         HelpService service;
-        Environment env(qgetenv("PATH"), m_dir.path());
+        testdb::Environment env(qgetenv("PATH"), m_dir.path());
         service.setHelpFile(QStringLiteral("Devudoviri.chm"));
         QCOMPARE(service.helpFile(), m_helpFile);
     }
@@ -266,9 +237,9 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(bool, found);
         // The working folder holds a viewer too, directly and in bin/.
-        writeExecutable(m_dir.filePath(QStringLiteral("fakechm")), "#!/bin/sh\nexit 0\n");
+        testdb::writeExecutable(m_dir.filePath(QStringLiteral("fakechm")), "#!/bin/sh\nexit 0\n");
         const QByteArray binDir = m_dir.filePath(QStringLiteral("bin")).toLocal8Bit();
-        Environment env(path.replace("%1", binDir), m_dir.path());
+        testdb::Environment env(path.replace("%1", binDir), m_dir.path());
         const QString viewer = HelpService::findViewer(QStringLiteral("fakechm"));
         QCOMPARE(viewer, found ? m_viewer : QString());
         QCOMPARE(HelpService::findViewer(QStringLiteral("./fakechm")), QString());
@@ -280,7 +251,8 @@ private slots:
     {
         const QString log = m_dir.filePath(QStringLiteral("viewer.log"));
         const QString viewer = m_dir.filePath(QStringLiteral("bin/waitingchm"));
-        writeExecutable(viewer, QStringLiteral("#!/bin/sh\necho \"$$ $*\" >> '%1'\nexec sleep 60\n")
+        testdb::writeExecutable(viewer,
+                                QStringLiteral("#!/bin/sh\necho \"$$ $*\" >> '%1'\nexec sleep 60\n")
                                     .arg(log)
                                     .toLocal8Bit());
         DialogRecorder dialogs;
