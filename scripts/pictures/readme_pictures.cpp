@@ -28,16 +28,6 @@ void save(QWidget *w, const QString &name)
     qInfo("%s", qPrintable(name));
 }
 
-// The accounts of the user list; the server's accounts are shared.
-void dropAccounts(const QString &db)
-{
-    const QStringList names = testdb::adminColumn(
-        db, QStringLiteral("select concat(quote(User), '@', quote(Host)) from mysql.global_priv "
-                           "where User like 'hvl%'"));
-    for (const QString &k : names)
-        testdb::adminExec(db, QStringLiteral("drop user ") + k);
-}
-
 } // namespace
 
 class ReadmePictures : public QObject
@@ -99,12 +89,12 @@ private slots:
     void userList()
     {
         const QString db = QStringLiteral("hv_pictures_user");
+        // The accounts of the user list; the server's accounts are shared.
+        const QString accounts = QStringLiteral("hvl%");
         MemberDbFixture fx{db};
         fx.create();
-        dropAccounts(db);
-        testdb::adminExec(db, QStringLiteral("rename table v_konto to v_konto_alle; "
-                                             "create sql security definer view v_konto as "
-                                             "select * from v_konto_alle where konto like 'hvl%'"));
+        testdb::dropAccounts(db, accounts);
+        testdb::narrowAccountView(db, accounts);
         fx.start(QStringLiteral("ERWEITERT"));
         {
             Tdb_zugriff z;
@@ -125,7 +115,7 @@ private slots:
             save(&d, QStringLiteral("user-list.png"));
         }
         fx.stop();
-        dropAccounts(db);
+        testdb::dropAccounts(db, accounts);
     }
 };
 

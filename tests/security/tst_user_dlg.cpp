@@ -21,6 +21,7 @@ using namespace kit::ui;
 // shared by every test program, so this database lists only those whose name
 // begins with "hvl".
 static const QString kDb = QStringLiteral("hv_user_dlg");
+static const QString kAccounts = QStringLiteral("hvl%");
 
 namespace {
 
@@ -37,15 +38,6 @@ void makeAccounts(int n)
         testdb::adminExec(kDb, sql);
 }
 
-void dropAccounts()
-{
-    const QStringList names = testdb::adminColumn(
-        kDb, QStringLiteral("select concat(quote(User), '@', quote(Host)) from mysql.global_priv "
-                            "where User like 'hvl%'"));
-    for (const QString &k : names)
-        testdb::adminExec(kDb, QStringLiteral("drop user ") + k);
-}
-
 } // namespace
 
 class UserDlgTest : public QObject
@@ -58,11 +50,8 @@ private slots:
     void initTestCase()
     {
         f.create();
-        dropAccounts();
-        testdb::adminExec(kDb,
-                          QStringLiteral("rename table v_konto to v_konto_alle; "
-                                         "create sql security definer view v_konto as "
-                                         "select * from v_konto_alle where konto like 'hvl%'"));
+        testdb::dropAccounts(kDb, kAccounts);
+        testdb::narrowAccountView(kDb, kAccounts);
     }
 
     void init() { f.start(QStringLiteral("ERWEITERT")); }
@@ -70,7 +59,7 @@ private slots:
     void cleanup()
     {
         f.stop();
-        dropAccounts();
+        testdb::dropAccounts(kDb, kAccounts);
     }
 
     void editDialogCloseChecks_data()

@@ -210,4 +210,22 @@ bool logsIn(const QString &database, const QString &user, const QString &passwor
     }
 }
 
+void dropAccounts(const QString &database, const QString &pattern)
+{
+    const QStringList names =
+        adminColumn(database, QStringLiteral("select concat(quote(User), '@', quote(Host)) from "
+                                             "mysql.global_priv where User like '%1'")
+                                  .arg(pattern));
+    for (const QString &k : names)
+        adminExec(database, QStringLiteral("drop user ") + k);
+}
+
+void narrowAccountView(const QString &database, const QString &pattern)
+{
+    adminExec(database, QStringLiteral("rename table v_konto to v_konto_alle; "
+                                       "create sql security definer view v_konto as "
+                                       "select * from v_konto_alle where konto like '%1'")
+                            .arg(pattern));
+}
+
 } // namespace testdb
