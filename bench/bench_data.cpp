@@ -15,7 +15,6 @@
 
 #include <QDate>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <benchmark/benchmark.h>
@@ -176,21 +175,13 @@ template <typename F> auto withSql(kit::db::Query &q, const QStringList &sql, F 
 
 QString rawOutput(const QStringList &options, const QString &script)
 {
-    const QString server = testdb::serverText();
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("MYSQL_PWD"), testdb::passwordFor("SCHREIBEN"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("mariadb"),
-            QStringList{"--no-defaults", "-h", server.section(':', 0, 0), "-P",
-                        server.section(':', 1), "-u", testdb::userFor("SCHREIBEN")} +
-                options + QStringList{current});
-    p.write(script.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(-1);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        failure = QStringLiteral("mariadb: ") + QString::fromUtf8(p.readAllStandardError());
-    return QString::fromUtf8(p.readAllStandardOutput());
+    // Waited for as long as it runs: a long session is measured, not cut.
+    const testdb::ClientRun r =
+        testdb::clientAs(testdb::userFor("SCHREIBEN"), testdb::passwordFor("SCHREIBEN"), current,
+                         script, options, -1);
+    if (r.exitCode != 0)
+        failure = QStringLiteral("mariadb: ") + r.errors;
+    return r.output;
 }
 
 // Seconds the client's own timer gives the statements of the script

@@ -143,12 +143,13 @@ QStringList serverAccountRows(bool anonymous)
 }
 
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
-                   const QString &sql)
+                   const QString &sql, const QStringList &options, int waitMs)
 {
     QStringList args{QStringLiteral("--no-defaults"),
                      QStringLiteral("--host=") + env("HARVELON_DB_HOST"),
                      QStringLiteral("--port=") + env("HARVELON_DB_PORT"),
                      QStringLiteral("--user=") + user, QStringLiteral("--batch")};
+    args << options;
     if (!database.isEmpty())
         args << database;
     QProcess p;
@@ -161,7 +162,7 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
         qFatal("cannot start mariadb");
     p.write(sql.toUtf8());
     p.closeWriteChannel();
-    p.waitForFinished(60000);
+    p.waitForFinished(waitMs);
     ClientRun r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.output = QString::fromUtf8(p.readAllStandardOutput());

@@ -51,9 +51,10 @@ struct ClientRun
     QString errors;
 };
 // Runs statements with the mariadb client as the given account, outside the
-// program; database may be empty.
+// program; database may be empty. Options go to the client after its own;
+// it is waited for waitMs milliseconds (-1: as long as it runs).
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
-                   const QString &sql);
+                   const QString &sql, const QStringList &options = {}, int waitMs = 60000);
 
 // A kit connection of the given name to a database of the private server,
 // open, as the given account.
