@@ -231,8 +231,10 @@ private slots:
         QTest::addColumn<int>("mapId");
         QTest::newRow("help command") << 0 << 101;
         QTest::newRow("ribbon's help button") << 1 << 101;
-        QTest::newRow("F1 in the main window") << 2 << 101;
-        QTest::newRow("F1 inside a card") << 3 << 101;
+        // F1 asks for the topic of the window it is pressed in, not for the
+        // help command's (tst_help_windows: a real card and the dialogs).
+        QTest::newRow("F1 in the main window") << 2 << 100;
+        QTest::newRow("F1 inside a card") << 3 << 104;
         QTest::newRow("dialog's help button") << 4 << 117;
         QTest::newRow("F1 in a dialog") << 5 << 117;
     }

@@ -39,6 +39,8 @@ const QList<QPair<int, QString>> mapTable = {
     {120, "xml_export.html"},
     {121, "neue_karteikarte.html"},
     {122, "mitglied_loeschen.html"},
+    {123, "benutzer.html"},
+    {124, "benutzer_bearbeiten.html"},
 };
 
 QSet<int> tableIds()
@@ -364,7 +366,8 @@ private slots:
                     QStringLiteral("map id %1 in %2").arg(it.key()).arg(it.value().join(", "))));
         }
         // The scan sees the windows that exist today.
-        for (int id : {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 121, 122})
+        for (int id :
+             {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 119, 121, 122, 123, 124})
             QVERIFY2(found.contains(id), qPrintable(QString::number(id)));
     }
 };
