@@ -1,6 +1,7 @@
 #include "app/F_main.h"
 
 #include "data/Db_zugriff.h"
+#include "kit/core/Sentences.h"
 #include "kit/ui/HelpService.h"
 #include "kit/ui/Hints.h"
 #include "kit/ui/Icons.h"
@@ -481,22 +482,27 @@ void TMain_Form::FormShow()
 
 void TMain_Form::restore_geometry()
 {
-    // A value that cannot be read is shown and the window keeps its size; the
-    // login and the rights still follow.
+    // A value the key lacks (the program ended abnormally before it wrote
+    // them) keeps the system's choice without a word. A value that cannot be
+    // read is shown and the window keeps its size; the login and the rights
+    // still follow.
     try {
         Registry registry;
         if (!registry.keyExists()) {
             registry.createKey();
             return;
         }
-        const int top = registry.readInteger(QStringLiteral("top"));
-        const int left = registry.readInteger(QStringLiteral("left"));
-        const int width = registry.readInteger(QStringLiteral("width"));
-        const int height = registry.readInteger(QStringLiteral("height"));
-        move(left, top);
-        resize(width, height);
+        const auto top = registry.readIntegerIfStored(QStringLiteral("top"));
+        const auto left = registry.readIntegerIfStored(QStringLiteral("left"));
+        const auto width = registry.readIntegerIfStored(QStringLiteral("width"));
+        const auto height = registry.readIntegerIfStored(QStringLiteral("height"));
+        if (top || left)
+            move(left.value_or(x()), top.value_or(y()));
+        if (width || height)
+            resize(width.value_or(this->width()), height.value_or(this->height()));
     } catch (...) {
-        show_app_exception(currentExceptionText(std::current_exception()) + registryRead);
+        show_app_exception(
+            kit::joinSentences(currentExceptionText(std::current_exception()), registryRead));
     }
 }
 
@@ -539,8 +545,8 @@ void TMain_Form::store_geometry()
 
 void TMain_Form::show_app_exception(const QString &message)
 {
-    Dialogs::messageDlg(message + QStringLiteral(". Es ist ein Fehler in der Applikation "
-                                                 "aufgetreten."),
+    Dialogs::messageDlg(kit::joinSentences(message, QStringLiteral(". Es ist ein Fehler in der "
+                                                                   "Applikation aufgetreten.")),
                         MsgType::Error, mbOK, 0);
 }
 

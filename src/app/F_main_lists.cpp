@@ -4,6 +4,7 @@
 #include "data/Db_zugriff.h"
 #include "kit/core/Exception.h"
 #include "kit/core/FileWrite.h"
+#include "kit/core/Sentences.h"
 #include "kit/ui/WaitCursor.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Export_data.h"
@@ -33,7 +34,7 @@ void save_lines(QFileDialog &dialog, const QByteArray &bytes, const QString &sen
     try {
         save_file(dialog, lists::Export_art::Text, bytes);
     } catch (const kit::Exception &e) {
-        Dialogs::showError(e.message() + sentence);
+        Dialogs::showError(kit::joinSentences(e.message(), sentence));
     }
 }
 
@@ -122,7 +123,7 @@ void TMain_Form::act_xmlExecute()
         lists::set_filter_index(*SaveDialog, lists::filter_xml);
         save_file(*SaveDialog, lists::Export_art::Xml, document);
     } catch (const kit::Exception &e) {
-        Dialogs::showError(e.message() +
-                           QStringLiteral(". XML-Export kann nicht erstellt werden."));
+        Dialogs::showError(kit::joinSentences(
+            e.message(), QStringLiteral(". XML-Export kann nicht erstellt werden.")));
     }
 }

@@ -8,6 +8,7 @@
 #include "card/F_karteikarte.h"
 #include "data/Db_zugriff.h"
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 #include "kit/text/Numbers.h"
 
 #include <QMdiArea>
@@ -36,9 +37,10 @@ void TMain_Form::act_neuExecute()
         setHelpContext(card, 121);
         ++card_counter;
     } catch (const kit::Exception &e) {
-        Dialogs::messageDlg(e.message() +
-                                QStringLiteral(" Es konnte kein neue Karteikarte angelegt werden."),
-                            MsgType::Error, mbOK);
+        Dialogs::messageDlg(
+            kit::joinSentences(e.message(),
+                               QStringLiteral(" Es konnte kein neue Karteikarte angelegt werden.")),
+            MsgType::Error, mbOK);
     }
 }
 

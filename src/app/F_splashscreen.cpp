@@ -3,6 +3,7 @@
 #include "app/F_dbname.h"
 #include "app/ListFile.h"
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Guarded.h"
 #include "kit/ui/Help.h"
@@ -229,8 +230,10 @@ void TSplashScreen::FormCreate()
         if (list_file::exists(file_name))
             fillCombo(db_server, list_file::splitLines(list_file::load(file_name).text));
     } catch (const kit::Exception &e) {
-        Dialogs::messageDlg(e.message() + QStringLiteral(". Dateien konnten nicht gelesen werden."),
-                            kit::ui::MsgType::Error, kit::ui::mbOK);
+        Dialogs::messageDlg(
+            kit::joinSentences(e.message(),
+                               QStringLiteral(". Dateien konnten nicht gelesen werden.")),
+            kit::ui::MsgType::Error, kit::ui::mbOK);
     }
 }
 
@@ -288,6 +291,7 @@ void TSplashScreen::edit_list(QComboBox *combo, const QString &fileName, const Q
         combo->setCurrentIndex(-1);
         combo->setEditText(current);
     } catch (const kit::Exception &e) {
-        Dialogs::messageDlg(e.message() + failure, kit::ui::MsgType::Error, kit::ui::mbOK);
+        Dialogs::messageDlg(kit::joinSentences(e.message(), failure), kit::ui::MsgType::Error,
+                            kit::ui::mbOK);
     }
 }

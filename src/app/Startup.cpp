@@ -6,6 +6,7 @@
 #include "data/Registry_key.h"
 #include "data/Sec_dm.h"
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 #include "kit/ui/Dialogs.h"
 
 #include <QApplication>
@@ -63,7 +64,8 @@ int harvelon_start(const std::function<void(const QString &step)> &after_step)
             Main_Form, [] { Main_Form->show(); }, Qt::QueuedConnection);
         return QApplication::exec();
     } catch (const kit::Exception &e) {
-        startupFailure(e.message() + QStringLiteral(". Programm kann nicht gestartet werden."));
+        startupFailure(kit::joinSentences(
+            e.message(), QStringLiteral(". Programm kann nicht gestartet werden.")));
     } catch (...) {
         startupFailure(QStringLiteral("Es ist ein nicht abgefangener Fehler aufgetreten. "
                                       "Es ist ein schwerer Ausnahmefehler aufgetreten."));

@@ -3,6 +3,7 @@
 #include "card/Karteikarte_intern.h"
 #include "data/Db_zugriff.h"
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Guarded.h"
 #include "kit/ui/Help.h"
@@ -273,18 +274,19 @@ void Tf_child_form::read_size()
     try {
         kit::ui::Registry reg;
         if (reg.keyExists()) {
-            if (reg.valueExists(kWidth)) {
-                // A size stored after tiling may be too small to reach every
-                // control; a card opens at least at the size of its layout.
-                const QSize least = frame()->sizeHint();
-                frame()->resize(qMax(reg.readInteger(kWidth), least.width()), frame()->height());
-                frame()->resize(frame()->width(), qMax(reg.readInteger(kHeight), least.height()));
-            }
+            // A size stored after tiling may be too small to reach every
+            // control; a card opens at least at the size of its layout. A
+            // value the key lacks (an abnormal end) keeps the layout's.
+            const QSize least = frame()->sizeHint();
+            if (const auto width = reg.readIntegerIfStored(kWidth))
+                frame()->resize(qMax(*width, least.width()), frame()->height());
+            if (const auto height = reg.readIntegerIfStored(kHeight))
+                frame()->resize(frame()->width(), qMax(*height, least.height()));
         } else {
             reg.createKey();
         }
     } catch (const kit::Exception &e) {
-        Dialogs::showError(e.message() + kRegistryFailed);
+        Dialogs::showError(kit::joinSentences(e.message(), kRegistryFailed));
     }
 }
 
@@ -297,7 +299,7 @@ void Tf_child_form::write_size()
             reg.writeInteger(kHeight, frame()->height());
         }
     } catch (const kit::Exception &e) {
-        Dialogs::showError(e.message() + kRegistryFailed);
+        Dialogs::showError(kit::joinSentences(e.message(), kRegistryFailed));
     }
 }
 

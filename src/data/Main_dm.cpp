@@ -290,6 +290,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
       pdf_main(QStringLiteral("Devudoviri Programm"), QStringLiteral("Tarnweld"))
 {
     setObjectName(QStringLiteral("dm_main"));
+    // The PDF option and save dialogs answer F1 with the PDF topic.
+    constexpr int pdf_help_context = 119;
+    pdf_main.setHelpContext(pdf_help_context);
     my_mtg.setDatabase(designDatabase());
     my_mtg.setUsername(designUser());
     my_mtg.setServer(designServer());

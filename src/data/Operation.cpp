@@ -2,6 +2,7 @@
 
 #include "data/Main_dm.h"
 #include "data/Rows.h"
+#include "kit/core/Sentences.h"
 #include "kit/text/Ansi.h"
 #include "kit/ui/Dialogs.h"
 
@@ -9,7 +10,7 @@ namespace data {
 
 void showFailure(const kit::Exception &error, const QString &suffix)
 {
-    kit::ui::Dialogs::showError(error.message() + suffix);
+    kit::ui::Dialogs::showError(kit::joinSentences(error.message(), suffix));
 }
 
 void failRead(kit::db::Query &query, const kit::Exception &error, const QString &suffix)

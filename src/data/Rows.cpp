@@ -2,6 +2,7 @@
 
 #include "data/Main_dm.h"
 #include "data/Operation.h"
+#include "kit/core/Sentences.h"
 #include "kit/db/Query.h"
 
 #include <limits>
@@ -13,7 +14,7 @@ RowGone::RowGone() : kit::Exception(QStringLiteral("Der Datensatz ist nicht mehr
 QString failureText(const kit::Exception &error, const QString &suffix)
 {
     if (dynamic_cast<const RowGone *>(&error) == nullptr)
-        return error.message() + suffix;
+        return kit::joinSentences(error.message(), suffix);
     QString own = suffix;
     while (!own.isEmpty() && (own.front() == QLatin1Char('.') || own.front().isSpace()))
         own.remove(0, 1);

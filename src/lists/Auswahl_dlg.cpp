@@ -2,6 +2,7 @@
 
 #include "data/Db_zugriff.h"
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
@@ -80,8 +81,8 @@ void Tdlg_auswahl::FormCreate()
             anz_nummer = j + 1;
         }
     } catch (const kit::Exception &e) {
-        kit::ui::Dialogs::showError(e.message() +
-                                    QStringLiteral(" Datenbankzugriff wurde verweigert"));
+        kit::ui::Dialogs::showError(
+            kit::joinSentences(e.message(), QStringLiteral(" Datenbankzugriff wurde verweigert")));
     }
 
     // The honorary box goes below the voice groups made, also after a failure.

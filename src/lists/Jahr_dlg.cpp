@@ -1,6 +1,7 @@
 #include "lists/Jahr_dlg.h"
 
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
@@ -31,9 +32,10 @@ bool Tdlg_jahr::FormClose()
         jahr = kit::text::strToInt(text);
         return true;
     } catch (const kit::ConvertError &e) {
-        kit::ui::Dialogs::messageDlg(e.message() +
-                                         QStringLiteral(" Eine Jahrzahl besteht aus vier Ziffern."),
-                                     kit::ui::MsgType::Warning, kit::ui::mbOK);
+        kit::ui::Dialogs::messageDlg(
+            kit::joinSentences(e.message(),
+                               QStringLiteral(" Eine Jahrzahl besteht aus vier Ziffern.")),
+            kit::ui::MsgType::Warning, kit::ui::mbOK);
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "kit/text/Ansi.h"
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/Help.h"
 #include "kit/ui/StringGrid.h"
 #include "kit/ui/WaitCursor.h"
 #include "security/User_mod_dlg.h"
@@ -38,6 +39,7 @@ Tdlg_user::Tdlg_user(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("dlg_user"));
     setWindowTitle(QStringLiteral("DB User Liste"));
+    kit::ui::setHelpContext(this, 123);
     setFixedSize(928, 538);
 
     hct_user = new kit::ui::HeaderControl(this);

@@ -1,6 +1,7 @@
 #include "security/User_mod_dlg.h"
 
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/Help.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +26,7 @@ Tdlg_user_mod::Tdlg_user_mod(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("dlg_user_mod"));
     setWindowTitle(QStringLiteral("Benutzer änderungen"));
+    kit::ui::setHelpContext(this, 124);
     setFixedSize(429, 447);
 
     grb_user_mod = new QGroupBox(QStringLiteral("Benuzer"), this);

@@ -232,10 +232,11 @@ private slots:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QString>("sentence");
+        // The command's sentence follows the file's as a sentence of its own.
         QTest::newRow("addresses") << 0 << " Exportdatei konnte nicht angelegt werden";
-        QTest::newRow("xml") << 4 << ". XML-Export kann nicht erstellt werden.";
+        QTest::newRow("xml") << 4 << " XML-Export kann nicht erstellt werden.";
         QTest::newRow("year statistics")
-            << 3 << ". Es ist ein Fehler in der Applikation aufgetreten.";
+            << 3 << " Es ist ein Fehler in der Applikation aufgetreten.";
     }
 
     void failedWriteKeepsTheOldFile()

@@ -16,6 +16,8 @@
 #include "kit/ui/Ribbon.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
+#include "security/User_dlg.h"
+#include "security/User_mod_dlg.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -178,6 +180,20 @@ private slots:
             QVERIFY(card);
             card->findChild<QAction *>(QStringLiteral("act_hilfe"))->trigger();
         }) << 104;
+        // F1 opens the topic of the window it is pressed in; the help command
+        // (ribbon item and help button) stays at the general topic.
+        QTest::newRow("F1 on the main window") << Request([](TMain_Form &f) {
+            f.activateWindow();
+            QTest::keyClick(&f, Qt::Key_F1);
+        }) << 100;
+        QTest::newRow("F1 on an index card") << Request([](TMain_Form &f) {
+            f.open_karteikarte(1, QStringLiteral("Karte"));
+            auto *card = f.findChild<Tf_child_form *>();
+            QVERIFY(card);
+            QTest::keyClick(card->findChild<QLineEdit *>(QStringLiteral("edt_name")), Qt::Key_F1);
+        }) << 104;
+        QTest::newRow("user list") << pressF1<Tdlg_user>() << 123;
+        QTest::newRow("user edit dialog") << pressF1<Tdlg_user_mod>() << 124;
         QTest::newRow("new index card") << Request([](TMain_Form &f) {
             f.act_neuExecute();
             auto *card = f.findChild<Tf_child_form *>();

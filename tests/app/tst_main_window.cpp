@@ -231,8 +231,10 @@ private slots:
         QTest::addColumn<int>("mapId");
         QTest::newRow("help command") << 0 << 101;
         QTest::newRow("ribbon's help button") << 1 << 101;
-        QTest::newRow("F1 in the main window") << 2 << 101;
-        QTest::newRow("F1 inside a card") << 3 << 101;
+        // F1 asks for the topic of the window it is pressed in, not for the
+        // help command's (tst_help_windows: a real card and the dialogs).
+        QTest::newRow("F1 in the main window") << 2 << 100;
+        QTest::newRow("F1 inside a card") << 3 << 104;
         QTest::newRow("dialog's help button") << 4 << 117;
         QTest::newRow("F1 in a dialog") << 5 << 117;
     }
@@ -379,17 +381,59 @@ private slots:
         form.close();
     }
 
+    // The key is made at the start and its values written on closing only:
+    // after the program was killed or the power failed, the next start finds
+    // the key without values. Those keep the system's geometry, silently.
+    void keyWithoutValuesKeepsTheSystemsGeometry_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QPoint>("pos"); // (-1, -1): the system's
+        QTest::addColumn<QSize>("size"); // (-1, -1): the design size
+        QTest::newRow("empty file") << QByteArray() << QPoint(-1, -1) << QSize(-1, -1);
+        QTest::newRow("group without values")
+            << QByteArray("[General]\n") << QPoint(-1, -1) << QSize(-1, -1);
+        QTest::newRow("only the card's size")
+            << QByteArray("[General]\nkindwidth=700\nkindheight=500\n") << QPoint(-1, -1)
+            << QSize(-1, -1);
+        QTest::newRow("height missing") << QByteArray("[General]\ntop=60\nleft=120\nwidth=1000\n")
+                                        << QPoint(120, 60) << QSize(1000, -1);
+    }
+
+    void keyWithoutValuesKeepsTheSystemsGeometry()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QPoint, pos);
+        QFETCH(QSize, size);
+        writeSettings(ini);
+        DialogRecorder dialogs;
+        TMain_Form form;
+        const QSize designSize = form.size();
+        const QPoint designPos = form.pos();
+        form.show();
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.texts().join(" | ")));
+        QCOMPARE(form.pos(), pos == QPoint(-1, -1) ? designPos : pos);
+        QCOMPARE(form.width(), size.width() < 0 ? designSize.width() : size.width());
+        QCOMPARE(form.height(), size.height() < 0 ? designSize.height() : size.height());
+        QVERIFY(form.db_zugriff);
+
+        // Closing writes every value for the next start.
+        form.close();
+        QVERIFY(dialogs.messages.isEmpty());
+        Registry after;
+        QCOMPARE(after.readInteger(QStringLiteral("top")), form.y());
+        QCOMPARE(after.readInteger(QStringLiteral("height")), form.height());
+    }
+
     // A bad value is shown once; the window keeps its size and the showing
     // goes on to the login and the status text.
     void badGeometryIsShownAndNotFatal_data()
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("failure");
-        QTest::newRow("missing value") << QByteArray("[General]\ntop=60\nleft=120\nwidth=1000\n")
-                                       << "Fehler beim Lesen der Daten für 'height'";
         QTest::newRow("text") << QByteArray("[General]\ntop=60\nleft=120\nwidth=breit\nheight=7\n")
                               << "Ungültiger Datentyp für 'width'";
-        QTest::newRow("empty key") << QByteArray() << "Fehler beim Lesen der Daten für 'top'";
+        QTest::newRow("fraction") << QByteArray("[General]\ntop=6.5\nleft=120\n")
+                                  << "Ungültiger Datentyp für 'top'";
     }
 
     void badGeometryIsShownAndNotFatal()

@@ -476,6 +476,8 @@ private slots:
         QVERIFY(layout != QSize(760, 540));
     }
 
+    // A value the key lacks (the program ended abnormally before a card
+    // closed) keeps the layout's size without a message.
     void missingHeightKeepsTheWidth()
     {
         QFile::remove(fx.settingsFile());
@@ -485,12 +487,27 @@ private slots:
         }
         Tf_child_form *c = fx.card();
         QCOMPARE(c->frame()->width(), 700);
-        QCOMPARE(fx.boxes->messages.size(), 1);
-        QVERIFY(fx.boxes->messages[0].text.endsWith(
-            QStringLiteral(". Registrydaten konnten nicht gelesen werden.")));
-        QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
+        QCOMPARE(c->frame()->height(), c->frame()->sizeHint().height());
+        QVERIFY(fx.boxes->messages.isEmpty());
         QVERIFY(c->db_zugriff);
         QCOMPARE(c->cob_strasse->count(), 3);
+    }
+
+    void badStoredSizeIsShown()
+    {
+        QFile::remove(fx.settingsFile());
+        {
+            QSettings s(fx.settingsFile(), QSettings::IniFormat);
+            s.setValue("kindwidth", 700);
+            s.setValue("kindheight", "hoch");
+        }
+        Tf_child_form *c = fx.card();
+        QCOMPARE(c->frame()->width(), 700);
+        QCOMPARE(fx.boxes->messages.size(), 1);
+        QCOMPARE(fx.boxes->messages[0].text,
+                 QStringLiteral("Ungültiger Datentyp für 'kindheight'. Registrydaten konnten "
+                                "nicht gelesen werden."));
+        QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
     }
 
     // A size stored after tiling is too small for the card: it opens at the

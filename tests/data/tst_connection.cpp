@@ -176,7 +176,7 @@ private slots:
             QCOMPARE(boxes.messages.size(), 2);
             QCOMPARE(
                 boxes.messages.last().text,
-                QStringLiteral("Anzeige gestört Die Indizes können nicht neu erstellt werden"));
+                QStringLiteral("Anzeige gestört. Die Indizes können nicht neu erstellt werden"));
         } else {
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, db.rebuild_index());
             QCOMPARE(boxes.messages.size(), 1);

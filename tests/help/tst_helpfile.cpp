@@ -4,8 +4,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 // The help file as the build makes it: compiled from help/ with chmcmd and
 // read back with chmls, the same tools a user's viewer relies on.
@@ -37,6 +39,8 @@ const QList<QPair<int, QString>> mapTable = {
     {120, "xml_export.html"},
     {121, "neue_karteikarte.html"},
     {122, "mitglied_loeschen.html"},
+    {123, "benutzer.html"},
+    {124, "benutzer_bearbeiten.html"},
 };
 
 QSet<int> tableIds()
@@ -104,6 +108,59 @@ QMap<int, QStringList> mapIdsInSources()
         }
     }
     return found;
+}
+
+// The index entries ("Name" values) of a sitemap text, in their order.
+QStringList sitemapNames(const QString &sitemap)
+{
+    static const QRegularExpression name(
+        QStringLiteral("<param\\s+name=\"Name\"\\s+value=\"([^\"]*)\""),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (auto m = name.globalMatch(sitemap); m.hasNext();)
+        names.append(m.next().captured(1));
+    return names;
+}
+
+// The keywords of a binary index ($WWKeywordLinks/BTree) read as xCHM reads
+// them: listing block after listing block from the first, until one says it
+// is the last (next block -1), each keyword a UTF-16 text.
+QStringList binaryIndexNames(const QByteArray &btree)
+{
+    const auto u16 = [&](qsizetype at) {
+        return quint16(quint8(btree[at]) | (quint8(btree[at + 1]) << 8));
+    };
+    const auto i32 = [&](qsizetype at) { return qint32(u16(at) | (u16(at + 2) << 16)); };
+    constexpr qsizetype blockSize = 2048;
+    QStringList names;
+    qsizetype offset = 0x4c;
+    qint32 next = -1;
+    do {
+        if (btree.size() < offset + 12)
+            break;
+        const int freeSpace = u16(offset);
+        next = i32(offset + 8);
+        int spaceLeft = blockSize - 12;
+        offset += 12;
+        while (spaceLeft > freeSpace && btree.size() >= offset + 2) {
+            QString name;
+            for (quint16 c; btree.size() >= offset + 2 && (c = u16(offset)) != 0;) {
+                name.append(QChar(c));
+                offset += 2;
+                spaceLeft -= 2;
+            }
+            offset += 2;
+            spaceLeft -= 2;
+            if (btree.size() < offset + 16)
+                return names << name;
+            const qint32 topics = i32(offset + 12);
+            offset += 16 + 4 * topics + 8;
+            spaceLeft -= 16 + 4 * topics + 8;
+            names.append(name);
+        }
+        offset += spaceLeft;
+    } while (next != -1);
+    return names;
 }
 
 } // namespace
@@ -201,6 +258,102 @@ private slots:
         QVERIFY(m_files.contains(QStringLiteral("/Devudoviri.hhk")));
     }
 
+    // The index as the viewer shows it: the binary index where the file has
+    // one (xCHM prefers it), else the index file in the file's code page
+    // (German: Windows-1252). Either way every entry as the source writes it,
+    // umlauts included, and nothing else.
+    void theIndexShowsItsEntriesAsWritten()
+    {
+        QFile source(sourceDir + QStringLiteral("/help/Devudoviri.hhk"));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QStringList expected = sitemapNames(QString::fromUtf8(source.readAll()));
+        QVERIFY(expected.contains(QStringLiteral("Datenbank wählen")));
+        QVERIFY(expected.contains(QStringLiteral("Löschen (Mitglied)")));
+        QVERIFY(expected.contains(QStringLiteral("Mitglied öffnen")));
+
+        const QString system = run(QStringLiteral("chmls"), {QStringLiteral("printsystem"), m_chm});
+        QVERIFY2(system.contains(
+                     QRegularExpression(QStringLiteral(R"(LCID from HHP file\s*:\s*1031\b)"))),
+                 qPrintable(system));
+
+        QStringList shown;
+        const auto extract = [&](const QString &inside) {
+            const QString saved = m_dir.filePath(QStringLiteral("extracted"));
+            QFile::remove(saved);
+            run(QStringLiteral("chmls"), {QStringLiteral("extract"), m_chm, inside, saved});
+            QFile f(saved);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        if (m_files.contains(QStringLiteral("/$WWKeywordLinks/BTree"))) {
+            shown = binaryIndexNames(extract(QStringLiteral("/$WWKeywordLinks/BTree")));
+        } else {
+            QVERIFY(m_files.contains(QStringLiteral("/Devudoviri.hhk")));
+            const QByteArray index = extract(QStringLiteral("/Devudoviri.hhk"));
+            QVERIFY(!index.isEmpty());
+            shown = sitemapNames(QStringDecoder("windows-1252").decode(index));
+        }
+        QCOMPARE(shown, expected);
+    }
+
+    // help/compile needs no root and no /usr/sbin in PATH: run as root, the
+    // test compiles as "nobody"; run as another user, as that user. With
+    // Debian's default PATH either way. The file's map ids open their topics.
+    void compilesAsAUserWithTheDefaultPath()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QFileDevice::Permissions open =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), open));
+        // A copy of the sources, so the user may read them wherever the
+        // checkout lies.
+        const QString help = dir.filePath(QStringLiteral("help"));
+        QVERIFY(QDir().mkpath(help));
+        QVERIFY(QFile::setPermissions(help, open));
+        const QDir source(sourceDir + QStringLiteral("/help"));
+        for (const QString &name : source.entryList(QDir::Files)) {
+            QVERIFY(QFile::copy(source.filePath(name), help + QLatin1Char('/') + name));
+            QFile::setPermissions(help + QLatin1Char('/') + name,
+                                  QFile::permissions(source.filePath(name)) |
+                                      QFileDevice::ReadOther);
+        }
+        const QString out = dir.filePath(QStringLiteral("out/Devudoviri.chm"));
+        QVERIFY(QDir().mkpath(QFileInfo(out).absolutePath()));
+        QVERIFY(QFile::setPermissions(QFileInfo(out).absolutePath(), open));
+
+        QStringList command = {QStringLiteral("env"), QStringLiteral("-i"),
+                               QStringLiteral("PATH=/usr/local/bin:/usr/bin:/bin"),
+                               help + QStringLiteral("/compile"), out};
+        if (::geteuid() == 0)
+            command =
+                QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                            QStringLiteral("--clear-groups")} +
+                command;
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(::geteuid() == 0 ? QStringLiteral("setpriv") : command.takeFirst(), command);
+        QVERIFY(p.waitForFinished(300000));
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 p.readAll().constData());
+        QVERIFY(QFileInfo(out).size() > 0);
+
+        const QString outDir = QFileInfo(out).absolutePath();
+        run(QStringLiteral("chmls"), {QStringLiteral("extractalias"), out}, outDir);
+        QFile ali(outDir + QStringLiteral("/Devudoviri.ali"));
+        QVERIFY(ali.open(QIODevice::ReadOnly));
+        const QString aliases = QString::fromLatin1(ali.readAll());
+        const QString list =
+            run(QStringLiteral("chmls"), {QStringLiteral("-n"), QStringLiteral("list"), out});
+        for (const auto &row : mapTable) {
+            QVERIFY2(
+                aliases.contains(QStringLiteral("helpid%1=/%2\n").arg(row.first).arg(row.second)),
+                qPrintable(row.second));
+            QVERIFY(list.contains(QLatin1Char('/') + row.second));
+        }
+    }
+
     // What the windows and commands ask for must be answered by the file.
     void everyMapIdTheProgramAsksForIsInTheTable()
     {
@@ -213,7 +366,8 @@ private slots:
                     QStringLiteral("map id %1 in %2").arg(it.key()).arg(it.value().join(", "))));
         }
         // The scan sees the windows that exist today.
-        for (int id : {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 121, 122})
+        for (int id :
+             {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 119, 121, 122, 123, 124})
             QVERIFY2(found.contains(id), qPrintable(QString::number(id)));
     }
 };

@@ -122,6 +122,43 @@ private slots:
         QCOMPARE(failureOf([&] { registry.readInteger(QStringLiteral("width")); }), failure);
     }
 
+    void valueTheKeyMayLack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("expected"); // -1: nothing stored
+        QTest::newRow("empty key") << QByteArray() << -1;
+        QTest::newRow("group only") << QByteArray("[General]\n") << -1;
+        QTest::newRow("another value") << QByteArray("[General]\ntop=1\n") << -1;
+        QTest::newRow("stored") << QByteArray("[General]\nwidth=640\n") << 640;
+    }
+
+    // After an abnormal end the key stands without values: nothing, no failure.
+    void valueTheKeyMayLack()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, expected);
+        writeFile(Registry().fileName(), file);
+        Registry registry;
+        const std::optional<int> value = registry.readIntegerIfStored(QStringLiteral("width"));
+        QCOMPARE(value.has_value(), expected >= 0);
+        if (value)
+            QCOMPARE(*value, expected);
+    }
+
+    // Only a missing value is spared: a bad one raises as readInteger does.
+    void badValueTheKeyMayLackRaises()
+    {
+        writeFile(Registry().fileName(), "[General]\nwidth=breit\n");
+        Registry registry;
+        QCOMPARE(failureOf([&] { registry.readIntegerIfStored(QStringLiteral("width")); }),
+                 QStringLiteral("Ungültiger Datentyp für 'width'"));
+        QVERIFY(QFile::remove(registry.fileName()));
+        QVERIFY(QDir().mkpath(registry.fileName()));
+        QVERIFY(failureOf([&] {
+                    Registry().readIntegerIfStored(QStringLiteral("width"));
+                }).startsWith(QStringLiteral("Kein Zugriff auf ")));
+    }
+
     void unreadableKeyRaisesOnRead()
     {
         // A folder where the file should be: the key exists but cannot be read.

@@ -51,16 +51,16 @@ void TestJahrDlg::closeRule_data()
     QTest::newRow("three digits") << "999" << false << 0 << format;
     QTest::newRow("a year") << "2024" << true << 2024 << "";
     QTest::newRow("letters") << "abcd" << false << 0
-                             << "'abcd' ist kein gültiger Integerwert Eine Jahrzahl besteht aus "
+                             << "'abcd' ist kein gültiger Integerwert. Eine Jahrzahl besteht aus "
                                 "vier Ziffern.";
     QTest::newRow("digits and letters") << "20x4" << false << 0
-                                        << "'20x4' ist kein gültiger Integerwert Eine Jahrzahl "
+                                        << "'20x4' ist kein gültiger Integerwert. Eine Jahrzahl "
                                            "besteht aus vier Ziffern.";
     QTest::newRow("leading zero") << "0999" << true << 999 << "";
     QTest::newRow("four zeros") << "0000" << true << 0 << "";
     QTest::newRow("minus and three digits") << "-123" << true << -123 << "";
     QTest::newRow("SQL in the edit") << "1 or" << false << 0
-                                     << "'1 or' ist kein gültiger Integerwert Eine Jahrzahl "
+                                     << "'1 or' ist kein gültiger Integerwert. Eine Jahrzahl "
                                         "besteht aus vier Ziffern.";
 }
 

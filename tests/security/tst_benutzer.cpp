@@ -349,7 +349,7 @@ private slots:
             db.get_user("hvbniemand", uid, gid, active, s[0], s[1], s[2], s[3], s[4], s[5], s[6]),
             -1);
         QCOMPARE(f.failedBox(" Benutzerdaten können nicht gelesen werden"),
-                 QStringLiteral("Fehler bei Bereichsprüfung Benutzerdaten können nicht gelesen "
+                 QStringLiteral("Fehler bei Bereichsprüfung. Benutzerdaten können nicht gelesen "
                                 "werden"));
         QCOMPARE(uid, 0);
         QCOMPARE(active, 'x');

@@ -1,6 +1,7 @@
 #include "kit/core/FileWrite.h"
 
 #include "kit/core/Exception.h"
+#include "kit/core/Sentences.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -43,7 +44,7 @@ void writeFileWhole(const QString &path, const QByteArray &bytes)
         return;
     QString text = QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
     if (existed)
-        text += QStringLiteral(" Die vorhandene Datei ist unverändert.");
+        text = joinSentences(text, QStringLiteral(" Die vorhandene Datei ist unverändert."));
     throw Exception(text);
 }
 

@@ -4,6 +4,7 @@
 #include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/Help.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -107,6 +108,7 @@ PdfExport::PdfExport(QString author, QString creator)
 bool PdfExport::askOptions(const Document &document, QPageRanges &ranges, QWidget *parent)
 {
     PdfOptionsDialog dialog(parent);
+    kit::ui::setHelpContext(&dialog, m_helpContext);
     dialog.setTitle(m_title.isEmpty() ? document.name : m_title);
     dialog.setOpenAfterExport(m_openAfterExport);
     for (;;) {
@@ -130,6 +132,7 @@ bool PdfExport::askOptions(const Document &document, QPageRanges &ranges, QWidge
 bool PdfExport::askFileName(QString &path, QWidget *parent)
 {
     QFileDialog dialog(parent, QStringLiteral("PDF-Datei speichern"));
+    kit::ui::setHelpContext(&dialog, m_helpContext);
     dialog.setObjectName(QStringLiteral("dlg_pdf_speichern"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // Replacing is asked below, through the program's own message boxes.

@@ -67,6 +67,8 @@ public:
     void setOpenAfterExport(bool open) { m_openAfterExport = open; }
     // Tests record or suppress the viewer here.
     void setOpener(Opener opener) { m_opener = std::move(opener); }
+    // The help context of the option and save dialogs (F1 there).
+    void setHelpContext(int context) { m_helpContext = context; }
 
 private:
     bool askOptions(const Document &document, QPageRanges &ranges, QWidget *parent);
@@ -76,6 +78,7 @@ private:
     QString m_fileName;
     QString m_author;
     QString m_creator;
+    int m_helpContext = 0;
     bool m_openAfterExport = true;
     Opener m_opener;
 };

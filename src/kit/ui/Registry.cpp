@@ -85,6 +85,14 @@ int Registry::readInteger(const QString &name) const
     return number;
 }
 
+std::optional<int> Registry::readIntegerIfStored(const QString &name) const
+{
+    checkStatus(name);
+    if (!m_settings->contains(name))
+        return std::nullopt;
+    return readInteger(name);
+}
+
 void Registry::writeInteger(const QString &name, int value)
 {
     m_settings->setValue(name, value);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -33,6 +34,10 @@ public:
     bool valueExists(const QString &name) const;
     // A missing value, or one that is not an integer, raises.
     int readInteger(const QString &name) const;
+    // The same for a value the key may lack: a missing one gives nothing.
+    // Values are written on closing only, so after an abnormal end the key
+    // stands without them.
+    std::optional<int> readIntegerIfStored(const QString &name) const;
     // Writes at once; a value that cannot be stored raises.
     void writeInteger(const QString &name, int value);
 

@@ -7,6 +7,7 @@
 #include "ReportFixtures.h"
 
 #include "kit/report/PdfExport.h"
+#include "kit/ui/Help.h"
 
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -223,6 +224,25 @@ private slots:
         QCOMPARE(rec.messages.first().type, MsgType::Error);
         QVERIFY(rec.messages.first().text.contains(QDir::toNativeSeparators(file)));
         QVERIFY(m_opened.isEmpty());
+    }
+
+    // F1 in the option and in the save dialog opens the help context given.
+    void bothDialogsCarryTheHelpContext()
+    {
+        DialogRecorder rec;
+        QList<int> contexts;
+        rec.dialogs.enqueue([&contexts](QDialog &d) {
+            contexts << helpContextOf(&d);
+            return options()(d);
+        });
+        rec.dialogs.enqueue([&contexts](QDialog &d) {
+            contexts << helpContextOf(&d);
+            return int(mrCancel);
+        });
+        PdfExport pdf = exporter();
+        pdf.setHelpContext(119);
+        QCOMPARE(pdf.exportDocument(m_address), Outcome::Cancelled);
+        QCOMPARE(contexts, (QList<int>{119, 119}));
     }
 
     void nothingPreparedShowsNothing()
