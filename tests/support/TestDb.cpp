@@ -61,7 +61,7 @@ static void run(const QString &program, const QStringList &args, const QByteArra
 void createMemberDb(const QString &name, bool demo)
 {
     QStringList args{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
-                     QStringLiteral("load"), name};
+                     QStringLiteral("load"), name, QStringLiteral("--neu")};
     if (demo)
         args << QStringLiteral("demo");
     run(QStringLiteral("bash"), args);

@@ -21,8 +21,8 @@ QString adminPassword();
 QString userFor(const QString &right);
 QString passwordFor(const QString &right);
 
-// Makes (or remakes) a member database from db/schema.sql with the rolle rows
-// of the three accounts; with demo set, the demo members too.
+// Makes (or remakes: load --neu) a member database from db/schema.sql with the
+// rolle rows of the three accounts; with demo set, the demo members too.
 void createMemberDb(const QString &name, bool demo = false);
 // Makes (or remakes) a database of a test's own, in the member database's
 // character set and collation, and runs the statements in it.
