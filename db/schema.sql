@@ -81,7 +81,9 @@ CREATE TABLE IF NOT EXISTS anrede (
 
 -- Older databases: texts in the current character set, collation and width
 -- (a text is converted character by character, none is lost), and the
--- indexes. An ALTER that finds everything in place changes nothing.
+-- indexes. An ALTER that finds everything in place changes nothing. Whether a
+-- column takes NULL is left as found: tightening it would have to change the
+-- rows that hold NULL, and the program never writes one there.
 ALTER TABLE stimme DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
     MODIFY ART_STIMME VARCHAR(15) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
     ADD KEY IF NOT EXISTS ix_stimme_art (ART_STIMME);

@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
+#include "data/Db_stand.h"
 #include "data/Main_dm.h"
 #include "kit/ui/Registry.h"
 #include "kit/ui/StatusBar.h"
@@ -272,6 +273,67 @@ private slots:
         QVERIFY(boxes->messages[0].text.endsWith(kLoginFailed));
         QCOMPARE(window->recht, QStringLiteral("LESEN"));
         QCOMPARE(statusText(*window), " " + login.user + " LESEN " + kDb);
+    }
+
+    // A database older than the program: one box that names the upgrade,
+    // before any right is read or card opened; the form comes back, and the
+    // user may choose a database of the current version or cancel.
+    void databaseTooOld_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("thenCurrent");
+        QTest::newRow("previous version, then the current database")
+            << "update rolle set recht = '1.7.0.0' where name = 'ver_db'"
+            << "hat den Stand 1.7.0.0" << true;
+        QTest::newRow("previous version, then cancel")
+            << "update rolle set recht = '1.7.0.0' where name = 'ver_db'"
+            << "hat den Stand 1.7.0.0" << false;
+        QTest::newRow("no version row") << "delete from rolle where name = 'ver_db'"
+                                        << "trägt keinen Versionsstand" << true;
+        QTest::newRow("row version missing")
+            << "alter table person drop column VERSION"
+            << "hat den Stand " + data::db_version_noetig + ", aber ihr fehlen Spalten" << true;
+    }
+
+    void databaseTooOld()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, said);
+        QFETCH(bool, thenCurrent);
+        const QString old = QStringLiteral("hv_login_alt");
+        testdb::createMemberDb(old);
+        testdb::adminExec(old, change);
+        Login login = account("SCHREIBEN");
+        login.database = old;
+        enterLogin(login, mrOk);
+        bool rechtEmpty = false;
+        boxes->dialogs.enqueue([&](QDialog &d) {
+            rechtEmpty = Main_Form && Main_Form->recht.isEmpty();
+            dynamic_cast<TSplashScreen &>(d).DB_name->setEditText(kDb);
+            return int(thenCurrent ? mrOk : mrCancel);
+        });
+        auto window = showMainWindow();
+        QCOMPARE(boxes->messages.size(), 1);
+        const kit::ui::Message &box = boxes->messages[0];
+        QCOMPARE(box.type, MsgType::Warning);
+        QVERIFY2(box.text.startsWith(QString::fromUtf8("Die Datenbank „hv_login_alt“ ") + said),
+                 qPrintable(box.text));
+        QVERIFY2(box.text.contains("scripts/db-server upgrade hv_login_alt"), qPrintable(box.text));
+        QVERIFY(!box.text.contains("Unknown column"));
+        QCOMPARE(boxes->dialogNames, QStringList{"SplashScreen"});
+        QVERIFY(rechtEmpty);
+        QCOMPARE(SplashScreen, nullptr);
+        if (thenCurrent) {
+            QCOMPARE(window->recht, QStringLiteral("SCHREIBEN"));
+            QVERIFY(dm_main->my_mtg.connected());
+            QCOMPARE(statusText(*window), " " + login.user + " SCHREIBEN " + kDb);
+        } else {
+            QVERIFY(!dm_main->my_mtg.connected());
+            QVERIFY(window->recht.isEmpty());
+            QCOMPARE(disabledActions(*window), disabledBefore);
+            QTRY_VERIFY(!window->isVisible());
+        }
     }
 
     // OK is refused while user name or password is the empty text.

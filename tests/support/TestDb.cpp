@@ -170,6 +170,22 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
     return r;
 }
 
+ClientRun dbServer(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server")} + args);
+    if (!p.waitForStarted())
+        qFatal("cannot start scripts/db-server");
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
+    ClientRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromUtf8(p.readAllStandardOutput());
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
                                                const QString &user, const QString &password)
 {

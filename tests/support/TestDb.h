@@ -56,6 +56,10 @@ struct ClientRun
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
                    const QString &sql, const QStringList &options = {}, int waitMs = 60000);
 
+// Runs scripts/db-server with the arguments (e.g. "upgrade", NAME) on the
+// tests' server and says what it printed.
+ClientRun dbServer(const QStringList &args);
+
 // A kit connection of the given name to a database of the private server,
 // open, as the given account.
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
