@@ -18,6 +18,9 @@
 -- (MariaDB's latin1).
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
+-- An older database may default to latin1; procedure parameters take the
+-- database's default, and must hold every name the tables hold. Changes no row.
+ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 -- Strict for every engine, so a value that does not fit its new column stops
 -- the script instead of being cut. Procedures and triggers keep this mode.
 SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION';

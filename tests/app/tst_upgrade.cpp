@@ -118,6 +118,11 @@ QStringList schemaOf(const QString &db, const QStringList &tables)
         QStringLiteral("select concat_ws(' ', ROUTINE_NAME, md5(ROUTINE_DEFINITION), SQL_MODE, "
                        "SECURITY_TYPE) from information_schema.ROUTINES where ROUTINE_SCHEMA = "
                        "'%1' order by 1"),
+        QStringLiteral("select concat_ws(' ', SPECIFIC_NAME, PARAMETER_NAME, DTD_IDENTIFIER, "
+                       "ifnull(CHARACTER_SET_NAME, '-'), ifnull(COLLATION_NAME, '-')) from "
+                       "information_schema.PARAMETERS where SPECIFIC_SCHEMA = '%1' order by 1"),
+        QStringLiteral("select concat_ws(' ', DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME) "
+                       "from information_schema.SCHEMATA where SCHEMA_NAME = '%1'"),
         QStringLiteral("select concat_ws(' ', TABLE_NAME, SECURITY_TYPE, "
                        "md5(replace(VIEW_DEFINITION, '`%1`', '`db`'))) from "
                        "information_schema.VIEWS where TABLE_SCHEMA = '%1' order by 1")};
