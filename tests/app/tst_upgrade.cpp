@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -294,6 +295,24 @@ private slots:
         QVERIFY(testdb::adminColumn(QString(), "select 1 from information_schema.SCHEMATA where "
                                                "SCHEMA_NAME = 'hv_upgrade_gibt_es_nicht'")
                     .isEmpty());
+    }
+
+    // The schema is run on databases full of members: no statement in it may
+    // drop a table, a database or a column, or convert a table (which would
+    // carry the remarks through another character set).
+    void schemaDropsNothing()
+    {
+        QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/db/schema.sql"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+        const QString sql = QString(text).remove(comment);
+        const QRegularExpression forbidden(
+            QStringLiteral("\\b(drop\\s+(table|database|schema)|truncate|"
+                           "drop\\s+(column|primary|index|key|foreign)|convert\\s+to)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch m = forbidden.match(sql);
+        QVERIFY2(!m.hasMatch(), qPrintable(m.captured(0)));
     }
 
     // Versions compare part by part as numbers.
