@@ -1,6 +1,13 @@
 -- Member database of the choir association: tables, views, procedures and
--- the version rows. Loaded by the mariadb client into an existing, empty
--- database (scripts/db-server load NAME).
+-- the version rows. Loaded by the mariadb client into a new, empty database
+-- (scripts/db-server load NAME) and into an existing member database of any
+-- earlier shape, which it brings up to date in place (scripts/db-server
+-- upgrade NAME). So every statement may meet its object already there: tables
+-- are made only when missing and then given what older shapes lack (ADD ...
+-- IF NOT EXISTS, MODIFY to the current type), views, triggers and procedures
+-- are replaced, version rows are added only when missing. Nothing here drops
+-- a table or deletes a row; a change that would cut a stored value short
+-- stops the script instead (strict mode below).
 --
 -- Character set utf8mb4 with utf8mb4_unicode_ci everywhere: the same collation
 -- as the database and the server, so columns, procedure parameters and the
@@ -11,41 +18,50 @@
 -- (MariaDB's latin1).
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
+-- An older database may default to latin1; procedure parameters take the
+-- database's default, and must hold every name the tables hold. Changes no row.
+ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+-- Strict for every engine, so a value that does not fit its new column stops
+-- the script instead of being cut. Procedures and triggers keep this mode.
+SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION';
+-- An older database may hold detail rows whose person is gone; the references
+-- added below must not stop at them (scripts/db-server upgrade lists them).
 SET foreign_key_checks = 0;
 
-DROP VIEW IF EXISTS v_konto;
-DROP VIEW IF EXISTS v_jahr;
-DROP VIEW IF EXISTS v_geburtstagsliste;
-DROP VIEW IF EXISTS v_person_export;
-DROP VIEW IF EXISTS v_person;
-DROP PROCEDURE IF EXISTS in_person_data;
-DROP PROCEDURE IF EXISTS ordnung_in;
-DROP PROCEDURE IF EXISTS refuse_in_use;
-DROP PROCEDURE IF EXISTS konto_rolle;
-DROP TABLE IF EXISTS ordnung, vorstand, chor, ehrung, telefon, person,
-    stimme, strasse, ort, nummer, anrede, rolle, benutzer;
-
-SET foreign_key_checks = 1;
+-- Older databases may keep a member table in another engine; the card's
+-- transactions and the references need InnoDB. Only such tables are rebuilt.
+DELIMITER //
+BEGIN NOT ATOMIC
+    FOR t IN (SELECT TABLE_NAME AS name FROM information_schema.TABLES
+              WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'
+                AND ENGINE <> 'InnoDB'
+                AND TABLE_NAME IN ('stimme', 'strasse', 'ort', 'nummer', 'anrede', 'person',
+                                   'telefon', 'ehrung', 'chor', 'vorstand', 'ordnung',
+                                   'rolle', 'benutzer')) DO
+        EXECUTE IMMEDIATE CONCAT('ALTER TABLE `', t.name, '` ENGINE = InnoDB');
+    END FOR;
+END //
+DELIMITER ;
 
 -- Lookup tables. A person refers to them without a foreign key: the program
 -- writes key 0 for "none". A lookup row that members still name cannot be
 -- deleted (triggers below).
 
-CREATE TABLE stimme (
+CREATE TABLE IF NOT EXISTS stimme (
     STIMME_PK  INT NOT NULL AUTO_INCREMENT,
     ART_STIMME VARCHAR(15) NULL,
     PRIMARY KEY (STIMME_PK),
     KEY ix_stimme_art (ART_STIMME)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE strasse (
+CREATE TABLE IF NOT EXISTS strasse (
     STRASSE_PK INT NOT NULL AUTO_INCREMENT,
     STR_NAME   VARCHAR(60) NULL,
     PRIMARY KEY (STRASSE_PK),
     KEY ix_strasse_name (STR_NAME)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE ort (
+CREATE TABLE IF NOT EXISTS ort (
     ORT_PK  INT NOT NULL AUTO_INCREMENT,
     PLZ     INT NULL,
     ORTNAME VARCHAR(50) NULL,
@@ -54,29 +70,49 @@ CREATE TABLE ort (
     KEY ix_ort_name (ORTNAME, PLZ)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE nummer (
+CREATE TABLE IF NOT EXISTS nummer (
     NUMMER_PK  INT NOT NULL AUTO_INCREMENT,
     ART_NUMMER VARCHAR(30) NULL,
     PRIMARY KEY (NUMMER_PK)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE anrede (
+CREATE TABLE IF NOT EXISTS anrede (
     ANREDE_PK   INT NOT NULL AUTO_INCREMENT,
     ANREDE_NAME VARCHAR(30) NULL,
     PRIMARY KEY (ANREDE_PK)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
+-- Older databases: texts in the current character set, collation and width
+-- (a text is converted character by character, none is lost), and the
+-- indexes. An ALTER that finds everything in place changes nothing. Whether a
+-- column takes NULL is left as found: tightening it would have to change the
+-- rows that hold NULL, and the program never writes one there.
+ALTER TABLE stimme DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY ART_STIMME VARCHAR(15) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_stimme_art (ART_STIMME);
+ALTER TABLE strasse DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY STR_NAME VARCHAR(60) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_strasse_name (STR_NAME);
+ALTER TABLE ort DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY ORTNAME VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_ort_plz (PLZ),
+    ADD KEY IF NOT EXISTS ix_ort_name (ORTNAME, PLZ);
+ALTER TABLE nummer DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY ART_NUMMER VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL;
+ALTER TABLE anrede DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY ANREDE_NAME VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL;
+
 -- The street and town editors post key 0 for a new row. AUTO_INCREMENT turns
 -- 0 into a new key only without NO_AUTO_VALUE_ON_ZERO; these triggers make it
 -- so whatever the session's sql_mode.
 DELIMITER //
-CREATE TRIGGER tr_strasse_key BEFORE INSERT ON strasse FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_strasse_key BEFORE INSERT ON strasse FOR EACH ROW
 BEGIN
     IF NEW.STRASSE_PK = 0 THEN
         SET NEW.STRASSE_PK = NULL;
     END IF;
 END //
-CREATE TRIGGER tr_ort_key BEFORE INSERT ON ort FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_ort_key BEFORE INSERT ON ort FOR EACH ROW
 BEGIN
     IF NEW.ORT_PK = 0 THEN
         SET NEW.ORT_PK = NULL;
@@ -85,7 +121,7 @@ END //
 DELIMITER ;
 
 -- One row per member; the key is the person number.
-CREATE TABLE person (
+CREATE TABLE IF NOT EXISTS person (
     PERSON_PK     INT NOT NULL AUTO_INCREMENT,
     NAME          VARCHAR(50) NULL,
     VORNAME       VARCHAR(30) NULL,
@@ -108,9 +144,21 @@ CREATE TABLE person (
     KEY ix_person_name (NAME, VORNAME)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
+-- Older databases: the row version (0 for every member), the texts as above.
+-- BEMERKUNG stays latin1: its bytes are taken as they are, never converted.
+ALTER TABLE person DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY NAME VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    MODIFY VORNAME VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    MODIFY HAUS_NR VARCHAR(10) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    MODIFY ADR_ZUSATZ VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL DEFAULT '',
+    MODIFY GEWORBEN VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    MODIFY BEMERKUNG MEDIUMTEXT CHARACTER SET latin1 COLLATE latin1_german1_ci NULL,
+    ADD COLUMN IF NOT EXISTS VERSION INT NOT NULL DEFAULT 0 AFTER BEMERKUNG,
+    ADD KEY IF NOT EXISTS ix_person_name (NAME, VORNAME);
+
 -- Detail rows of a person go with it.
 
-CREATE TABLE telefon (
+CREATE TABLE IF NOT EXISTS telefon (
     TELEFON_PK INT NOT NULL AUTO_INCREMENT,
     PERSON_FK  INT NOT NULL,
     NUMMER_FK  INT NULL,
@@ -121,7 +169,7 @@ CREATE TABLE telefon (
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE ehrung (
+CREATE TABLE IF NOT EXISTS ehrung (
     EHRUNG_PK INT NOT NULL AUTO_INCREMENT,
     PERSON_FK INT NOT NULL,
     JAHR      SMALLINT NULL,
@@ -133,7 +181,7 @@ CREATE TABLE ehrung (
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE chor (
+CREATE TABLE IF NOT EXISTS chor (
     CHOR_PK   INT NOT NULL AUTO_INCREMENT,
     PERSON_FK INT NOT NULL,
     CHOR_VON  SMALLINT NULL,
@@ -145,7 +193,7 @@ CREATE TABLE chor (
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-CREATE TABLE vorstand (
+CREATE TABLE IF NOT EXISTS vorstand (
     VORSTAND_PK  INT NOT NULL AUTO_INCREMENT,
     PERSON_FK    INT NOT NULL,
     VORSTAND_VON SMALLINT NULL,
@@ -159,7 +207,7 @@ CREATE TABLE vorstand (
 
 -- A person's voice groups; no key of its own, the card deletes and inserts
 -- them all at once.
-CREATE TABLE ordnung (
+CREATE TABLE IF NOT EXISTS ordnung (
     PERSON_FK INT NOT NULL,
     STIMME_FK INT NOT NULL,
     KEY ix_ordnung_person (PERSON_FK, STIMME_FK),
@@ -168,12 +216,41 @@ CREATE TABLE ordnung (
         REFERENCES person (PERSON_PK) ON DELETE CASCADE
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
+-- Older databases: the texts as above, the indexes, and the references that
+-- take a person's detail rows with it.
+ALTER TABLE telefon DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY NUMMER VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_telefon_person (PERSON_FK),
+    ADD CONSTRAINT fk_telefon_person FOREIGN KEY IF NOT EXISTS (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE;
+ALTER TABLE ehrung DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY WARUM VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    MODIFY WAS VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_ehrung_person (PERSON_FK),
+    ADD CONSTRAINT fk_ehrung_person FOREIGN KEY IF NOT EXISTS (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE;
+ALTER TABLE chor DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY CHOR_NAME VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_chor_person (PERSON_FK),
+    ADD CONSTRAINT fk_chor_person FOREIGN KEY IF NOT EXISTS (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE;
+ALTER TABLE vorstand DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY FUNKTION VARCHAR(50) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL,
+    ADD KEY IF NOT EXISTS ix_vorstand_person (PERSON_FK),
+    ADD CONSTRAINT fk_vorstand_person FOREIGN KEY IF NOT EXISTS (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE;
+ALTER TABLE ordnung DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    ADD KEY IF NOT EXISTS ix_ordnung_person (PERSON_FK, STIMME_FK),
+    ADD KEY IF NOT EXISTS ix_ordnung_stimme (STIMME_FK, PERSON_FK),
+    ADD CONSTRAINT fk_ordnung_person FOREIGN KEY IF NOT EXISTS (PERSON_FK)
+        REFERENCES person (PERSON_PK) ON DELETE CASCADE;
+
 -- A lookup row that a member still uses cannot be deleted: the member would
 -- lose its voice group (and drop out of the tree and the lists) or keep a key
 -- that names nothing. Every client is refused alike, with a German text
 -- (plain ASCII: the server hands it on in any character set).
 DELIMITER //
-CREATE PROCEDURE refuse_in_use(IN used INT, IN what VARCHAR(40))
+CREATE OR REPLACE PROCEDURE refuse_in_use(IN used INT, IN what VARCHAR(40))
 BEGIN
     DECLARE message VARCHAR(128) DEFAULT
         CONCAT(what, ' wird noch von Mitgliedern verwendet und kann nicht entfernt werden.');
@@ -183,38 +260,45 @@ BEGIN
 END //
 DELIMITER ;
 
-CREATE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
     CALL refuse_in_use(EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK),
                        'Die Kategorie');
-CREATE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
     CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK),
                        'Die Strasse');
-CREATE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
     CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK), 'Der Ort');
-CREATE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
     CALL refuse_in_use(EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK),
                        'Die Nummernart');
-CREATE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
+CREATE OR REPLACE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
     CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK),
                        'Die Anrede');
 
 -- Rights of the database users (names upper-cased, as long as the server's
 -- account names) and the two version rows.
 -- Column order matters: the rights editor inserts "values (:user, :rol)".
-CREATE TABLE rolle (
+CREATE TABLE IF NOT EXISTS rolle (
     name  VARCHAR(80) NOT NULL,
     recht VARCHAR(30) NULL,
     PRIMARY KEY (name)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
-INSERT INTO rolle (name, recht) VALUES
-    ('ver_prog', '2.4.1.0'),
-    ('ver_db', '1.7.0.0');
+-- Older databases: names as long as above, texts as above.
+ALTER TABLE rolle DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
+    MODIFY name VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NOT NULL,
+    MODIFY recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL;
+
+-- The version rows, each only where it is missing: a database keeps the texts
+-- it has. ver_db is set at the very end, once everything above is in place.
+INSERT INTO rolle (name, recht)
+SELECT 'ver_prog', '2.4.1.0' FROM DUAL
+WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_prog');
 
 -- Descriptive fields of the accounts that the user administration manages.
 -- The server keeps the account itself (name, host, password, role, lock);
 -- names compare as the server compares account names, byte for byte.
-CREATE TABLE benutzer (
+CREATE TABLE IF NOT EXISTS benutzer (
     konto       VARCHAR(80)  NOT NULL COLLATE utf8mb4_bin,
     rechner     VARCHAR(255) NOT NULL COLLATE utf8mb4_bin,
     uid         INT          NOT NULL DEFAULT 0,
@@ -233,7 +317,7 @@ CREATE TABLE benutzer (
 
 -- One row per person. format_ehre is 'Ja' for an honorary member and empty
 -- otherwise; format_gebdat is dd.mm.yyyy, empty without a birth date.
-CREATE VIEW v_person AS
+CREATE OR REPLACE VIEW v_person AS
 SELECT
     p.PERSON_PK AS person_pk,
     p.ADR_ZUSATZ,
@@ -262,7 +346,7 @@ FROM person p
 
 -- One row per person, voice group and phone number; null stimme_fk for a
 -- person without voice group, null nummer_fk and nummer without phone.
-CREATE VIEW v_person_export AS
+CREATE OR REPLACE VIEW v_person_export AS
 SELECT
     p.PERSON_PK AS person_pk,
     g.STIMME_FK AS stimme_fk,
@@ -288,7 +372,7 @@ FROM person p
 -- One row per person with a birth date and voice group. The date 0
 -- (1899-12-30) means "no birth date" and is left out like null. ALT is the
 -- age in whole years today.
-CREATE VIEW v_geburtstagsliste AS
+CREATE OR REPLACE VIEW v_geburtstagsliste AS
 SELECT
     p.NAME,
     p.VORNAME,
@@ -306,7 +390,7 @@ WHERE p.GEBURTSDATUM IS NOT NULL
 -- Years sung in other choirs: the sum of CHOR_BIS - CHOR_VON over the rows of
 -- chor that have both years, the later not before the earlier. Only persons
 -- with such a row.
-CREATE VIEW v_jahr AS
+CREATE OR REPLACE VIEW v_jahr AS
 SELECT
     p.PERSON_PK AS person_pk,
     p.NAME AS name,
@@ -323,7 +407,7 @@ GROUP BY p.PERSON_PK, p.NAME, p.VORNAME;
 -- roles, with that role and whether they may log in; no password hash. It
 -- reads the server's account table with the rights of whoever loaded this
 -- schema.
-CREATE SQL SECURITY DEFINER VIEW v_konto AS
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_konto AS
 SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_bin AS konto,
        CONVERT(g.Host USING utf8mb4) COLLATE utf8mb4_bin AS rechner,
        CONVERT(JSON_VALUE(g.Priv, '$.default_role') USING utf8mb4)
@@ -339,7 +423,7 @@ WHERE JSON_VALUE(g.Priv, '$.default_role') IN ('LESEN', 'SCHREIBEN', 'ERWEITERT'
 DELIMITER //
 
 -- Inserts one person and leaves its new key in person_Nr.
-CREATE PROCEDURE in_person_data(
+CREATE OR REPLACE PROCEDURE in_person_data(
     IN STR INT,
     IN w_ORT INT,
     IN N_NAME VARCHAR(50),
@@ -365,7 +449,7 @@ END //
 -- Gives the person the voice group named kat. Names are not unique; the
 -- group with the lowest key wins. A name that matches no group (the card
 -- may pass an empty one) inserts nothing.
-CREATE PROCEDURE ordnung_in(
+CREATE OR REPLACE PROCEDURE ordnung_in(
     IN person_id INT,
     IN kat VARCHAR(15))
 BEGIN
@@ -384,7 +468,7 @@ END //
 -- access to the server's account tables, which the managing accounts do not
 -- get; this procedure runs with the rights of whoever loaded this schema and
 -- does nothing else.
-CREATE PROCEDURE konto_rolle(
+CREATE OR REPLACE PROCEDURE konto_rolle(
     IN p_konto VARCHAR(80),
     IN p_rechner VARCHAR(255),
     IN rolle_name VARCHAR(30))
@@ -414,3 +498,12 @@ BEGIN
 END //
 
 DELIMITER ;
+
+-- The database is now at this version; the program refuses an older one.
+-- Written last, so a run that stopped half-way leaves the older version.
+INSERT INTO rolle (name, recht)
+SELECT 'ver_db', '1.8.0.0' FROM DUAL
+WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
+UPDATE rolle SET recht = '1.8.0.0' WHERE name = 'ver_db';
+
+SET foreign_key_checks = 1;

@@ -147,6 +147,10 @@ public:
     QString get_ver_prog();
     QString get_ver_db();
     int rebuild_index();
+    // Whether the database has the schema this program needs (db_stand.h):
+    // 1 when it has, 0 when it is older (stand gets its ver_db text, "" without
+    // the row), -1 after the error box.
+    int check_db_stand(QString &stand);
 
     // Lists for the exports, defined in src/lists. The choice of the
     // selection dialog (Tdlg_auswahl) comes as key lists of voice groups

@@ -162,6 +162,11 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                        "from person c force index (ix_person_name)", "order by c.name, c.vorname"}),
 
       qry_version(my_mtg, "qry_version", L{"select recht from rolle", "where name = :ver"}),
+      qry_db_stand(my_mtg, "qry_db_stand",
+                   L{"select (select recht from rolle where name = 'ver_db' limit 1) as ver_db,",
+                     " (select count(*) from information_schema.columns",
+                     "  where table_schema = database() and table_name = 'person'",
+                     "   and column_name = 'VERSION') as spalten"}),
       // Rebuilds the member tables with their indexes; a table that fails
       // reports an error row, which the script raises.
       scr_new_index(my_mtg, "scr_new_index",

@@ -80,6 +80,9 @@ public:
 
     // Versions and index
     kit::db::Query qry_version;
+    // The database version and the columns an older schema lacks, read once
+    // after the login.
+    kit::db::Query qry_db_stand;
     kit::db::Script scr_new_index;
 
     // Lists, reports and exports

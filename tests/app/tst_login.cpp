@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
+#include "data/Db_stand.h"
 #include "data/Main_dm.h"
 #include "kit/ui/Registry.h"
 #include "kit/ui/StatusBar.h"
@@ -272,6 +273,95 @@ private slots:
         QVERIFY(boxes->messages[0].text.endsWith(kLoginFailed));
         QCOMPARE(window->recht, QStringLiteral("LESEN"));
         QCOMPARE(statusText(*window), " " + login.user + " LESEN " + kDb);
+    }
+
+    // A database older than the program: one box that names the upgrade,
+    // before any right is read or card opened; the form comes back, and the
+    // user may choose a database of the current version or cancel.
+    void databaseTooOld_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("thenCurrent");
+        const int warning = int(MsgType::Warning);
+        QTest::newRow("previous version, then the current database")
+            << "update rolle set recht = '1.7.0.0' where name = 'ver_db'" << warning
+            << "hat den Stand 1.7.0.0" << true;
+        QTest::newRow("previous version, then cancel")
+            << "update rolle set recht = '1.7.0.0' where name = 'ver_db'" << warning
+            << "hat den Stand 1.7.0.0" << false;
+        QTest::newRow("no version row") << "delete from rolle where name = 'ver_db'" << warning
+                                        << "trägt keinen Versionsstand" << true;
+        QTest::newRow("row version missing")
+            << "alter table person drop column VERSION" << warning
+            << "hat den Stand " + data::db_version_noetig + ", aber ihr fehlen Spalten" << true;
+        // Not a member database at all: the read's own error box, no login.
+        QTest::newRow("rights table missing")
+            << "rename table rolle to rolle_weg" << int(MsgType::Error)
+            << " Der Stand der Datenbank kann nicht ermittelt werden" << true;
+    }
+
+    void databaseTooOld()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, type);
+        QFETCH(QString, said);
+        QFETCH(bool, thenCurrent);
+        const QString old = QStringLiteral("hv_login_alt");
+        testdb::createMemberDb(old);
+        testdb::adminExec(old, change);
+        Login login = account("SCHREIBEN");
+        login.database = old;
+        enterLogin(login, mrOk);
+        bool rechtEmpty = false;
+        boxes->dialogs.enqueue([&](QDialog &d) {
+            rechtEmpty = Main_Form && Main_Form->recht.isEmpty();
+            dynamic_cast<TSplashScreen &>(d).DB_name->setEditText(kDb);
+            return int(thenCurrent ? mrOk : mrCancel);
+        });
+        auto window = showMainWindow();
+        QCOMPARE(boxes->messages.size(), 1);
+        const kit::ui::Message &box = boxes->messages[0];
+        QCOMPARE(int(box.type), type);
+        if (box.type == MsgType::Warning) {
+            QVERIFY2(box.text.startsWith(QString::fromUtf8("Die Datenbank „hv_login_alt“ ") + said),
+                     qPrintable(box.text));
+            QVERIFY2(box.text.contains("scripts/db-server upgrade hv_login_alt"),
+                     qPrintable(box.text));
+            QVERIFY(!box.text.contains("Unknown column"));
+        } else {
+            QVERIFY2(box.text.endsWith(said), qPrintable(box.text));
+        }
+        QCOMPARE(boxes->dialogNames, QStringList{"SplashScreen"});
+        QVERIFY(rechtEmpty);
+        QCOMPARE(SplashScreen, nullptr);
+        if (thenCurrent) {
+            QCOMPARE(window->recht, QStringLiteral("SCHREIBEN"));
+            QVERIFY(dm_main->my_mtg.connected());
+            QCOMPARE(statusText(*window), " " + login.user + " SCHREIBEN " + kDb);
+        } else {
+            QVERIFY(!dm_main->my_mtg.connected());
+            QVERIFY(window->recht.isEmpty());
+            QCOMPARE(disabledActions(*window), disabledBefore);
+            QTRY_VERIFY(!window->isVisible());
+        }
+    }
+
+    // A database newer than the program is taken without a word.
+    void newerDatabaseTaken()
+    {
+        const QString newer = QStringLiteral("hv_login_neuer");
+        testdb::createMemberDb(newer);
+        testdb::adminExec(newer, "update rolle set recht = '1.10.0.0' where name = 'ver_db'");
+        Login login = account("LESEN");
+        login.database = newer;
+        enterLogin(login, mrOk);
+        auto window = showMainWindow();
+        QVERIFY2(boxes->messages.isEmpty(), qPrintable(boxes->texts().join('|')));
+        QVERIFY(boxes->dialogNames.isEmpty());
+        QCOMPARE(window->recht, QStringLiteral("LESEN"));
+        QVERIFY(dm_main->my_mtg.connected());
     }
 
     // OK is refused while user name or password is the empty text.

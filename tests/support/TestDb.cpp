@@ -61,7 +61,7 @@ static void run(const QString &program, const QStringList &args, const QByteArra
 void createMemberDb(const QString &name, bool demo)
 {
     QStringList args{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
-                     QStringLiteral("load"), name};
+                     QStringLiteral("load"), name, QStringLiteral("--neu")};
     if (demo)
         args << QStringLiteral("demo");
     run(QStringLiteral("bash"), args);
@@ -163,6 +163,22 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
     p.write(sql.toUtf8());
     p.closeWriteChannel();
     p.waitForFinished(waitMs);
+    ClientRun r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromUtf8(p.readAllStandardOutput());
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+ClientRun dbServer(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("bash"),
+            QStringList{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server")} + args);
+    if (!p.waitForStarted())
+        qFatal("cannot start scripts/db-server");
+    p.closeWriteChannel();
+    p.waitForFinished(300000);
     ClientRun r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.output = QString::fromUtf8(p.readAllStandardOutput());

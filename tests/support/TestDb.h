@@ -21,8 +21,8 @@ QString adminPassword();
 QString userFor(const QString &right);
 QString passwordFor(const QString &right);
 
-// Makes (or remakes) a member database from db/schema.sql with the rolle rows
-// of the three accounts; with demo set, the demo members too.
+// Makes (or remakes: load --neu) a member database from db/schema.sql with the
+// rolle rows of the three accounts; with demo set, the demo members too.
 void createMemberDb(const QString &name, bool demo = false);
 // Makes (or remakes) a database of a test's own, in the member database's
 // character set and collation, and runs the statements in it.
@@ -55,6 +55,10 @@ struct ClientRun
 // it is waited for waitMs milliseconds (-1: as long as it runs).
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
                    const QString &sql, const QStringList &options = {}, int waitMs = 60000);
+
+// Runs scripts/db-server with the arguments (e.g. "upgrade", NAME) on the
+// tests' server and says what it printed.
+ClientRun dbServer(const QStringList &args);
 
 // A kit connection of the given name to a database of the private server,
 // open, as the given account.
