@@ -33,6 +33,9 @@ void Tdlg_kat_zuordnen::FormCreate()
 {
     Tdb_zugriff db;
     const QStringList namen = db.list_stimme();
+    // Both in key order; each box carries its group's key, by which the card
+    // ties the member to the group.
+    const QStringList keys = db.list_stimme_pk();
     anz_kategorie = int(namen.size());
 
     // The boxes stand in an area that scrolls when there are more voice
@@ -46,6 +49,7 @@ void Tdlg_kat_zuordnen::FormCreate()
     for (int i = 0; i < anz_kategorie; ++i) {
         auto *box = new QCheckBox(namen[i], panel);
         box->setObjectName(QStringLiteral("chk_kategorie_%1").arg(i));
+        box->setProperty("Tag", keys.value(i).toInt());
         box->setGeometry(14, kTop + kRow * i, 240, 17);
         chk_kategorie.append(box);
     }

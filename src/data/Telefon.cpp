@@ -28,7 +28,7 @@ int Tdb_zugriff::insert_telefon(int nummer_art, int person, QString nummer)
         QStringLiteral(". Die Nummer kann nicht abgelegt werden."), [&](kit::db::Query &q) {
             q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
             q.paramByName(QStringLiteral("person")).setAsInteger(person);
-            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
+            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
         });
 }
 
@@ -39,7 +39,7 @@ int Tdb_zugriff::update_telefon(int id, int nummer_art, QString nummer)
         QStringLiteral(". Die Nummer kann nicht korrigiert werden."), [&](kit::db::Query &q) {
             q.paramByName(QStringLiteral("id")).setAsInteger(id);
             q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
-            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
+            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
         });
 }
 
