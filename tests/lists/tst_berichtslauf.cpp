@@ -83,10 +83,10 @@ private slots:
     {
         QTest::addColumn<bool>("ehren");
         QTest::addColumn<QStringList>("expected");
-        // Members by name; a
-        // member once per number of a chosen kind; Cramer has no number.
-        // Compared group by group: the groups come in the server's order, and
-        // so do the two numbers of one member.
+        // Members by name; a member once per number of a chosen kind;
+        // Cramer has no number and stands once, with an empty number field.
+        // Compared group by group: the two numbers of one member come in the
+        // server's order.
         QTest::newRow("with honorary members")
             << true
             << QStringList{"Adressliste",
@@ -96,15 +96,18 @@ private slots:
                            "Berg Bernd Lindenweg 5 64711 Erbach 06062 222 Ja",
                            "Alt",
                            "Berg Bernd Lindenweg 5 64711 Erbach 06062 222 Ja",
+                           "Cramer Clara Lindenweg 7 64711 Erbach",
                            "Tenor",
                            "Dorn Dieter Lindenweg 9 64711 Erbach 06062 444"};
-        // Alt keeps no member line and goes, heading and all.
+        // Without its honorary member Alt keeps Cramer.
         QTest::newRow("without honorary members")
             << false
             << QStringList{"Adressliste",
                            "Sopran",
                            "Abel Anna Lindenweg 3 64711 Erbach 0171 111",
                            "Abel Anna Lindenweg 3 64711 Erbach 06062 111",
+                           "Alt",
+                           "Cramer Clara Lindenweg 7 64711 Erbach",
                            "Tenor",
                            "Dorn Dieter Lindenweg 9 64711 Erbach 06062 444"};
     }
@@ -131,8 +134,13 @@ private slots:
         pdfTo(*fx.boxes, file);
         QCOMPARE(db.print_adressliste({1, 2, 3}, {2}, true, true), 0);
         const QStringList got = poppler::textLines(file);
+        // Who has no mobile number is still listed, with the field empty.
         QCOMPARE(got.mid(1), (QStringList{"Adressliste", "Sopran",
-                                          "Abel Anna Lindenweg 3 64711 Erbach 0171 111"}));
+                                          "Abel Anna Lindenweg 3 64711 Erbach 0171 111",
+                                          "Berg Bernd Lindenweg 5 64711 Erbach Ja", "Alt",
+                                          "Berg Bernd Lindenweg 5 64711 Erbach Ja",
+                                          "Cramer Clara Lindenweg 7 64711 Erbach", "Tenor",
+                                          "Dorn Dieter Lindenweg 9 64711 Erbach"}));
     }
 
     void etiketten()
