@@ -8,8 +8,8 @@
 #include "kit/ui/Dialogs.h"
 
 #include <QComboBox>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 
 using karteikarte::tagOf;
 using kit::text::strToIntDef;

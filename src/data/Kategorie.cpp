@@ -95,8 +95,7 @@ public:
 // Delete and inserts as one transaction: a failing insert leaves the old set,
 // never a part of the new one or none at all. Groups go by key, so a group
 // renamed meanwhile stays, and two groups of one name never swap.
-int Tdb_zugriff::replace_kategorie(int person, const QStringList &stimmen,
-                                   const QStringList &namen)
+int Tdb_zugriff::replace_kategorie(int person, const QStringList &stimmen, const QStringList &namen)
 {
     kit::db::Query &del = dm_main->qry_del_kat;
     kit::db::Query &in = dm_main->qry_ordnung_key_in;

@@ -23,8 +23,8 @@ class KeinVerlustTest : public QObject
         "Karteikarte und öffnen Sie das Mitglied neu, um die Daten des anderen Benutzers zu "
         "sehen.");
     // What every failed write of a card's save adds: the save is one transaction.
-    const QString kNichts = QStringLiteral(
-        " Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
+    const QString kNichts =
+        QStringLiteral(" Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
 
     // Runs f as the second user.
     template <typename F> void asB(F f)
@@ -310,10 +310,10 @@ private slots:
         QCOMPARE(fx.boxes->messages.size(), 1);
         // The box says that nothing of the save was stored, not only which
         // write met the lost connection.
-        QVERIFY2(fx.boxes->texts()[0].endsWith(
-                     QStringLiteral(" Der Person können keine Kategorien zugewisen werden.") +
-                     kNichts),
-                 qPrintable(fx.boxes->texts()[0]));
+        QVERIFY2(
+            fx.boxes->texts()[0].endsWith(
+                QStringLiteral(" Der Person können keine Kategorien zugewisen werden.") + kNichts),
+            qPrintable(fx.boxes->texts()[0]));
         QCOMPARE(stored(p), before);
         QCOMPARE(shown(c, 0), typed);
         QVERIFY(c->geaendert);

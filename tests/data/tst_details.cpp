@@ -358,16 +358,18 @@ private slots:
         QCOMPARE(f.db.insert_telefon(2, p, given), -1);
         const QString box = f.failedBox(". Die Nummer kann nicht abgelegt werden.");
         QVERIFY2(box.contains(QStringLiteral("„Nummer“")), qPrintable(box));
-        QCOMPARE(f.value(QStringLiteral("select count(*) from telefon where PERSON_FK = %1").arg(p)),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            f.value(QStringLiteral("select count(*) from telefon where PERSON_FK = %1").arg(p)),
+            QStringLiteral("0"));
         QCOMPARE(f.db.insert_telefon(2, p, "0170"), p);
         QStringList keys, arten, nummern;
         f.db.list_telefon(p, keys, arten, nummern);
         const int id = keys.first().toInt();
         QCOMPARE(f.db.update_telefon(id, 2, given), -1);
         QVERIFY(f.failedWith(". Die Nummer kann nicht korrigiert werden."));
-        QCOMPARE(f.value(QStringLiteral("select NUMMER from telefon where TELEFON_PK = %1").arg(id)),
-                 QStringLiteral("0170"));
+        QCOMPARE(
+            f.value(QStringLiteral("select NUMMER from telefon where TELEFON_PK = %1").arg(id)),
+            QStringLiteral("0170"));
     }
 
     void yearOutsideSmallIntFails()

@@ -12,6 +12,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -207,6 +208,28 @@ private slots:
         const QString text = poppler::layoutText(file);
         QVERIFY(text.contains(QLatin1String("Cramer")));
         QVERIFY(!text.contains(QLatin1String("1899")));
+    }
+
+    // The phone frame counts every stored number, one without a kind as well.
+    void karteikarteZaehltJedeNummer()
+    {
+        fx.exec(QStringLiteral("insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values "
+                               "(%1, 0, '0600 0'), (%1, 1, '0600 1'), (%1, 1, '0600 2'), "
+                               "(%1, 2, '0600 3'), (%1, 1, '0600 4'), (%1, 2, '0600 5'), "
+                               "(%1, 1, '0600 6')")
+                    .arg(fx.cramer));
+        const QString file = path(QStringLiteral("nummern.pdf"));
+        pdfTo(*fx.boxes, file);
+        QCOMPARE(db.print_karteikarte(fx.cramer, true), 0);
+        fx.exec(QStringLiteral("delete from telefon where PERSON_FK = %1").arg(fx.cramer));
+        const QString text = poppler::layoutText(file);
+        // In key order: the number without a kind first.
+        QVERIFY(text.contains(QLatin1String("0600 0")));
+        const int shown = int(text.count(QStringLiteral("0600 ")));
+        const QRegularExpressionMatch more =
+            QRegularExpression(QStringLiteral("… und (\\d+) weitere")).match(text);
+        QVERIFY2(more.hasMatch(), qPrintable(text));
+        QCOMPARE(shown + more.captured(1).toInt(), 7);
     }
 
     void karteikarteOhneMitglied()

@@ -292,10 +292,8 @@ void TestStatements::jahresstatistik_data()
                                    "from person b, ordnung c\n"
                                    "where c.person_fk = b.person_pk\n"
                                    "and c.stimme_fk in ") +
-                    k +
-                    QStringLiteral("\nand b.person_pk not in (select v.person_pk from ") + chor +
-                    QStringLiteral(" v)\n") +
-                    eintritt;
+                    k + QStringLiteral("\nand b.person_pk not in (select v.person_pk from ") +
+                    chor + QStringLiteral(" v)\n") + eintritt;
         t.chop(1);
         return t;
     };
