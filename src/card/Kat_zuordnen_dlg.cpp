@@ -32,11 +32,11 @@ Tdlg_kat_zuordnen::Tdlg_kat_zuordnen(QWidget *owner) : QDialog(owner)
 void Tdlg_kat_zuordnen::FormCreate()
 {
     Tdb_zugriff db;
-    const QStringList namen = db.list_stimme();
-    // Both in key order; each box carries its group's key, by which the card
-    // ties the member to the group.
-    const QStringList keys = db.list_stimme_pk();
-    anz_kategorie = int(namen.size());
+    // Each box carries its group's key, by which the card ties the member to
+    // the group; names and keys come from one read, so they always pair up.
+    QStringList namen, keys;
+    db.list_stimme(namen, keys);
+    anz_kategorie = int(qMin(namen.size(), keys.size()));
 
     // The boxes stand in an area that scrolls when there are more voice
     // groups than fit on the screen; up to that the dialog grows with them.

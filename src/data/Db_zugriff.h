@@ -33,6 +33,10 @@ public:
     // one "0". Town names pass through the 8-bit code page.
     QStringList list_stimme();
     QStringList list_stimme_pk();
+    // Names and keys of the voice groups from one read, so each name stands
+    // beside its own key while others add or delete groups: the rows read
+    // (0 for none), or -1 after the error box with the rows read so far.
+    int list_stimme(QStringList &namen, QStringList &keys);
     QStringList list_strasse();
     QStringList list_strasse_pk();
     QStringList list_ort();
