@@ -28,7 +28,9 @@ void setKategorie(int person, const QString &kategorie)
 {
     kit::db::StoredProc &sp = dm_main->stp_ordnung_in;
     sp.paramByName(QStringLiteral("person_id")).setAsInteger(person);
-    sp.paramByName(QStringLiteral("kat")).setAsString(data::ansi(kategorie));
+    // A name with "?" in place of a character would match another group or none.
+    sp.paramByName(QStringLiteral("kat"))
+        .setAsString(data::ansiOnly(kategorie, QStringLiteral("Kategorie")));
 }
 
 const QString kZuweisen = QStringLiteral(" Der Person können keine Kategorien zugewisen werden.");

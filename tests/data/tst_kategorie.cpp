@@ -141,6 +141,17 @@ private slots:
         QCOMPARE(stored(p), (QStringList{"Sopran", "Alt"}));
     }
 
+    // A name the code page cannot hold is refused rather than looked up as "?".
+    void insertKategorieOutsideTheCodePage()
+    {
+        const int sopran2 = f.stimme("Sopran ?");
+        const int p = f.person("Kat", "Fremd");
+        QCOMPARE(f.db.insert_kategorie(p, "Sopran Ⅱ"), -1);
+        QVERIFY(f.failedWith(" Der Person können keine Kategorien zugewisen werden."));
+        QCOMPARE(stored(p), QStringList{});
+        f.exec(QStringLiteral("delete from stimme where STIMME_PK = %1").arg(sopran2));
+    }
+
     void categoryOfDeletedPersonFails()
     {
         const int p = f.person("Kat", "Weg");
