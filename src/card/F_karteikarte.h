@@ -79,6 +79,14 @@ public:
 
     int load_person(int p);
     void load_telefon(int p);
+    // The member's voice groups into lbx_kategorie, each item with its
+    // group's key (Qt::UserRole); the list stays when the read gives nothing.
+    void load_kategorie(int p);
+    // One line of lbx_kategorie: the group's name, shown, and its key, by
+    // which the save ties the member to the group (0: none).
+    void add_kategorie(const QString &name, int key);
+    // The keys of lbx_kategorie's lines that name a group, in list order.
+    QList<int> kategorie_keys() const;
     void load_ehrung(int p);
     void load_chor(int p);
     void load_vorstand(int p);
@@ -162,6 +170,9 @@ private:
     // saved the person since.
     bool write_all(const std::function<bool()> &writes);
     bool save_person(int tab);
+    // Refuses, with a message, phone rows the save could not store as typed:
+    // a number without a kind, characters the code page cannot hold.
+    bool check_telefon();
     bool write_telefon();
     bool save_grid(const GridTab &g);
     static void fit_columns(kit::ui::HeaderControl *header, kit::ui::StringGrid *grid);

@@ -263,19 +263,18 @@ void Tf_child_form::lbx_kategorieDblClick()
 void Tf_child_form::kategorien_zuordnen()
 {
     Tdlg_kat_zuordnen dlg(this);
-    for (int i = 0; i < lbx_kategorie->count(); ++i) {
-        const QString item = lbx_kategorie->item(i)->text();
-        for (QCheckBox *box : std::as_const(dlg.chk_kategorie)) {
-            if (box->text() == item)
-                box->setChecked(true);
-        }
+    // By key: of two groups of one name only the member's own is ticked.
+    const QList<int> eigene = kategorie_keys();
+    for (QCheckBox *box : std::as_const(dlg.chk_kategorie)) {
+        if (eigene.contains(tagOf(box)))
+            box->setChecked(true);
     }
     if (Dialogs::showModal(dlg) != kit::ui::mrOk)
         return;
     lbx_kategorie->clear();
     for (QCheckBox *box : std::as_const(dlg.chk_kategorie)) {
         if (box->isChecked())
-            lbx_kategorie->addItem(box->text());
+            add_kategorie(box->text(), tagOf(box));
     }
     geaendert = true;
 }

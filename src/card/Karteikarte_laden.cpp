@@ -6,6 +6,7 @@
 #include "kit/text/Numbers.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QSignalBlocker>
 
 using kit::text::strToIntDef;
@@ -78,11 +79,7 @@ int Tf_child_form::load_person(int p)
     load_vorstand(r);
     load_telefon(r);
 
-    QStringList kategorien;
-    if (db_zugriff->list_kategorie(r, kategorien) > 0) {
-        lbx_kategorie->clear();
-        lbx_kategorie->addItems(kategorien);
-    }
+    load_kategorie(r);
 
     const QStringList bemerkung = db_zugriff->get_bemerkung(r);
     {
@@ -99,6 +96,33 @@ void Tf_child_form::load_telefon(int p)
     const int n = db_zugriff->list_telefon(p, keys, arten, nummern);
     for (int i = 0; i < n && i < keys.size(); ++i)
         add_phone_row(strToIntDef(arten.value(i), 0), strToIntDef(keys[i], 0), nummern.value(i));
+}
+
+void Tf_child_form::load_kategorie(int p)
+{
+    QStringList namen, keys;
+    if (db_zugriff->list_kategorie(p, namen, keys) <= 0)
+        return;
+    lbx_kategorie->clear();
+    for (int i = 0; i < namen.size(); ++i)
+        add_kategorie(namen[i], strToIntDef(keys.value(i), 0));
+}
+
+void Tf_child_form::add_kategorie(const QString &name, int key)
+{
+    auto *item = new QListWidgetItem(name, lbx_kategorie);
+    item->setData(Qt::UserRole, key);
+}
+
+QList<int> Tf_child_form::kategorie_keys() const
+{
+    QList<int> keys;
+    for (int i = 0; i < lbx_kategorie->count(); ++i) {
+        const int key = lbx_kategorie->item(i)->data(Qt::UserRole).toInt();
+        if (key > 0)
+            keys.append(key);
+    }
+    return keys;
 }
 
 void Tf_child_form::load_grid(int p, const GridTab &g)

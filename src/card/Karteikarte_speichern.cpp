@@ -2,12 +2,14 @@
 
 #include "card/Karteikarte_intern.h"
 #include "data/Db_zugriff.h"
+#include "data/Kategorie_name.h"
 #include "kit/text/DateValue.h"
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 
 using karteikarte::tagOf;
 using kit::text::strToIntDef;
@@ -15,6 +17,9 @@ using kit::ui::Dialogs;
 using enum karteikarte::Tab;
 
 namespace {
+
+const QString kNichtsGespeichert =
+    QStringLiteral(" Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
 
 bool isBlank(const QStringList &cells)
 {
@@ -60,8 +65,16 @@ bool Tf_child_form::speichern(int tab)
                                 kit::ui::MsgType::Warning, kit::ui::mbOK);
             ok = false;
         } else if (tab == Bemerkungen) {
-            const QStringList zeilen = mem_bemerkung->toPlainText().split('\n');
-            ok = write_all([&] { return db_zugriff->update_bemerkung(pnummer, zeilen) >= 0; });
+            const QString text = mem_bemerkung->toPlainText();
+            const QString message = data::notAnsiMessage(QStringLiteral("Bemerkungen"), text);
+            if (!message.isEmpty()) {
+                Dialogs::messageDlg(message + kNichtsGespeichert, kit::ui::MsgType::Warning,
+                                    kit::ui::mbOK);
+                ok = false;
+            } else {
+                const QStringList zeilen = text.split('\n');
+                ok = write_all([&] { return db_zugriff->update_bemerkung(pnummer, zeilen) >= 0; });
+            }
         } else {
             ok = save_grid(grid_tab(tab));
         }
@@ -90,6 +103,31 @@ bool Tf_child_form::write_all(const std::function<bool()> &writes)
     return true;
 }
 
+bool Tf_child_form::check_telefon()
+{
+    for (int i = 0; i < cob_nummer.size(); ++i) {
+        const int key = tagOf(edt_nummer[i]);
+        const int art = tagOf(cob_nummer[i]);
+        const QString nummer = edt_nummer[i]->text();
+        QString message;
+        // Without a kind a number is in no list, export or printout.
+        if (art == 0 && (key > 0 || !nummer.trimmed().isEmpty()))
+            message = QStringLiteral("Die Nummer „%1“ in Zeile %2 hat keine Nummerart. Bitte "
+                                     "wählen Sie die Nummerart aus; ohne sie fehlt die Nummer in "
+                                     "allen Listen und Exporten.")
+                          .arg(nummer)
+                          .arg(i + 1);
+        else
+            message = data::notAnsiMessage(QStringLiteral("Nummer"), nummer);
+        if (!message.isEmpty()) {
+            Dialogs::messageDlg(message + kNichtsGespeichert, kit::ui::MsgType::Warning,
+                                kit::ui::mbOK);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Tf_child_form::write_telefon()
 {
     for (int i = 0; i < cob_nummer.size(); ++i) {
@@ -114,13 +152,15 @@ bool Tf_child_form::save_person(int tab)
     const bool hat_geburt = dtp_geburt->isChecked();
     const QDate geburt = dtp_geburt->date();
     const int jahr = strToIntDef(edt_jahr->text(), 0);
-    QStringList kategorien;
+    // The groups go by key, their names only into a message.
+    QStringList kategorien, kategorie_namen;
     for (int i = 0; i < lbx_kategorie->count(); ++i) {
-        const QString k = lbx_kategorie->item(i)->text();
-        if (!k.isEmpty())
-            kategorien.append(k);
+        const int key = lbx_kategorie->item(i)->data(Qt::UserRole).toInt();
+        if (key > 0) {
+            kategorien.append(QString::number(key));
+            kategorie_namen.append(lbx_kategorie->item(i)->text());
+        }
     }
-    setWindowTitle(name + QLatin1Char(' ') + vorname);
 
     const bool neu = pnummer < 1;
     if (neu && kategorien.isEmpty()) {
@@ -129,20 +169,24 @@ bool Tf_child_form::save_person(int tab)
                             kit::ui::MsgType::Warning, kit::ui::mbOK);
         return false;
     }
+    const bool mit_telefon = neu || tab == Adresse;
+    if (mit_telefon && !check_telefon())
+        return false;
     const bool ok = write_all([&] {
         if (!neu) {
-            if (tab == Adresse && !write_telefon())
+            if (mit_telefon && !write_telefon())
                 return false;
             return db_zugriff->update_person(pnummer, name, vorname, strasse_fk, ort_fk,
                                              edt_zusatz->text(), edt_hnummer->text(), hat_geburt,
                                              geburt, chb_ehren->isChecked(), jahr,
                                              edt_werbung->text(), anrede_fk) >= 0 &&
-                   db_zugriff->replace_kategorie(pnummer, kategorien) >= 0;
+                   db_zugriff->replace_kategorie(pnummer, kategorien, kategorie_namen) >= 0;
         }
         pnummer = db_zugriff->insert_person(
             strasse_fk, ort_fk, name, vorname, hat_geburt, geburt, jahr, chb_ehren->isChecked(),
             anrede_fk, edt_hnummer->text(), edt_werbung->text(), edt_zusatz->text());
-        return pnummer > 0 && db_zugriff->replace_kategorie(pnummer, kategorien) >= 0 &&
+        return pnummer > 0 &&
+               db_zugriff->replace_kategorie(pnummer, kategorien, kategorie_namen) >= 0 &&
                write_telefon();
     });
     if (neu) {
@@ -151,12 +195,18 @@ bool Tf_child_form::save_person(int tab)
             pnummer = -1;
         edt_pnummer->setText(QString::number(pnummer));
     }
-    if (ok && (neu || tab == Adresse)) {
-        // The rows carry the keys of what is stored now.
+    if (!ok)
+        return false;
+    // The title names what is stored, so only now.
+    setWindowTitle(name + QLatin1Char(' ') + vorname);
+    // The rows carry the keys of what is stored now, and the groups their
+    // names as stored.
+    if (mit_telefon) {
         clear_phone_rows();
         load_telefon(pnummer);
     }
-    return ok;
+    load_kategorie(pnummer);
+    return true;
 }
 
 bool Tf_child_form::save_grid(const GridTab &g)

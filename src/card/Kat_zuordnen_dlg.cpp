@@ -32,8 +32,11 @@ Tdlg_kat_zuordnen::Tdlg_kat_zuordnen(QWidget *owner) : QDialog(owner)
 void Tdlg_kat_zuordnen::FormCreate()
 {
     Tdb_zugriff db;
-    const QStringList namen = db.list_stimme();
-    anz_kategorie = int(namen.size());
+    // Each box carries its group's key, by which the card ties the member to
+    // the group; names and keys come from one read, so they always pair up.
+    QStringList namen, keys;
+    db.list_stimme(namen, keys);
+    anz_kategorie = int(qMin(namen.size(), keys.size()));
 
     // The boxes stand in an area that scrolls when there are more voice
     // groups than fit on the screen; up to that the dialog grows with them.
@@ -46,6 +49,7 @@ void Tdlg_kat_zuordnen::FormCreate()
     for (int i = 0; i < anz_kategorie; ++i) {
         auto *box = new QCheckBox(namen[i], panel);
         box->setObjectName(QStringLiteral("chk_kategorie_%1").arg(i));
+        box->setProperty("Tag", keys.value(i).toInt());
         box->setGeometry(14, kTop + kRow * i, 240, 17);
         chk_kategorie.append(box);
     }

@@ -22,6 +22,7 @@ public:
     // Rows shown at once; more voice groups scroll.
     static constexpr int max_sichtbar = 20;
 
+    // Box i: the name of voice group i; its Tag property holds the group's key.
     QList<QCheckBox *> chk_kategorie;
     int anz_kategorie = 0;
 

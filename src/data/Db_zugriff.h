@@ -33,6 +33,10 @@ public:
     // one "0". Town names pass through the 8-bit code page.
     QStringList list_stimme();
     QStringList list_stimme_pk();
+    // Names and keys of the voice groups from one read, so each name stands
+    // beside its own key while others add or delete groups: the rows read
+    // (0 for none), or -1 after the error box with the rows read so far.
+    int list_stimme(QStringList &namen, QStringList &keys);
     QStringList list_strasse();
     QStringList list_strasse_pk();
     QStringList list_ort();
@@ -89,26 +93,32 @@ public:
     // Phone numbers; the number is an 8-bit text. list_telefon appends key,
     // kind and number per row and returns the rows read. insert_telefon returns
     // the person, update_telefon and delete_telefon the key; -1 on failure,
-    // also for a key (1 or more) that matches no row any more.
+    // also for a key (1 or more) that matches no row any more, and for a
+    // number that the code page cannot hold (nothing is stored as "?").
     int list_telefon(int person, QStringList &keys, QStringList &arten, QStringList &nummern);
     int insert_telefon(int nummer_art, int person, QString nummer);
     int update_telefon(int id, int nummer_art, QString nummer);
     int delete_telefon(int id, int person);
 
     // Categories (voice-group names) and remarks. list_kategorie returns the
-    // number of items the list holds afterwards; insert_kategorie (8-bit name)
-    // and delete_kategorie 0; all -1 on failure. replace_kategorie puts exactly
-    // the given names in place of the person's categories as one transaction:
-    // 0, or -1 with the old categories kept.
+    // number of items the list holds afterwards (with keys: the voice-group
+    // keys beside the names, in key order); insert_kategorie (8-bit name)
+    // and delete_kategorie 0; all -1 on failure. replace_kategorie puts
+    // exactly the voice groups of the given keys (decimal texts; one that is
+    // no number is passed over) in place of the person's categories as one
+    // transaction: 0, or -1 with the old categories kept, also when a key
+    // names no voice group any more (its box names the group by namen).
     int list_kategorie(int person, QStringList &kategorien);
+    int list_kategorie(int person, QStringList &kategorien, QStringList &keys);
     int insert_kategorie(int person, QString kategorie);
     int delete_kategorie(int person);
-    int replace_kategorie(int person, QStringList kategorien);
+    int replace_kategorie(int person, const QStringList &stimmen, const QStringList &namen);
     // One item: the whole remark, lines joined by CR LF. Failure: the list as
     // far as filled, as a rule empty.
     QStringList get_bemerkung(int person);
     // Stores the lines joined by CR LF as 8-bit text: the person given, or -1
-    // after its box (also when the person is gone).
+    // after its box (also when the person is gone, or when the code page
+    // cannot hold the text).
     int update_bemerkung(int person, const QStringList &zeilen);
 
     // One save of the index card as one transaction: every write between

@@ -28,7 +28,9 @@ void setKategorie(int person, const QString &kategorie)
 {
     kit::db::StoredProc &sp = dm_main->stp_ordnung_in;
     sp.paramByName(QStringLiteral("person_id")).setAsInteger(person);
-    sp.paramByName(QStringLiteral("kat")).setAsString(data::ansi(kategorie));
+    // A name with "?" in place of a character would match another group or none.
+    sp.paramByName(QStringLiteral("kat"))
+        .setAsString(data::ansiOnly(kategorie, QStringLiteral("Kategorie")));
 }
 
 const QString kZuweisen = QStringLiteral(" Der Person können keine Kategorien zugewisen werden.");
@@ -61,27 +63,66 @@ int Tdb_zugriff::delete_kategorie(int person)
         [&](kit::db::Query &q) { q.paramByName(QStringLiteral("person")).setAsInteger(person); });
 }
 
+int Tdb_zugriff::list_kategorie(int person, QStringList &kategorien, QStringList &keys)
+{
+    kit::db::Query &q = dm_main->qry_kategorie;
+    try {
+        q.paramByName(QStringLiteral("person")).setAsInteger(person);
+        data::appendRows(q, {{"art_stimme", &kategorien}, {"stimme_pk", &keys}});
+        return int(kategorien.size());
+    } catch (const kit::Exception &e) {
+        data::failRead(
+            q, e, QStringLiteral(" Die Kategorien können nicht aus der Datenbank gelesen werden."));
+        return -1;
+    }
+}
+
+namespace {
+
+// A voice group the card holds that is no longer stored.
+class KategorieFehlt : public kit::Exception
+{
+public:
+    explicit KategorieFehlt(const QString &name)
+        : kit::Exception(QStringLiteral("Die Kategorie „%1“ gibt es nicht mehr, ein anderer "
+                                        "Benutzer hat sie gelöscht. Bitte ordnen Sie die "
+                                        "Kategorien neu zu.")
+                             .arg(name))
+    {
+    }
+};
+
+} // namespace
+
 // Delete and inserts as one transaction: a failing insert leaves the old set,
-// never a part of the new one or none at all.
-int Tdb_zugriff::replace_kategorie(int person, QStringList kategorien)
+// never a part of the new one or none at all. Groups go by key, so a group
+// renamed meanwhile stays, and two groups of one name never swap.
+int Tdb_zugriff::replace_kategorie(int person, const QStringList &stimmen, const QStringList &namen)
 {
     kit::db::Query &del = dm_main->qry_del_kat;
-    kit::db::StoredProc &sp = dm_main->stp_ordnung_in;
+    kit::db::Query &in = dm_main->qry_ordnung_key_in;
     try {
         del.paramByName(QStringLiteral("person")).setAsInteger(person);
         dm_main->my_mtg.startTransaction();
         del.execute();
-        for (const QString &kategorie : std::as_const(kategorien)) {
-            setKategorie(person, kategorie);
-            sp.execute();
+        for (int i = 0; i < stimmen.size(); ++i) {
+            bool number = false;
+            const int key = stimmen[i].toInt(&number);
+            if (!number)
+                continue;
+            in.paramByName(QStringLiteral("person")).setAsInteger(person);
+            in.paramByName(QStringLiteral("stimme")).setAsInteger(key);
+            in.execute();
+            if (in.rowsAffected() < 1)
+                throw KategorieFehlt(namen.value(i, stimmen[i]));
         }
         dm_main->my_mtg.commit();
         del.close();
-        sp.close();
+        in.close();
         return 0;
     } catch (const kit::Exception &e) {
         del.close();
-        sp.close();
+        in.close();
         data::failChange(e, kZuweisen);
         return -1;
     }
@@ -109,7 +150,9 @@ int Tdb_zugriff::update_bemerkung(int person, const QStringList &zeilen)
     return data::writeRow(
         dm_main->qry_up_bemerkung, person, person,
         QStringLiteral(" Bemerkungen können nicht gespeichert werden"), [&](kit::db::Query &q) {
-            const QByteArray bytes = kit::text::toAnsi(zeilen.join(QStringLiteral("\r\n")));
+            const QString text = zeilen.join(QStringLiteral("\r\n"));
+            const QByteArray bytes =
+                kit::text::toAnsi(data::ansiOnly(text, QStringLiteral("Bemerkungen")));
             q.paramByName(QStringLiteral("prn")).setAsInteger(person);
             q.paramByName(QStringLiteral("text")).setAsBytes(bytes);
         });

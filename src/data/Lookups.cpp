@@ -37,6 +37,18 @@ QStringList Tdb_zugriff::list_stimme()
                   QStringLiteral(". Die Stimmen können nicht ausgelesen werden."));
 }
 
+int Tdb_zugriff::list_stimme(QStringList &namen, QStringList &keys)
+{
+    kit::db::Query &q = dm_main->qry_stimme;
+    try {
+        return data::appendFoundRows(q, {{"art_stimme", &namen}, {"stimme_pk", &keys}});
+    } catch (const kit::Exception &e) {
+        q.close();
+        data::showFailure(e, QStringLiteral(". Die Stimmen können nicht ausgelesen werden."));
+        return -1;
+    }
+}
+
 QStringList Tdb_zugriff::list_stimme_pk()
 {
     return lookup(dm_main->qry_stimme, "stimme_pk", Placeholder::Zero,

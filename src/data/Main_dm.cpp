@@ -1,5 +1,7 @@
 #include "data/Main_dm.h"
 
+#include "data/Kategorie_name.h"
+
 Tdm_main *dm_main = nullptr;
 
 namespace {
@@ -113,10 +115,13 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
           L{"delete from telefon", "where TELEFON_PK = :id", "  and PERSON_FK = :person"}),
 
       qry_kategorie(my_mtg, "qry_kategorie",
-                    L{"select art_stimme", "from ordnung a",
+                    L{"select art_stimme, b.stimme_pk", "from ordnung a",
                       " inner join stimme b on b.stimme_pk = a.stimme_fk",
-                      "where person_fk = :person"}),
+                      "where person_fk = :person", "order by a.stimme_fk"}),
       stp_ordnung_in(my_mtg, "stp_ordnung_in", "ordnung_in"),
+      qry_ordnung_key_in(my_mtg, "qry_ordnung_key_in",
+                         L{"insert into ordnung (PERSON_FK, STIMME_FK)",
+                           "select :person, STIMME_PK from stimme", "where STIMME_PK = :stimme"}),
       qry_del_kat(my_mtg, "qry_del_kat", L{"delete from ordnung", "where person_fk = :person"}),
       qry_bemerkung(
           my_mtg, "qry_bemerkung",
@@ -160,6 +165,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                      L{"select c.person_pk,",
                        " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
                        "from person c force index (ix_person_name)", "order by c.name, c.vorname"}),
+      qry_stimme_name(my_mtg, "qry_stimme_name",
+                      L{"select count(*) as anzahl from stimme", "where ART_STIMME = :name",
+                        "  and STIMME_PK <> :stimme"}),
 
       qry_version(my_mtg, "qry_version", L{"select recht from rolle", "where name = :ver"}),
       qry_db_stand(my_mtg, "qry_db_stand",
@@ -214,8 +222,8 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
             "where c.stimme_fk in (1,2,3,4)"}),
       qry_telefon_name(my_mtg, "qry_telefon_name",
                        L{"select b.art_nummer, a.nummer from telefon a",
-                         " inner join nummer b on b.nummer_pk = a.nummer_fk",
-                         "where a.person_fk = :person"}),
+                         " left join nummer b on b.nummer_pk = a.nummer_fk",
+                         "where a.person_fk = :person", "order by a.telefon_pk"}),
       qry_ListStimme(
           my_mtg, "qry_ListStimme",
           L{"select stimme_pk, art_stimme from stimme", "where stimme_pk in (1, 2, 3, 4)"}),
@@ -318,6 +326,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
 
     stp_ordnung_in.addParam("person_id", D::In);
     stp_ordnung_in.addParam("kat", D::In);
+
+    tab_stimme.setRowCheck(
+        [this](const kit::db::Table &row) { data::checkKategorieName(row, qry_stimme_name); });
 }
 
 Tdm_main::~Tdm_main()

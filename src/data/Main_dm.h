@@ -60,6 +60,9 @@ public:
     // Categories and remarks
     kit::db::Query qry_kategorie;
     kit::db::StoredProc stp_ordnung_in;
+    // The card ties a member to a voice group by its key; a group deleted
+    // meanwhile inserts nothing.
+    kit::db::Query qry_ordnung_key_in;
     kit::db::Query qry_del_kat;
     kit::db::Query qry_bemerkung;
     kit::db::Query qry_up_bemerkung;
@@ -77,6 +80,8 @@ public:
     // every member in name order with the text of a tree item.
     kit::db::Query qry_stimme_gleich;
     kit::db::Query qry_namen_baum;
+    // Other voice groups of the same name, as the server compares names.
+    kit::db::Query qry_stimme_name;
 
     // Versions and index
     kit::db::Query qry_version;

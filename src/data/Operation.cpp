@@ -1,5 +1,6 @@
 #include "data/Operation.h"
 
+#include "data/Kategorie_name.h"
 #include "data/Main_dm.h"
 #include "data/Rows.h"
 #include "kit/core/Sentences.h"
@@ -19,22 +20,43 @@ void failRead(kit::db::Query &query, const kit::Exception &error, const QString 
     showFailure(error, suffix);
 }
 
+namespace {
+
+void showChangeFailure(const kit::Exception &error, const QString &suffix)
+{
+    QString text = failureText(error, suffix);
+    if (dm_main->my_mtg.inWork())
+        text = kit::joinSentences(text, QStringLiteral(" Es wurde nichts gespeichert, Ihre "
+                                                       "Eingaben bleiben auf der Karteikarte."));
+    kit::ui::Dialogs::showError(text);
+}
+
+} // namespace
+
 void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
 {
     dm_main->my_mtg.rollback();
     query.close();
-    kit::ui::Dialogs::showError(failureText(error, suffix));
+    showChangeFailure(error, suffix);
 }
 
 void failChange(const kit::Exception &error, const QString &suffix)
 {
     dm_main->my_mtg.rollback();
-    kit::ui::Dialogs::showError(failureText(error, suffix));
+    showChangeFailure(error, suffix);
 }
 
 QString ansi(const QString &text)
 {
     return kit::text::fromAnsi(kit::text::toAnsi(text));
+}
+
+QString ansiOnly(const QString &text, const QString &field)
+{
+    const QString message = notAnsiMessage(field, text);
+    if (!message.isEmpty())
+        throw kit::Exception(message);
+    return text;
 }
 
 } // namespace data

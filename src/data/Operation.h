@@ -16,6 +16,8 @@ namespace data {
 
 void failRead(kit::db::Query &query, const kit::Exception &error, const QString &suffix);
 // A write's box names a vanished row as such (see failureText in Rows.h).
+// Inside one save of the card (Connection::inWork) the box also says that
+// nothing of that save was stored: its transaction is rolled back whole.
 void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix);
 // For writes that close no statement.
 void failChange(const kit::Exception &error, const QString &suffix);
@@ -24,5 +26,8 @@ void showFailure(const kit::Exception &error, const QString &suffix);
 // A text in the 8-bit code page and back: what an 8-bit argument or result
 // of an operation can hold.
 QString ansi(const QString &text);
+// The same for a value to be stored: a text the code page cannot hold raises
+// a kit::Exception that names the field, instead of storing "?".
+QString ansiOnly(const QString &text, const QString &field);
 
 } // namespace data

@@ -23,24 +23,26 @@ int Tdb_zugriff::list_telefon(int person, QStringList &keys, QStringList &arten,
 
 int Tdb_zugriff::insert_telefon(int nummer_art, int person, QString nummer)
 {
-    return data::writeRow(
-        dm_main->qry_telefon_in, 0, person,
-        QStringLiteral(". Die Nummer kann nicht abgelegt werden."), [&](kit::db::Query &q) {
-            q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
-            q.paramByName(QStringLiteral("person")).setAsInteger(person);
-            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
-        });
+    return data::writeRow(dm_main->qry_telefon_in, 0, person,
+                          QStringLiteral(". Die Nummer kann nicht abgelegt werden."),
+                          [&](kit::db::Query &q) {
+                              q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+                              q.paramByName(QStringLiteral("person")).setAsInteger(person);
+                              q.paramByName(QStringLiteral("nummer"))
+                                  .setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
+                          });
 }
 
 int Tdb_zugriff::update_telefon(int id, int nummer_art, QString nummer)
 {
-    return data::writeRow(
-        dm_main->qry_telefon_update, id, id,
-        QStringLiteral(". Die Nummer kann nicht korrigiert werden."), [&](kit::db::Query &q) {
-            q.paramByName(QStringLiteral("id")).setAsInteger(id);
-            q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
-            q.paramByName(QStringLiteral("nummer")).setAsString(data::ansi(nummer));
-        });
+    return data::writeRow(dm_main->qry_telefon_update, id, id,
+                          QStringLiteral(". Die Nummer kann nicht korrigiert werden."),
+                          [&](kit::db::Query &q) {
+                              q.paramByName(QStringLiteral("id")).setAsInteger(id);
+                              q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+                              q.paramByName(QStringLiteral("nummer"))
+                                  .setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
+                          });
 }
 
 // A row the card has not stored yet has key 0 and deletes nothing.

@@ -21,7 +21,7 @@ int Tdb_zugriff::print_adressliste(const lists::KeyList &stimmen, const lists::K
         dm.qry_MitgliederListe.setSql(
             lists::sql_adressliste_mitglieder(stimmen, nummern, mit_ehrenmitglieder));
         dm.qry_MitgliederListe.open();
-        // The member lines reach their voice group by art_stimme in the layout.
+        // The member lines reach their voice group by stimme_pk in the layout.
         kit::report::Datasets data;
         data.add(datasetOf(dm.qry_ListStimme, fdb_stimme));
         data.add(datasetOf(dm.qry_MitgliederListe, fdb_mitglied));

@@ -74,23 +74,46 @@ QStringList sql_adressliste_stimmen(const KeyList &stimmen)
     return {
         QStringLiteral("select stimme_pk, art_stimme from stimme"),
         QStringLiteral("where stimme_pk in ") + stimmen.text(),
+        QStringLiteral("order by stimme_pk"),
     };
 }
 
+// The rule of the address export: one line per member, voice group and
+// number of a chosen kind, and a member without such a number once per voice
+// group with an empty number. The lines reach their voice group by its key,
+// so two groups of one name keep their own members.
 QStringList sql_adressliste_mitglieder(const KeyList &stimmen, const KeyList &nummern,
                                        bool mit_ehrenmitglieder)
 {
+    const QString ehre =
+        mit_ehrenmitglieder ? QString() : QStringLiteral(" and a.ehrenmitglied <> 1");
     QStringList l{
-        QStringLiteral("select art_stimme, name, vorname, str_name,"),
-        QStringLiteral("haus_nr, adr_zusatz, ehrenmitglied, plz, ortname, nummer, format_ehre"),
-        QStringLiteral("  from v_person_export"),
-        QStringLiteral("   join stimme on stimme_pk = stimme_fk"),
-        QStringLiteral("  where stimme_fk in ") + stimmen.text(),
-        QStringLiteral("     and nummer_fk in ") + nummern.text(),
+        QStringLiteral("select b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
+                       "a.adr_zusatz,"),
+        QStringLiteral(" a.ehrenmitglied, a.plz, a.ortname, a.nummer, a.format_ehre, "
+                       "a.stimme_fk as stimme_pk, a.person_pk"),
+        QStringLiteral(" from v_person_export a"),
+        QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK"),
+        QStringLiteral("where a.stimme_fk in ") + stimmen.text(),
+        QStringLiteral(" and a.nummer_fk in ") + nummern.text(),
     };
-    if (!mit_ehrenmitglieder)
-        l << QStringLiteral("     and ehrenmitglied <> true");
-    l << QStringLiteral(" order by name, vorname");
+    if (!ehre.isEmpty())
+        l << ehre;
+    l << QStringLiteral("union all")
+      << QStringLiteral("select distinct b.art_stimme, a.name, a.vorname, a.str_name, "
+                        "a.haus_nr, a.adr_zusatz,")
+      << QStringLiteral(" a.ehrenmitglied, a.plz, a.ortname, null, a.format_ehre, "
+                        "a.stimme_fk, a.person_pk")
+      << QStringLiteral(" from v_person_export a")
+      << QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK")
+      << QStringLiteral("where a.stimme_fk in ") + stimmen.text()
+      << QStringLiteral(" and a.person_pk not in (select t.PERSON_FK from telefon t where "
+                        "t.NUMMER_FK in ") +
+             nummern.text() + QLatin1Char(')');
+    if (!ehre.isEmpty())
+        l << ehre;
+    // A member's lines stay together where two members share a name.
+    l << QStringLiteral(" order by stimme_pk, name, vorname, person_pk");
     return l;
 }
 
@@ -127,6 +150,18 @@ void appendEintritt(QStringList &l, const QString &jahr, bool mit_ehrenmitgliede
         l << QStringLiteral("and b.ehrenmitglied != true");
 }
 
+// Years in other choirs up to the year: each choir row with both years, the
+// later not before the earlier, counts from its start to its end or to the
+// year, whichever comes first; a row that starts after the year counts not.
+QString chorJahre(const QString &jahr)
+{
+    return QStringLiteral("(select c.PERSON_FK person_pk, cast(sum(least(c.CHOR_BIS, ") + jahr +
+           QStringLiteral(") - c.CHOR_VON) as signed) kirchenchor from chor c where c.CHOR_VON "
+                          "is not null and c.CHOR_BIS is not null and c.CHOR_BIS >= c.CHOR_VON "
+                          "and c.CHOR_VON <= ") +
+           jahr + QStringLiteral(" group by c.PERSON_FK)");
+}
+
 } // namespace
 
 QStringList sql_jahresstatistik(const KeyList &stimmen, bool mit_ehrenmitglieder, int jahr)
@@ -134,11 +169,11 @@ QStringList sql_jahresstatistik(const KeyList &stimmen, bool mit_ehrenmitglieder
     const QString j = QString::number(jahr);
     const QString k = stimmen.text();
     QStringList l{
-        QStringLiteral("select a.person_pk, a.name, a.vorname, a.kirchenchor,"),
+        QStringLiteral("select b.person_pk, b.name, b.vorname, a.kirchenchor,"),
         j + QStringLiteral(" - b.eintritsjahr mitglied,"),
         QStringLiteral("a.kirchenchor + ( ") + j,
         QStringLiteral(" - b.eintritsjahr) summe"),
-        QStringLiteral("from v_jahr a, person b, ordnung c"),
+        QStringLiteral("from ") + chorJahre(j) + QStringLiteral(" a, person b, ordnung c"),
         QStringLiteral("where b.person_pk = a.person_pk"),
         QStringLiteral("and c.person_fk = a.person_pk"),
         QStringLiteral("and c.stimme_fk in ") + k,
@@ -151,7 +186,8 @@ QStringList sql_jahresstatistik(const KeyList &stimmen, bool mit_ehrenmitglieder
       << j + QStringLiteral(" - b.eintritsjahr summe") << QStringLiteral("from person b, ordnung c")
       << QStringLiteral("where c.person_fk = b.person_pk")
       << QStringLiteral("and c.stimme_fk in ") + k
-      << QStringLiteral("and b.person_pk not in (select person_pk from v_jahr)");
+      << QStringLiteral("and b.person_pk not in (select v.person_pk from ") + chorJahre(j) +
+             QStringLiteral(" v)");
     appendEintritt(l, j, mit_ehrenmitglieder);
     return l;
 }

@@ -30,7 +30,9 @@ QStringList sql_geburtstage(const KeyList &stimmen, bool mit_ehrenmitglieder);
 QStringList sql_ehrenmitglieder(const KeyList &stimmen);
 
 // print_adressliste: the voice groups (qry_ListStimme) and, linked to them by
-// art_stimme, the member lines (qry_MitgliederListe).
+// stimme_pk, the member lines (qry_MitgliederListe), under the rule of
+// sql_export_data: a member without a number of a chosen kind comes once per
+// voice group with an empty number.
 QStringList sql_adressliste_stimmen(const KeyList &stimmen);
 QStringList sql_adressliste_mitglieder(const KeyList &stimmen, const KeyList &nummern,
                                        bool mit_ehrenmitglieder);
@@ -40,7 +42,8 @@ QStringList sql_adressliste_mitglieder(const KeyList &stimmen, const KeyList &nu
 QStringList sql_etiketten(const KeyList &stimmen, bool mit_ehrenmitglieder);
 
 // list_jahresstatistik and print_jahresstatistik (qry_jahresstatistik):
-// person_pk, name, vorname, kirchenchor, mitglied, summe up to the given year.
+// person_pk, name, vorname, kirchenchor, mitglied, summe up to the given year:
+// years in other choirs count only as far as they lie up to the year.
 // Members without an entry year (null or 0) and members who joined after the
 // year are left out.
 QStringList sql_jahresstatistik(const KeyList &stimmen, bool mit_ehrenmitglieder, int jahr);

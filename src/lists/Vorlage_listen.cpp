@@ -45,8 +45,9 @@ Report frp_mitglieder()
     member.addText(183, 1, 7, field("FORMAT_EHRE"));
 
     DataBand &groups = page.addData(fdb_stimme, group);
-    DataBand &members = groups.addDetail(fdb_mitglied, member, QStringLiteral("art_stimme"),
-                                         QStringLiteral("art_stimme"));
+    // By key: two voice groups of one name each list their own members.
+    DataBand &members = groups.addDetail(fdb_mitglied, member, QStringLiteral("stimme_pk"),
+                                         QStringLiteral("stimme_pk"));
     // A gap after each voice group's members.
     members.footer = Band(QStringLiteral("Footer1"), 4);
     r.pages.append(page);

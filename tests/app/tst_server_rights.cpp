@@ -225,7 +225,7 @@ private slots:
         QCOMPARE(db.update_person(person, "Anders", "Anna", 0, 0, "", "", false, QDate(), false,
                                   2000, "", 0),
                  -1);
-        QCOMPARE(db.replace_kategorie(person, {QStringLiteral("Alt")}), -1);
+        QCOMPARE(db.replace_kategorie(person, {QStringLiteral("1")}, {QStringLiteral("Alt")}), -1);
         QCOMPARE(f.boxes->messages.size(), 3);
         for (const kit::ui::Message &m : std::as_const(f.boxes->messages)) {
             QCOMPARE(m.type, kit::ui::MsgType::Error);
@@ -240,20 +240,21 @@ private slots:
     // the transaction takes the delete back.
     void refusalHalfwayWritesNothing()
     {
-        testdb::adminExec(kDb, "revoke execute on procedure " + kDb + ".ordnung_in from SCHREIBEN");
+        testdb::adminExec(kDb, "revoke insert on " + kDb + ".ordnung from SCHREIBEN");
         MemberDbFixture f(kDb);
         f.start(QStringLiteral("SCHREIBEN"));
         Tdb_zugriff db;
         const int person = f.value("select min(PERSON_FK) from ordnung").toInt();
         const QString before = fingerprint();
 
-        QCOMPARE(db.replace_kategorie(person, {QStringLiteral("Alt")}), -1);
+        const QString stimme = f.value("select min(STIMME_PK) from stimme");
+        QCOMPARE(db.replace_kategorie(person, {stimme}, {QStringLiteral("Alt")}), -1);
         QCOMPARE(f.boxes->messages.size(), 1);
         QVERIFY2(f.boxes->messages.first().text.contains(QLatin1String("denied")),
                  qPrintable(f.boxes->texts().join('|')));
         QCOMPARE(fingerprint(), before);
         f.stop();
-        testdb::adminExec(kDb, "grant execute on procedure " + kDb + ".ordnung_in to SCHREIBEN");
+        testdb::adminExec(kDb, "grant insert on " + kDb + ".ordnung to SCHREIBEN");
     }
 
     // A writer who reaches the voice-group editor after all is stopped by the server.

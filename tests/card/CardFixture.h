@@ -27,6 +27,10 @@ class CardFixture : public MemberDbFixture
 public:
     using MemberDbFixture::MemberDbFixture;
 
+    // The voice groups of create(), key 1 first.
+    static inline const QStringList kStimmen{QStringLiteral("Sopran"), QStringLiteral("Alt"),
+                                             QStringLiteral("Tenor"), QStringLiteral("Bass")};
+
     // Once per test program. Streets and towns are listed by name, so their
     // key lists are not in key order.
     void create()

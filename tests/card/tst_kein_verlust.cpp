@@ -22,6 +22,9 @@ class KeinVerlustTest : public QObject
         "wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte. Schließen Sie die "
         "Karteikarte und öffnen Sie das Mitglied neu, um die Daten des anderen Benutzers zu "
         "sehen.");
+    // What every failed write of a card's save adds: the save is one transaction.
+    const QString kNichts =
+        QStringLiteral(" Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
 
     // Runs f as the second user.
     template <typename F> void asB(F f)
@@ -285,9 +288,11 @@ private slots:
         c->edt_name->setText(QStringLiteral("Halb"));
         c->edt_nummer[0]->setText(QStringLiteral("555"));
         c->act_plusExecute();
+        c->cob_nummer.last()->setCurrentIndex(0);
         c->edt_nummer.last()->setText(QStringLiteral("666"));
         c->geaendert = true;
         const QStringList typed = shown(c, 0);
+        const QString title = c->windowTitle();
 
         Killer killer(fx.database(), p);
         killer.start();
@@ -303,12 +308,17 @@ private slots:
         QVERIFY(killer.killed);
         QVERIFY(!ok);
         QCOMPARE(fx.boxes->messages.size(), 1);
-        QVERIFY2(fx.boxes->texts()[0].endsWith(
-                     QStringLiteral(" Der Person können keine Kategorien zugewisen werden.")),
-                 qPrintable(fx.boxes->texts()[0]));
+        // The box says that nothing of the save was stored, not only which
+        // write met the lost connection.
+        QVERIFY2(
+            fx.boxes->texts()[0].endsWith(
+                QStringLiteral(" Der Person können keine Kategorien zugewisen werden.") + kNichts),
+            qPrintable(fx.boxes->texts()[0]));
         QCOMPARE(stored(p), before);
         QCOMPARE(shown(c, 0), typed);
         QVERIFY(c->geaendert);
+        // The title still names the member as stored.
+        QCOMPARE(c->windowTitle(), title);
     }
 
     // A grid row the column cannot hold, last of the save: the rows before it
@@ -328,8 +338,10 @@ private slots:
         const QStringList typed = gridRows(c->sgr_ehre);
         QVERIFY(!c->speichern(2));
         QCOMPARE(fx.boxes->messages.size(), 1);
-        QVERIFY2(fx.boxes->texts()[0].endsWith(QStringLiteral(
-                     ". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden.")),
+        QVERIFY2(fx.boxes->texts()[0].endsWith(
+                     QStringLiteral(
+                         ". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden.") +
+                     kNichts),
                  qPrintable(fx.boxes->texts()[0]));
         QCOMPARE(stored(p), before);
         QCOMPARE(gridRows(c->sgr_ehre), typed);
@@ -378,7 +390,7 @@ private slots:
         const QString before = fx.value(QStringLiteral("select count(*) from person"));
         Tf_child_form *c = fx.card();
         c->edt_name->setText(QStringLiteral("Ganz"));
-        c->lbx_kategorie->addItem(QStringLiteral("Alt"));
+        c->add_kategorie(QStringLiteral("Alt"), 2);
         c->act_plusExecute();
         c->edt_nummer[0]->setText(QStringLiteral("1"));
         // A kind the table refuses makes the last write fail.
@@ -427,7 +439,7 @@ private slots:
         QVERIFY(!c->speichern(5));
         QCOMPARE(fx.boxes->messages.size(), 1);
         QVERIFY2(fx.boxes->texts()[0].endsWith(
-                     QStringLiteral(" Bemerkungen können nicht gespeichert werden")),
+                     QStringLiteral(" Bemerkungen können nicht gespeichert werden.") + kNichts),
                  qPrintable(fx.boxes->texts()[0]));
         QVERIFY(c->geaendert);
         QCOMPARE(fx.value(QStringLiteral("select coalesce(BEMERKUNG, '-') from person where "

@@ -14,10 +14,12 @@ class SpeichernTest : public QObject
     const QString kKeineKategorie = QStringLiteral(
         "Daten können nicht gespeichert werden. Der Person wurde noch keine Kategorie zugeordnet.");
 
+    // Lines as the category dialog leaves them: each group with its key.
     static void setKategorien(Tf_child_form *c, const QStringList &names)
     {
         c->lbx_kategorie->clear();
-        c->lbx_kategorie->addItems(names);
+        for (const QString &name : names)
+            c->add_kategorie(name, int(CardFixture::kStimmen.indexOf(name)) + 1);
     }
 
     static void showTab(Tf_child_form *c, int tab)
@@ -99,6 +101,7 @@ private slots:
         QFETCH(int, tab);
         const QString before = fx.value(QStringLiteral("select count(*) from person"));
         Tf_child_form *c = fx.card();
+        const QString title = c->windowTitle();
         QTest::keyClicks(c->edt_name, QStringLiteral("Neu"));
         c->edt_vorname->setText(QStringLiteral("Nina"));
         c->act_plusExecute();
@@ -109,7 +112,8 @@ private slots:
         QCOMPARE(fx.boxes->texts(), QStringList({kKeineKategorie}));
         QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Warning);
         QCOMPARE(fx.value(QStringLiteral("select count(*) from person")), before);
-        QCOMPARE(c->windowTitle(), QStringLiteral("Neu Nina"));
+        // Nothing is stored, so the title names nothing new.
+        QCOMPARE(c->windowTitle(), title);
         QCOMPARE(c->pnummer, 0);
         QVERIFY(c->geaendert);
     }

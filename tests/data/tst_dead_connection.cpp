@@ -46,7 +46,7 @@ private slots:
             << Write([](Tdb_zugriff &db, int p) { return db.insert_ehrung(p, 2000, "a", "b"); })
             << ". Datensatz der Ehrung kann nicht in die Datenbank geschrieben werden.";
         QTest::newRow("replace_kategorie")
-            << Write([](Tdb_zugriff &db, int p) { return db.replace_kategorie(p, {"Alt"}); })
+            << Write([](Tdb_zugriff &db, int p) { return db.replace_kategorie(p, {"1"}, {"Alt"}); })
             << " Der Person können keine Kategorien zugewisen werden.";
         QTest::newRow("update_bemerkung")
             << Write([](Tdb_zugriff &db, int p) { return db.update_bemerkung(p, {"x"}); })
@@ -80,7 +80,8 @@ private slots:
         QCOMPARE(f.db.start_aenderung(p, v), v + 1);
         testdb::killConnection(dm_main->my_mtg);
         QCOMPARE(f.db.insert_telefon(1, p, "1"), -1);
-        QVERIFY(f.failedWith(". Die Nummer kann nicht abgelegt werden."));
+        QVERIFY(f.failedWith(". Die Nummer kann nicht abgelegt werden. Es wurde nichts "
+                             "gespeichert, Ihre Eingaben bleiben auf der Karteikarte."));
         // Later writes of the same save do not run on their own.
         QCOMPARE(f.db.insert_ehrung(p, 2000, "a", "b"), -1);
         f.boxes->clear();

@@ -320,8 +320,6 @@ private slots:
                                            << "06061 / 12 34-5";
         QTest::newRow("umlaut and euro sign") << "Büro €"
                                               << "Büro €";
-        QTest::newRow("outside the code page") << "☎ 0170 1"
-                                               << "? 0170 1";
     }
 
     void phoneNumberIsEightBit()
@@ -343,6 +341,35 @@ private slots:
         QCOMPARE(nummern, QStringList{stored + "ß"});
         QCOMPARE(arten, QStringList{"3"});
         QVERIFY(f.quiet());
+    }
+
+    // A number the code page cannot hold is refused, not stored with "?".
+    void phoneNumberOutsideTheCodePageIsRefused_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::newRow("telephone sign") << "☎ 0170 1";
+        QTest::newRow("Polish letter and emoji") << "Łukasz😀";
+    }
+
+    void phoneNumberOutsideTheCodePageIsRefused()
+    {
+        QFETCH(QString, given);
+        const int p = f.person("Telefon", "Fremd");
+        QCOMPARE(f.db.insert_telefon(2, p, given), -1);
+        const QString box = f.failedBox(". Die Nummer kann nicht abgelegt werden.");
+        QVERIFY2(box.contains(QStringLiteral("„Nummer“")), qPrintable(box));
+        QCOMPARE(
+            f.value(QStringLiteral("select count(*) from telefon where PERSON_FK = %1").arg(p)),
+            QStringLiteral("0"));
+        QCOMPARE(f.db.insert_telefon(2, p, "0170"), p);
+        QStringList keys, arten, nummern;
+        f.db.list_telefon(p, keys, arten, nummern);
+        const int id = keys.first().toInt();
+        QCOMPARE(f.db.update_telefon(id, 2, given), -1);
+        QVERIFY(f.failedWith(". Die Nummer kann nicht korrigiert werden."));
+        QCOMPARE(
+            f.value(QStringLiteral("select NUMMER from telefon where TELEFON_PK = %1").arg(id)),
+            QStringLiteral("0170"));
     }
 
     void yearOutsideSmallIntFails()

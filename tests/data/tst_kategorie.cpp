@@ -96,13 +96,25 @@ private slots:
         QTest::newRow("blank item of an empty list box") << QStringList{""} << QStringList{};
     }
 
+    // The groups' keys as the card passes them.
+    QStringList keysOf(const QStringList &names) const
+    {
+        QStringList keys;
+        for (const QString &n : names)
+            keys << (n == "Alt"        ? QString::number(alt)
+                     : n == "Förderer" ? QString::number(foerderer)
+                     : n == "Sopran"   ? QString::number(sopran)
+                                       : n);
+        return keys;
+    }
+
     void replaceKategorie()
     {
         QFETCH(QStringList, names);
         QFETCH(QStringList, result);
         const int p = f.person("Kat", "Ersetzen");
         f.assign(p, sopran);
-        QCOMPARE(f.db.replace_kategorie(p, names), 0);
+        QCOMPARE(f.db.replace_kategorie(p, keysOf(names), names), 0);
         QCOMPARE(stored(p), result);
         QVERIFY(f.quiet());
         QVERIFY(!dm_main->my_mtg.inTransaction());
@@ -120,12 +132,24 @@ private slots:
             " if (select count(*) from ordnung where PERSON_FK = new.PERSON_FK) >= 1 then"
             "  signal sqlstate '45000' set message_text = 'nur eine Kategorie'; end if //\n"
             "delimiter ;"));
-        const int failed = f.db.replace_kategorie(p, {"Förderer", "Alt"});
+        const int failed =
+            f.db.replace_kategorie(p, keysOf({"Förderer", "Alt"}), {"Förderer", "Alt"});
         f.exec(QStringLiteral("drop trigger tr_nur_eine"));
         QCOMPARE(failed, -1);
         QVERIFY(f.failedWith(" Der Person können keine Kategorien zugewisen werden."));
         QVERIFY(!dm_main->my_mtg.inTransaction());
         QCOMPARE(stored(p), (QStringList{"Sopran", "Alt"}));
+    }
+
+    // A name the code page cannot hold is refused rather than looked up as "?".
+    void insertKategorieOutsideTheCodePage()
+    {
+        const int sopran2 = f.stimme("Sopran ?");
+        const int p = f.person("Kat", "Fremd");
+        QCOMPARE(f.db.insert_kategorie(p, "Sopran Ⅱ"), -1);
+        QVERIFY(f.failedWith(" Der Person können keine Kategorien zugewisen werden."));
+        QCOMPARE(stored(p), QStringList{});
+        f.exec(QStringLiteral("delete from stimme where STIMME_PK = %1").arg(sopran2));
     }
 
     void categoryOfDeletedPersonFails()
@@ -134,7 +158,7 @@ private slots:
         f.exec(QStringLiteral("delete from person where PERSON_PK = %1").arg(p));
         QCOMPARE(f.db.insert_kategorie(p, "Alt"), -1);
         QVERIFY(f.failedWith(" Der Person können keine Kategorien zugewisen werden."));
-        QCOMPARE(f.db.replace_kategorie(p, {"Alt"}), -1);
+        QCOMPARE(f.db.replace_kategorie(p, keysOf({"Alt"}), {"Alt"}), -1);
         QVERIFY(f.failedWith(" Der Person können keine Kategorien zugewisen werden."));
     }
 
@@ -173,7 +197,7 @@ private slots:
             else if (op == "delete_kategorie")
                 r = f.db.delete_kategorie(p);
             else
-                r = f.db.replace_kategorie(p, {"Sopran"});
+                r = f.db.replace_kategorie(p, keysOf({"Sopran"}), {"Sopran"});
             QCOMPARE(r, -1);
             QCOMPARE(list, QStringList{"vorher"});
             QVERIFY(f.failedWith(sentence));
@@ -188,7 +212,7 @@ private slots:
         f.assign(p, alt);
         f.stop();
         f.start(QStringLiteral("LESEN"));
-        QCOMPARE(f.db.replace_kategorie(p, {"Sopran"}), -1);
+        QCOMPARE(f.db.replace_kategorie(p, keysOf({"Sopran"}), {"Sopran"}), -1);
         QVERIFY(f.failedWith(" Der Person können keine Kategorien zugewisen werden."));
         QCOMPARE(stored(p), QStringList{"Alt"});
     }
@@ -212,8 +236,6 @@ private slots:
         QTest::newRow("trailing blanks of the last line go")
             << QStringList{"Ende   "} << "456E6465202020"
             << "Ende";
-        QTest::newRow("outside the code page") << QStringList{"Łódź €"} << "3FF3643F2080"
-                                               << "?ód? €";
         QTest::newRow("empty") << QStringList{} << ""
                                << "";
     }
@@ -229,6 +251,18 @@ private slots:
         QCOMPARE(remark(p), QString(hex).remove(' '));
         QCOMPARE(f.db.get_bemerkung(p), QStringList{read});
         QVERIFY(f.quiet());
+    }
+
+    // A remark the code page cannot hold is refused whole, not stored with "?".
+    void remarkOutsideTheCodePageIsRefused()
+    {
+        const int p = f.person("Bemerkung", "Fremd");
+        QCOMPARE(f.db.update_bemerkung(p, {"Łukasz😀", "zweite Zeile"}), -1);
+        const QString box = f.failedBox(" Bemerkungen können nicht gespeichert werden");
+        QVERIFY2(box.contains(QStringLiteral("„Bemerkungen“")) &&
+                     box.contains(QStringLiteral("„Ł😀“")),
+                 qPrintable(box));
+        QCOMPARE(remark(p), QString());
     }
 
     void remarkWithoutRow()

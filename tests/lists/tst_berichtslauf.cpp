@@ -12,6 +12,7 @@
 
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -83,10 +84,10 @@ private slots:
     {
         QTest::addColumn<bool>("ehren");
         QTest::addColumn<QStringList>("expected");
-        // Members by name; a
-        // member once per number of a chosen kind; Cramer has no number.
-        // Compared group by group: the groups come in the server's order, and
-        // so do the two numbers of one member.
+        // Members by name; a member once per number of a chosen kind;
+        // Cramer has no number and stands once, with an empty number field.
+        // Compared group by group: the two numbers of one member come in the
+        // server's order.
         QTest::newRow("with honorary members")
             << true
             << QStringList{"Adressliste",
@@ -96,15 +97,18 @@ private slots:
                            "Berg Bernd Lindenweg 5 64711 Erbach 06062 222 Ja",
                            "Alt",
                            "Berg Bernd Lindenweg 5 64711 Erbach 06062 222 Ja",
+                           "Cramer Clara Lindenweg 7 64711 Erbach",
                            "Tenor",
                            "Dorn Dieter Lindenweg 9 64711 Erbach 06062 444"};
-        // Alt keeps no member line and goes, heading and all.
+        // Without its honorary member Alt keeps Cramer.
         QTest::newRow("without honorary members")
             << false
             << QStringList{"Adressliste",
                            "Sopran",
                            "Abel Anna Lindenweg 3 64711 Erbach 0171 111",
                            "Abel Anna Lindenweg 3 64711 Erbach 06062 111",
+                           "Alt",
+                           "Cramer Clara Lindenweg 7 64711 Erbach",
                            "Tenor",
                            "Dorn Dieter Lindenweg 9 64711 Erbach 06062 444"};
     }
@@ -131,8 +135,13 @@ private slots:
         pdfTo(*fx.boxes, file);
         QCOMPARE(db.print_adressliste({1, 2, 3}, {2}, true, true), 0);
         const QStringList got = poppler::textLines(file);
+        // Who has no mobile number is still listed, with the field empty.
         QCOMPARE(got.mid(1), (QStringList{"Adressliste", "Sopran",
-                                          "Abel Anna Lindenweg 3 64711 Erbach 0171 111"}));
+                                          "Abel Anna Lindenweg 3 64711 Erbach 0171 111",
+                                          "Berg Bernd Lindenweg 5 64711 Erbach Ja", "Alt",
+                                          "Berg Bernd Lindenweg 5 64711 Erbach Ja",
+                                          "Cramer Clara Lindenweg 7 64711 Erbach", "Tenor",
+                                          "Dorn Dieter Lindenweg 9 64711 Erbach"}));
     }
 
     void etiketten()
@@ -199,6 +208,28 @@ private slots:
         const QString text = poppler::layoutText(file);
         QVERIFY(text.contains(QLatin1String("Cramer")));
         QVERIFY(!text.contains(QLatin1String("1899")));
+    }
+
+    // The phone frame counts every stored number, one without a kind as well.
+    void karteikarteZaehltJedeNummer()
+    {
+        fx.exec(QStringLiteral("insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values "
+                               "(%1, 0, '0600 0'), (%1, 1, '0600 1'), (%1, 1, '0600 2'), "
+                               "(%1, 2, '0600 3'), (%1, 1, '0600 4'), (%1, 2, '0600 5'), "
+                               "(%1, 1, '0600 6')")
+                    .arg(fx.cramer));
+        const QString file = path(QStringLiteral("nummern.pdf"));
+        pdfTo(*fx.boxes, file);
+        QCOMPARE(db.print_karteikarte(fx.cramer, true), 0);
+        fx.exec(QStringLiteral("delete from telefon where PERSON_FK = %1").arg(fx.cramer));
+        const QString text = poppler::layoutText(file);
+        // In key order: the number without a kind first.
+        QVERIFY(text.contains(QLatin1String("0600 0")));
+        const int shown = int(text.count(QStringLiteral("0600 ")));
+        const QRegularExpressionMatch more =
+            QRegularExpression(QStringLiteral("… und (\\d+) weitere")).match(text);
+        QVERIFY2(more.hasMatch(), qPrintable(text));
+        QCOMPARE(shown + more.captured(1).toInt(), 7);
     }
 
     void karteikarteOhneMitglied()

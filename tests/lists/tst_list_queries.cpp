@@ -85,7 +85,15 @@ void TestListQueries::initTestCase()
         "insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values (10, 1, '0711-1'), "
         "(10, 2, '0170-1'), (12, 3, 'c@hausen.de'), (13, 1, '0711-4'), (14, 1, '0711-5');"
         "insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
-        "(10, 1990, 1995, 'Kirchenchor');"));
+        "(10, 1990, 1995, 'Kirchenchor');"
+        // Guests, for the year statistics alone: other choirs around the year.
+        "insert into stimme (STIMME_PK, ART_STIMME) values (5, 'Gast');"
+        "insert into person (PERSON_PK, NAME, VORNAME, EINTRITSJAHR) values "
+        "(15, 'Fink', 'Frieda', 2000), (16, 'Gerber', 'Gert', 2000);"
+        "insert into ordnung (PERSON_FK, STIMME_FK) values (15, 5), (16, 5);"
+        "insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
+        "(15, 2014, 2015, 'Gastchor'), (16, 1995, 1997, 'Kinderchor'), "
+        "(16, 2005, 2015, 'Kammerchor');"));
 }
 
 void TestListQueries::exportData_data()
@@ -242,6 +250,14 @@ void TestListQueries::jahresstatistik_data()
     QTest::newRow("negative year") << KeyList{1, 2} << true << -123 << QStringList{};
     QTest::newRow("Bass: Dieter has no entry year")
         << KeyList{4} << true << 2024 << QStringList{"Berg/Bernd/0/34/34"};
+    // Other choirs count only up to the year: Frieda's 2014-2015 not in 2010,
+    // Gert's 2005-2015 with five years in 2010 (and his 1995-1997 whole).
+    QTest::newRow("other choirs after the year")
+        << KeyList{5} << true << 2010 << QStringList{"Fink/Frieda/0/10/10", "Gerber/Gert/7/10/17"};
+    QTest::newRow("other choirs before the year")
+        << KeyList{5} << true << 2020 << QStringList{"Fink/Frieda/1/20/21", "Gerber/Gert/12/20/32"};
+    QTest::newRow("other choir starting in the year")
+        << KeyList{5} << true << 2014 << QStringList{"Fink/Frieda/0/14/14", "Gerber/Gert/11/14/25"};
 }
 
 void TestListQueries::jahresstatistik()

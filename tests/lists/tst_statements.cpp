@@ -181,24 +181,39 @@ void TestStatements::adressliste_data()
     QTest::addColumn<bool>("mit");
     QTest::addColumn<QString>("stimmenText");
     QTest::addColumn<QString>("mitgliederText");
-    const QString head =
-        QStringLiteral("select art_stimme, name, vorname, str_name,\n"
-                       "haus_nr, adr_zusatz, ehrenmitglied, plz, ortname, nummer, format_ehre\n"
-                       "  from v_person_export\n"
-                       "   join stimme on stimme_pk = stimme_fk\n");
+    // The export's rule: numbers of the chosen kinds, and once per group
+    // with an empty number for members without one; groups by key.
+    auto members = [](const QString &k, const QString &n, const QString &ehre) {
+        return QStringLiteral(
+                   "select b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, a.adr_zusatz,\n"
+                   " a.ehrenmitglied, a.plz, a.ortname, a.nummer, a.format_ehre, a.stimme_fk as "
+                   "stimme_pk, a.person_pk\n"
+                   " from v_person_export a\n"
+                   "  join stimme b on b.stimme_pk = a.STIMME_FK\n"
+                   "where a.stimme_fk in %1\n"
+                   " and a.nummer_fk in %2\n%3"
+                   "union all\n"
+                   "select distinct b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
+                   "a.adr_zusatz,\n"
+                   " a.ehrenmitglied, a.plz, a.ortname, null, a.format_ehre, a.stimme_fk, "
+                   "a.person_pk\n"
+                   " from v_person_export a\n"
+                   "  join stimme b on b.stimme_pk = a.STIMME_FK\n"
+                   "where a.stimme_fk in %1\n"
+                   " and a.person_pk not in (select t.PERSON_FK from telefon t where "
+                   "t.NUMMER_FK in %2)\n%3"
+                   " order by stimme_pk, name, vorname, person_pk")
+            .arg(k, n, ehre);
+    };
     QTest::newRow("nothing chosen, with honorary")
         << KeyList{} << KeyList{} << true
-        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1)"
-        << head + "  where stimme_fk in (1)\n"
-                  "     and nummer_fk in (1)\n"
-                  " order by name, vorname";
+        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1)\norder by stimme_pk"
+        << members("(1)", "(1)", QString());
     QTest::newRow("several, without honorary")
         << KeyList{1, 2, 4} << KeyList{3} << false
-        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1, 2, 4)"
-        << head + "  where stimme_fk in (1, 2, 4)\n"
-                  "     and nummer_fk in (3)\n"
-                  "     and ehrenmitglied <> true\n"
-                  " order by name, vorname";
+        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1, 2, 4)\n"
+           "order by stimme_pk"
+        << members("(1, 2, 4)", "(3)", " and a.ehrenmitglied <> 1\n");
 }
 
 void TestStatements::adressliste()
@@ -253,12 +268,18 @@ void TestStatements::jahresstatistik_data()
                                                 "and b.eintritsjahr <> 0\n"
                                                 "and b.eintritsjahr <= ") +
                                  j + QStringLiteral("\n") + ehre;
-        QString t = QStringLiteral("select a.person_pk, a.name, a.vorname, a.kirchenchor,\n") + j +
+        // Other choirs' years cut off at the year.
+        const QString chor =
+            QStringLiteral("(select c.PERSON_FK person_pk, cast(sum(least(c.CHOR_BIS, %1) - "
+                           "c.CHOR_VON) as signed) kirchenchor from chor c where c.CHOR_VON is "
+                           "not null and c.CHOR_BIS is not null and c.CHOR_BIS >= c.CHOR_VON and "
+                           "c.CHOR_VON <= %1 group by c.PERSON_FK)")
+                .arg(j);
+        QString t = QStringLiteral("select b.person_pk, b.name, b.vorname, a.kirchenchor,\n") + j +
                     QStringLiteral(" - b.eintritsjahr mitglied,\n"
                                    "a.kirchenchor + ( ") +
-                    j +
-                    QStringLiteral("\n - b.eintritsjahr) summe\n"
-                                   "from v_jahr a, person b, ordnung c\n"
+                    j + QStringLiteral("\n - b.eintritsjahr) summe\nfrom ") + chor +
+                    QStringLiteral(" a, person b, ordnung c\n"
                                    "where b.person_pk = a.person_pk\n"
                                    "and c.person_fk = a.person_pk\n"
                                    "and c.stimme_fk in ") +
@@ -271,9 +292,8 @@ void TestStatements::jahresstatistik_data()
                                    "from person b, ordnung c\n"
                                    "where c.person_fk = b.person_pk\n"
                                    "and c.stimme_fk in ") +
-                    k +
-                    QStringLiteral("\nand b.person_pk not in (select person_pk from v_jahr)\n") +
-                    eintritt;
+                    k + QStringLiteral("\nand b.person_pk not in (select v.person_pk from ") +
+                    chor + QStringLiteral(" v)\n") + eintritt;
         t.chop(1);
         return t;
     };

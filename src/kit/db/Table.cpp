@@ -427,6 +427,8 @@ void Table::checkNumbers() const
 void Table::submit()
 {
     checkNumbers();
+    if (m_rowCheck)
+        m_rowCheck(*this);
     // On failure the cache keeps the row as typed.
     if (!m_model->submitAll())
         throw DatabaseError::described(m_model->lastError());

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 class QSqlTableModel;
@@ -87,6 +88,11 @@ public:
     // A type of value that the table takes as a whole number only.
     static bool wholeNumber(int typeId);
 
+    // Runs before every write of a typed row, with that row current; it
+    // refuses the row by raising (a kit::Exception with the reason), and the
+    // row then stays as typed.
+    void setRowCheck(std::function<void(const Table &)> check) { m_rowCheck = std::move(check); }
+
 signals:
     // State, current row or rows have changed.
     void changed();
@@ -118,6 +124,7 @@ private:
     std::unique_ptr<QSqlTableModel> m_model;
     State m_state = State::Inactive;
     int m_current = -1;
+    std::function<void(const Table &)> m_rowCheck;
 };
 
 } // namespace kit::db

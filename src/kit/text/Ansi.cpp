@@ -33,6 +33,21 @@ bool isAnsi(QChar c)
     return byteOf(c.unicode()) >= 0;
 }
 
+QString notAnsi(const QString &text)
+{
+    QString out;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        QString ch(text[i]);
+        if (text[i].isHighSurrogate() && i + 1 < n && text[i + 1].isLowSurrogate())
+            ch.append(text[++i]);
+        if ((ch.size() == 1 && isAnsi(ch[0])) || out.contains(ch))
+            continue;
+        out.append(ch);
+    }
+    return out;
+}
+
 QByteArray toAnsi(const QString &text)
 {
     QByteArray out;

@@ -12,6 +12,10 @@ QByteArray toAnsi(const QString &text);
 void appendAnsi(QByteArray &out, QStringView text);
 QString fromAnsi(const QByteArray &bytes);
 bool isAnsi(QChar c);
+// The characters of text that the code page cannot hold, each once, in the
+// order they first appear (a surrogate pair counts as one); empty when the
+// text goes into the code page unchanged.
+QString notAnsi(const QString &text);
 
 // Upper case one character at a time, as the code page's rules do it:
 // a character whose capital is outside the code page ("ß", "µ") stays as it is.

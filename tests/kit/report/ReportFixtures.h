@@ -92,6 +92,7 @@ inline Datasets addressRows(const QList<int> &counts)
         for (int n = 0; n < counts[g]; ++n) {
             members.rows.append(
                 Row{{QStringLiteral("art_stimme"), group},
+                    {QStringLiteral("stimme_pk"), g + 1},
                     {QStringLiteral("name"), QStringLiteral("M%1_%2").arg(g).arg(n)},
                     {QStringLiteral("vorname"), QStringLiteral("Vorname")},
                     {QStringLiteral("str_name"), QStringLiteral("Hauptstraße")},

@@ -1,0 +1,321 @@
+#include "CardFixture.h"
+
+#include "card/Dlg_seitentabellen.h"
+#include "card/Kat_zuordnen_dlg.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+// No voice group, number or remark lost or changed by a save: the card ties a
+// member to its groups by key, and refuses what it could not store as typed.
+class KategorienTest : public QObject
+{
+    Q_OBJECT
+
+    CardFixture fx{QStringLiteral("hv_card_groups")};
+
+    const QString kNichts =
+        QStringLiteral("Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
+
+    QStringList groupsOf(int p) const
+    {
+        return fx.rows(QStringLiteral("ordnung"), QStringLiteral("STIMME_FK"), p);
+    }
+
+    QString stored(int p) const
+    {
+        return fx.value(QStringLiteral("select concat_ws('|', NAME, VORNAME, coalesce(BEMERKUNG, "
+                                       "'-')) from person where PERSON_PK = %1")
+                            .arg(p)) +
+               QLatin1Char(';') +
+               fx.rows(QStringLiteral("telefon"), QStringLiteral("NUMMER_FK, NUMMER"), p)
+                   .join(',') +
+               QLatin1Char(';') + groupsOf(p).join(',');
+    }
+
+    static QStringList shownGroups(const Tf_child_form *c)
+    {
+        QStringList out;
+        for (int i = 0; i < c->lbx_kategorie->count(); ++i)
+            out << QStringLiteral("%1:%2")
+                       .arg(c->lbx_kategorie->item(i)->data(Qt::UserRole).toInt())
+                       .arg(c->lbx_kategorie->item(i)->text());
+        return out;
+    }
+
+    // Groups 9 and 10 anew for each case.
+    void groups(const QString &name10, const QString &name9)
+    {
+        fx.exec(QStringLiteral("delete from ordnung where STIMME_FK in (9, 10);"
+                               "delete from stimme where STIMME_PK in (9, 10)"));
+        QSqlQuery q(testdb::adminConnection(fx.database()));
+        q.prepare(QStringLiteral("insert into stimme (STIMME_PK, ART_STIMME) values (?, ?)"));
+        for (const auto &[key, name] : {std::pair{10, name10}, std::pair{9, name9}}) {
+            if (name.isEmpty())
+                continue;
+            q.addBindValue(key);
+            q.addBindValue(name);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+    }
+
+private slots:
+    void initTestCase() { fx.create(); }
+    void init() { fx.start(); }
+    void cleanup() { fx.stop(); }
+
+    // A member in groups 1 and 10; the card changes only the first name and
+    // saves. The save keeps both groups, or refuses and keeps the edits.
+    void saveKeepsTheGroups_data()
+    {
+        QTest::addColumn<QString>("name10");
+        QTest::addColumn<QString>("name9");
+        QTest::addColumn<QString>("meanwhile"); // what a second user does
+        QTest::addColumn<bool>("onCard");       // group 10 only added on the card
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("name outside the code page") << "Sopran Ⅱ"
+                                                    << ""
+                                                    << "" << false << true;
+        QTest::newRow("another group of the same name") << "Chor A"
+                                                        << "Chor A"
+                                                        << "" << false << true;
+        QTest::newRow("a name equal under the collation") << "Männerchor"
+                                                          << "mannerchor"
+                                                          << "" << false << true;
+        QTest::newRow("renamed by another user")
+            << "Frauenchor"
+            << ""
+            << "update stimme set ART_STIMME = 'Damenchor' where "
+               "STIMME_PK = 10"
+            << false << true;
+        QTest::newRow("renamed to the other group's name")
+            << "Frauenchor"
+            << "Chor B"
+            << "update stimme set ART_STIMME = 'Chor B' where "
+               "STIMME_PK = 10"
+            << false << true;
+        QTest::newRow("assigned on the card, deleted by another user")
+            << "Frauenchor"
+            << ""
+            << "delete from stimme where STIMME_PK = 10" << true << false;
+    }
+
+    void saveKeepsTheGroups()
+    {
+        QFETCH(QString, name10);
+        QFETCH(QString, name9);
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, onCard);
+        QFETCH(bool, saved);
+        groups(name10, name9);
+        const int p = fx.person(QStringLiteral("Glied"), QStringLiteral("Anna"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 1)%2")
+                    .arg(p)
+                    .arg(onCard ? QString() : QStringLiteral(", (%1, 10)").arg(p)));
+        Tf_child_form *c = fx.card(p);
+        const QString title = c->windowTitle();
+        if (onCard)
+            c->add_kategorie(name10, 10); // as the category dialog leaves it
+        QCOMPARE(c->kategorie_keys(), (QList<int>{1, 10}));
+        if (!meanwhile.isEmpty())
+            fx.exec(meanwhile);
+        const QString before = stored(p);
+        c->edt_vorname->setText(QStringLiteral("Berta"));
+        c->geaendert = true;
+        const QStringList typed = shownGroups(c);
+
+        QCOMPARE(c->speichern(0), saved);
+        if (saved) {
+            QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+            QCOMPARE(groupsOf(p), (QStringList{"1", "10"}));
+            QCOMPARE(
+                fx.value(QStringLiteral("select VORNAME from person where PERSON_PK = %1").arg(p)),
+                QStringLiteral("Berta"));
+            QCOMPARE(c->windowTitle(), QStringLiteral("Glied Berta"));
+            // The card shows the groups as stored now, renamed ones by their new name.
+            QCOMPARE(shownGroups(c),
+                     fx.column(QStringLiteral("select concat(s.STIMME_PK, ':', s.ART_STIMME) "
+                                              "from ordnung o join stimme s on s.STIMME_PK = "
+                                              "o.STIMME_FK where o.PERSON_FK = %1 order by 1")
+                                   .arg(p)));
+            QVERIFY(!c->geaendert);
+        } else {
+            QCOMPARE(fx.boxes->messages.size(), 1);
+            const QString box = fx.boxes->texts().first();
+            QVERIFY2(box.contains(QStringLiteral("„%1“").arg(name10)) && box.endsWith(kNichts),
+                     qPrintable(box));
+            QCOMPARE(stored(p), before);
+            QCOMPARE(shownGroups(c), typed);
+            QCOMPARE(c->edt_vorname->text(), QStringLiteral("Berta"));
+            QCOMPARE(c->windowTitle(), title);
+            QVERIFY(c->geaendert);
+        }
+        QVERIFY(!dm_main->my_mtg.inTransaction());
+    }
+
+    // Of two groups of one name the dialog ticks only the member's own, and
+    // OK leaves the card with the same keys.
+    void dialogGoesByKey()
+    {
+        groups(QStringLiteral("Chor A"), QStringLiteral("Chor A"));
+        const int p = fx.person(QStringLiteral("Dialog"));
+        fx.exec(
+            QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 1), (%1, 10)")
+                .arg(p));
+        Tf_child_form *c = fx.card(p);
+        QStringList ticked;
+        fx.boxes->dialogs.enqueue([&](QDialog &d) {
+            auto *dlg = qobject_cast<Tdlg_kat_zuordnen *>(&d);
+            if (!dlg)
+                return int(kit::ui::mrCancel);
+            for (QCheckBox *box : std::as_const(dlg->chk_kategorie)) {
+                if (box->isChecked())
+                    ticked << QStringLiteral("%1:%2")
+                                  .arg(box->property("Tag").toInt())
+                                  .arg(box->text());
+            }
+            return int(kit::ui::mrOk);
+        });
+        c->spb_kategorieClick();
+        QCOMPARE(ticked, (QStringList{"1:Sopran", "10:Chor A"}));
+        QCOMPARE(c->kategorie_keys(), (QList<int>{1, 10}));
+        QVERIFY(c->speichern(1));
+        QCOMPARE(groupsOf(p), (QStringList{"1", "10"}));
+    }
+
+    // What the save could not store as typed is refused before anything is
+    // written: the member, its numbers and remark stay, the card keeps the edits.
+    void refusedWithNothingWritten_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("kind"); // combo position of the new number's kind, -1 none
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("number without a kind")
+            << 0 << -1 << "0170 999"
+            << ""
+            << "Die Nummer „0170 999“ in Zeile 2 hat keine Nummerart";
+        QTest::newRow("number with Ł") << 0 << 1 << "Łukasz"
+                                       << ""
+                                       << "Das Feld „Nummer“ enthält Zeichen, die nicht "
+                                          "gespeichert werden können: „Ł“";
+        QTest::newRow("number with an emoji") << 0 << 1 << "0170 😀"
+                                              << ""
+                                              << "Das Feld „Nummer“ enthält Zeichen, die nicht "
+                                                 "gespeichert werden können: „😀“";
+        QTest::newRow("remark with Ł") << 5 << -1 << ""
+                                       << "Łukasz😀 singt"
+                                       << "Das Feld „Bemerkungen“ enthält Zeichen, die nicht "
+                                          "gespeichert werden können: „Ł😀“";
+    }
+
+    void refusedWithNothingWritten()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, kind);
+        QFETCH(QString, number);
+        QFETCH(QString, remark);
+        QFETCH(QString, says);
+        const int p = fx.person(QStringLiteral("Zeichen"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 2);"
+                               "insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values "
+                               "(%1, 1, '111'); update person set BEMERKUNG = 'alt' where "
+                               "PERSON_PK = %1")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        c->Page_Child->setCurrentIndex(tab);
+        c->edt_name->setText(QStringLiteral("Neuname"));
+        if (tab == 0) {
+            c->act_plusExecute();
+            if (kind >= 0)
+                c->cob_nummer.last()->setCurrentIndex(kind);
+            c->edt_nummer.last()->setText(number);
+        } else {
+            c->mem_bemerkung->setPlainText(remark);
+        }
+        c->geaendert = true;
+        const QStringList phones = phoneRows(c);
+        const QString before = stored(p);
+
+        QVERIFY(!c->speichern(tab));
+        QCOMPARE(fx.boxes->messages.size(), 1);
+        const QString box = fx.boxes->texts().first();
+        QVERIFY2(box.startsWith(says) && box.endsWith(kNichts), qPrintable(box));
+        QCOMPARE(fx.boxes->messages.first().type, kit::ui::MsgType::Warning);
+        QCOMPARE(stored(p), before);
+        QVERIFY(!stored(p).contains(QLatin1Char('?')));
+        QCOMPARE(phoneRows(c), phones);
+        QCOMPARE(c->mem_bemerkung->toPlainText(), tab == 5 ? remark : QStringLiteral("alt"));
+        QCOMPARE(c->edt_name->text(), QStringLiteral("Neuname"));
+        QVERIFY(c->geaendert);
+    }
+
+    // The voice-group editor refuses a name another group has, as the server
+    // compares names, and one the code page cannot hold; the row stays as typed.
+    void editorRefusesNames_data()
+    {
+        QTest::addColumn<int>("row"); // key of the row renamed; -1: a new row
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("new, same name") << -1 << "Alt"
+                                        << "Eine Kategorie „Alt“ gibt es schon";
+        QTest::newRow("new, other case and accents") << -1 << "tÉnor"
+                                                     << "Eine Kategorie „tÉnor“ gibt es schon";
+        QTest::newRow("new, outside the code page")
+            << -1 << "Sopran Ⅱ"
+            << "Das Feld „Kategorie“ enthält Zeichen, die nicht gespeichert werden können: „Ⅱ“";
+        QTest::newRow("renamed to another's name") << 1 << "BASS"
+                                                   << "Eine Kategorie „BASS“ gibt es schon";
+        QTest::newRow("new, a name of its own") << -1 << "Chor Neu"
+                                                << "";
+        QTest::newRow("renamed, its own name in capitals") << 1 << "SOPRAN"
+                                                           << "";
+    }
+
+    void editorRefusesNames()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(QString, says);
+        groups(QString(), QString());
+        fx.exec(QStringLiteral("update stimme set ART_STIMME = 'Sopran' where STIMME_PK = 1;"
+                               "delete from stimme where STIMME_PK > 4"));
+        // The editor is reached with the right ERWEITERT only.
+        fx.stop();
+        static_cast<MemberDbFixture &>(fx).start(QStringLiteral("ERWEITERT"));
+        const QStringList before =
+            fx.column(QStringLiteral("select ART_STIMME from stimme order by STIMME_PK"));
+        Tdlg_stimme d;
+        d.show();
+        kit::db::Table &t = d.table();
+        if (row < 0) {
+            d.navigator()->btnClick(kit::ui::DbNavigator::Insert);
+        } else {
+            // The rows come in the server's order, not by key.
+            for (int i = 0; i < t.recordCount() && t.fieldValue(0).toInt() != row; ++i)
+                t.moveTo(i);
+            QCOMPARE(t.fieldValue(0).toInt(), row);
+        }
+        typeIntoCell(d.grid(), t.currentRow(), 1, name);
+        d.navigator()->btnClick(kit::ui::DbNavigator::Post);
+        const QStringList after =
+            fx.column(QStringLiteral("select ART_STIMME from stimme order by STIMME_PK"));
+        if (says.isEmpty()) {
+            QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+            QVERIFY(after.contains(name));
+        } else {
+            QCOMPARE(fx.boxes->messages.size(), 1);
+            QVERIFY2(fx.boxes->texts().first().startsWith(says),
+                     qPrintable(fx.boxes->texts().first()));
+            QCOMPARE(after, before);
+            QVERIFY(t.editing());
+            QCOMPARE(t.fieldValue(1).toString(), name);
+            t.cancel();
+        }
+    }
+};
+
+QTEST_MAIN(KategorienTest)
+#include "tst_kategorien.moc"
