@@ -758,16 +758,16 @@ BEGIN
     END IF;
     SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
     SET name = konto_gross(p_konto);
-    IF EXISTS (SELECT 1 FROM mysql.global_priv g
-               WHERE g.User = p_konto AND g.Host = p_rechner) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Diesen Benutzer gibt es schon.';
-    END IF;
     -- The same name on another host is the same user; of another database
     -- or of the server's administration it is not ours to take.
     IF EXISTS (SELECT 1 FROM mysql.global_priv g
                WHERE g.User = p_konto AND NOT konto_eigen(g.User, g.Host)) THEN
         SIGNAL SQLSTATE '45000'
             SET MESSAGE_TEXT = 'Der Benutzername ist auf dem Server schon vergeben.';
+    END IF;
+    IF EXISTS (SELECT 1 FROM mysql.global_priv g
+               WHERE g.User = p_konto AND g.Host = p_rechner) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Diesen Benutzer gibt es schon.';
     END IF;
     -- Two names that differ only in case would share one row of rolle.
     IF EXISTS (SELECT 1 FROM mysql.global_priv g

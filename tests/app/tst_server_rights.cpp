@@ -13,8 +13,8 @@
 #include <QtTest>
 
 // The server enforces each right itself: the demo accounts reach the member
-// databases only, through the roles LESEN, SCHREIBEN and ERWEITERT; any other
-// database of the server stays closed to them. Tried
+// databases only, each right granted to the account on each member database;
+// any other database of the server stays closed to them. Tried
 // with the mariadb client outside the program, and through the program,
 // which shows the server's refusal and writes nothing.
 static const QString kDb = QStringLiteral("hv_server_rights");
@@ -240,7 +240,8 @@ private slots:
     // the transaction takes the delete back.
     void refusalHalfwayWritesNothing()
     {
-        testdb::adminExec(kDb, "revoke execute on procedure " + kDb + ".ordnung_in from SCHREIBEN");
+        const QString writer = "'" + testdb::userFor("SCHREIBEN") + "'@'%'";
+        testdb::adminExec(kDb, "revoke execute on procedure " + kDb + ".ordnung_in from " + writer);
         MemberDbFixture f(kDb);
         f.start(QStringLiteral("SCHREIBEN"));
         Tdb_zugriff db;
@@ -253,7 +254,7 @@ private slots:
                  qPrintable(f.boxes->texts().join('|')));
         QCOMPARE(fingerprint(), before);
         f.stop();
-        testdb::adminExec(kDb, "grant execute on procedure " + kDb + ".ordnung_in to SCHREIBEN");
+        testdb::adminExec(kDb, "grant execute on procedure " + kDb + ".ordnung_in to " + writer);
     }
 
     // A writer who reaches the voice-group editor after all is stopped by the server.
