@@ -42,19 +42,29 @@ QString rightIn(const QString &db, const QString &name, const QString &host = QS
     return value(QStringLiteral("select %1.konto_recht_ist(?, ?)").arg(db), {name, host});
 }
 
-// Every account, privilege and role mapping of the server but those of A's
-// own accounts, and both databases' rights and descriptive rows.
+// What A's accounts must leave alone: B's accounts, the administrator, root
+// and the demo accounts with everything they hold on the two databases, the
+// role mappings, and B's rights and descriptive rows. (Other test programs
+// make accounts and databases of their own meanwhile.)
 QString outsideA()
 {
     QSqlQuery(testdb::adminConnection(kA)).exec("set session group_concat_max_len = 100000000");
+    const QString others = "'" + testdb::adminUser() + "', '" + testdb::userFor("LESEN") + "', '" +
+                           testdb::userFor("SCHREIBEN") + "', '" + testdb::userFor("ERWEITERT") +
+                           "'";
     const QStringList parts{
         "select group_concat(User, Host, Priv order by User, Host) from mysql.global_priv"
-        " where User not like 'hvza%'",
+        " where User like 'hvzb%' or User in ('root', 'PUBLIC', " +
+            others + ")",
         "select group_concat(User, Host, Db, Table_name, Table_priv order by User, Host, Db,"
-        " Table_name) from mysql.tables_priv where User not like 'hvza%'",
+        " Table_name) from mysql.tables_priv where User not like 'hvza%'"
+        " and Db in ('hv_verein_a', 'hv_verein_b')",
         "select group_concat(User, Host, Db, Routine_name, Proc_priv order by User, Host, Db,"
-        " Routine_name) from mysql.procs_priv where User not like 'hvza%'",
-        "select group_concat(User, Host, Db order by User, Host, Db) from mysql.db",
+        " Routine_name) from mysql.procs_priv where User not like 'hvza%'"
+        " and Db in ('hv_verein_a', 'hv_verein_b')",
+        "select group_concat(User, Host, Db order by User, Host, Db) from mysql.db"
+        " where Db like 'hv%verein%' or User in ('root', 'PUBLIC', " +
+            others + ")",
         "select group_concat(User, Host, Role order by User, Host, Role) from mysql.roles_mapping",
         "select group_concat(name, recht order by name) from hv_verein_b.rolle",
         "select group_concat(konto, vorname order by konto) from hv_verein_b.benutzer"};
