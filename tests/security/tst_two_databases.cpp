@@ -1,8 +1,13 @@
 #include "DialogRecorder.h"
+#include "Grids.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "kit/ui/DbNavigator.h"
+#include "kit/ui/StringGrid.h"
+#include "security/Frm_recht.h"
+#include "security/User_dlg.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -191,6 +196,17 @@ private slots:
         QCOMPARE(value("select count(*) from hv_verein_b.person"), QStringLiteral("1"));
     }
 
+    // The user list of A shows A's accounts and no other.
+    void userListOfAShowsOnlyA()
+    {
+        Tdlg_user d;
+        d.show();
+        QCOMPARE(gridColumn(d.stg_user, 1),
+                 QStringList({"hvza_erweitert", "hvza_lesen", "hvza_schreiben"}));
+        QCOMPARE(gridColumn(d.stg_user, 9), QStringList({"ERWEITERT", "LESEN", "SCHREIBEN"}));
+        QVERIFY(boxes->messages.isEmpty());
+    }
+
     // Through the program's user administration A's managing account cannot
     // change, lock, drop or give a right to an account that is not A's.
     void userAdministrationOfATouchesOnlyA_data()
@@ -268,6 +284,32 @@ private slots:
                               "insert into rolle values ('HVZA_SCHREIBEN', 'SCHREIBEN')");
         QCOMPARE(db.sync_rollen(), 0);
         QCOMPARE(rightIn(kA, "hvza_schreiben"), QStringLiteral("SCHREIBEN"));
+    }
+
+    // The same through the rights editor itself, as the main window's
+    // command runs it: rows posted in the grid, then the server's rights
+    // brought in step.
+    void rightsEditorFormOfATouchesOnlyA()
+    {
+        const QString before = outsideA();
+        {
+            Tfrm_recht d;
+            d.show();
+            for (const char *name : {"HVZB_LESEN", "ROOT"}) {
+                d.dbn_recht->btnClick(kit::ui::DbNavigator::Insert);
+                typeIntoCell(d.dbg_recht, d.table().currentRow(), 0, QString::fromLatin1(name));
+                typeIntoCell(d.dbg_recht, d.table().currentRow(), 1, QStringLiteral("ERWEITERT"));
+                d.dbn_recht->btnClick(kit::ui::DbNavigator::Post);
+            }
+            d.btn_recht->click();
+        }
+        QCOMPARE(db.sync_rollen(), 0);
+        QVERIFY2(boxes->messages.isEmpty(), qPrintable(boxes->texts().join('|')));
+        QCOMPARE(outsideA(), before);
+        QCOMPARE(rightIn(kB, "hvzb_lesen"), QStringLiteral("LESEN"));
+        QVERIFY(testdb::clientAs("hvzb_lesen", kPw, kA, "select count(*) from person").exitCode !=
+                0);
+        testdb::adminExec(kA, "delete from rolle where name in ('HVZB_LESEN', 'ROOT')");
     }
 
     // With the raw client A's managing account holds no account privilege:
