@@ -695,17 +695,17 @@ CREATE OR REPLACE PROCEDURE konto_zeilen(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
 BEGIN
-    DECLARE name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT konto_gross(p_konto);
     DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
     INSERT INTO benutzer (konto, rechner, uid, gid, system_name, gruppe, beschrieb,
                           vorname, mittelname, nachname)
     VALUES (p_konto, p_rechner, p_uid, p_gid, p_system_name, p_gruppe, p_beschrieb,
             p_vorname, p_mittelname, p_nachname);
-    IF EXISTS (SELECT 1 FROM rolle r WHERE r.name = name) THEN
-        UPDATE rolle r SET r.recht = p_recht WHERE r.name = name;
+    IF EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name) THEN
+        UPDATE rolle r SET r.recht = p_recht WHERE r.name = rolle_name;
     ELSE
-        INSERT INTO rolle (name, recht) VALUES (name, p_recht);
+        INSERT INTO rolle (name, recht) VALUES (rolle_name, p_recht);
     END IF;
 END //
 
@@ -724,7 +724,7 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
 BEGIN
     DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4 DEFAULT konto_name_fehler(p_konto);
     DECLARE wer TEXT CHARACTER SET utf8mb4;
-    DECLARE name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
     DECLARE hatte_recht BOOL;
     DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
@@ -736,7 +736,7 @@ BEGIN
             CALL konto_sql(CONCAT('DROP USER IF EXISTS ', wer));
         END IF;
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, name, hatte_recht,
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
                                       altes_recht);
         END IF;
         RESIGNAL;
@@ -757,7 +757,7 @@ BEGIN
             SET MESSAGE_TEXT = 'Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.';
     END IF;
     SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    SET name = konto_gross(p_konto);
+    SET rolle_name = konto_gross(p_konto);
     -- The same name on another host is the same user; of another database
     -- or of the server's administration it is not ours to take.
     IF EXISTS (SELECT 1 FROM mysql.global_priv g
@@ -771,14 +771,14 @@ BEGIN
     END IF;
     -- Two names that differ only in case would share one row of rolle.
     IF EXISTS (SELECT 1 FROM mysql.global_priv g
-               WHERE konto_gross(g.User) = name AND g.User <> p_konto
+               WHERE konto_gross(g.User) = rolle_name AND g.User <> p_konto
                  AND konto_eigen(g.User, g.Host)) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Es gibt schon einen Benutzer, dessen Name sich nur in Gross- und Kleinschreibung unterscheidet.';
     END IF;
     SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = name);
-    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = name);
+    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
+    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
     SET zeilen = TRUE;
     CALL konto_zeilen(p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name, p_gruppe,
                       p_beschrieb, p_vorname, p_mittelname, p_nachname);
@@ -802,7 +802,7 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     SQL SECURITY DEFINER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4;
-    DECLARE name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE plugin TEXT CHARACTER SET utf8mb4;
     DECLARE kennung TEXT CHARACTER SET utf8mb4;
     DECLARE recht_vorher VARCHAR(30) CHARACTER SET utf8mb4;
@@ -815,7 +815,7 @@ BEGIN
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, name, hatte_recht,
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
                                       altes_recht);
         END IF;
         IF recht_neu THEN
@@ -836,14 +836,14 @@ BEGIN
         CALL konto_passwort_pruefen(p_passwort);
     END IF;
     SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    SET name = konto_gross(p_konto);
+    SET rolle_name = konto_gross(p_konto);
     SELECT JSON_VALUE(g.Priv, '$.plugin'), IFNULL(JSON_VALUE(g.Priv, '$.authentication_string'), '')
         INTO plugin, kennung
         FROM mysql.global_priv g WHERE g.User = p_konto AND g.Host = p_rechner;
     SET recht_vorher = konto_recht_ist(p_konto, p_rechner);
     SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = name);
-    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = name);
+    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
+    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
     IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
         IF plugin IS NULL THEN
             SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
@@ -878,7 +878,7 @@ CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
 BEGIN
-    DECLARE name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
     DECLARE hatte_recht BOOL;
     DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
@@ -886,23 +886,23 @@ BEGIN
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, name, hatte_recht,
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
                                       altes_recht);
         END IF;
         RESIGNAL;
     END;
     CALL konto_pruefen(p_konto, p_rechner);
-    SET name = konto_gross(p_konto);
+    SET rolle_name = konto_gross(p_konto);
     SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = name);
-    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = name);
+    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
+    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
     SET zeilen = TRUE;
     DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
     IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
-                   WHERE konto_gross(g.User) = name
+                   WHERE konto_gross(g.User) = rolle_name
                      AND NOT (g.User = p_konto AND g.Host = p_rechner)
                      AND konto_eigen(g.User, g.Host)) THEN
-        DELETE FROM rolle WHERE rolle.name = name;
+        DELETE FROM rolle WHERE rolle.name = rolle_name;
     END IF;
     CALL konto_sql(CONCAT('DROP USER ', QUOTE(p_konto), '@', QUOTE(p_rechner)));
 END //
