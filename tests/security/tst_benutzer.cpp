@@ -534,6 +534,30 @@ private slots:
         QCOMPARE(rightOnServer("hvbzwilling"), QStringLiteral("SCHREIBEN"));
     }
 
+    // Names that differ by an accent are two users with two rows of rolle:
+    // each is made, logs in, and goes alone.
+    void accentTwinsAreTwoUsers()
+    {
+        QCOMPARE(create(db, "hvbattmüller"), 0);
+        Values v;
+        v.rolle = QStringLiteral("LESEN");
+        v.password = QStringLiteral("Anders-2");
+        QCOMPARE(create(db, "hvbattmuller", v), 0);
+        QVERIFY(testdb::logsIn(kDb, "hvbattmüller", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbattmuller", "Anders-2"));
+        QCOMPARE(adminValue("select group_concat(name, '=', recht order by name) from rolle "
+                            "where name like 'HVBATT%'"),
+                 QStringLiteral("HVBATTMULLER=LESEN,HVBATTMÜLLER=SCHREIBEN"));
+        QCOMPARE(rightOnServer("hvbattmüller"), QStringLiteral("SCHREIBEN"));
+        QCOMPARE(rightOnServer("hvbattmuller"), QStringLiteral("LESEN"));
+        QCOMPARE(db.drop_user("hvbattmuller"), 0);
+        QCOMPARE(accounts("hvbattmüller"), 1);
+        QCOMPARE(adminValue("select group_concat(name order by name) from rolle where name like "
+                            "'HVBATT%'"),
+                 QStringLiteral("HVBATTMÜLLER"));
+        QVERIFY(f.boxes->messages.isEmpty());
+    }
+
     // A change that fails after its first step (the new password is in
     // force, then the descriptive row is refused) puts back password, right,
     // lock and rows as they were.
