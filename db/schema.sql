@@ -537,14 +537,105 @@ BEGIN
     DEALLOCATE PREPARE hv_konto_s;
 END //
 
+-- The statements that take back whatever the account holds here, and those
+-- that give it again what it holds now (privileges on tables and
+-- procedures, which is all that konto_recht grants).
+CREATE OR REPLACE FUNCTION konto_weg(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
+        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(konto_muster()), '.* FROM ', wer)) s
+        FROM mysql.db d
+        WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = konto_muster()
+        UNION ALL
+        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(db), '.',
+                                 konto_ident(t.Table_name), ' FROM ', wer))
+        FROM mysql.tables_priv t
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db AND t.Table_priv <> ''
+        UNION ALL
+        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ', konto_ident(db),
+                                 '.', konto_ident(p.Routine_name), ' FROM ', wer))
+        FROM mysql.procs_priv p
+        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db AND p.Proc_priv <> '') a);
+END //
+
+CREATE OR REPLACE FUNCTION konto_wieder(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
+        SELECT konto_text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
+                                     CONCAT(',', t.Table_priv, ','), ',Grant,', ',')), ',', ', '),
+                                 ' ON ', konto_ident(db), '.', konto_ident(t.Table_name),
+                                 ' TO ', wer)) s
+        FROM mysql.tables_priv t
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db
+          AND t.Table_priv NOT IN ('', 'Grant')
+        UNION ALL
+        SELECT konto_text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
+                                     CONCAT(',', p.Proc_priv, ','), ',Grant,', ',')), ',', ', '),
+                                 ' ON ', p.Routine_type, ' ', konto_ident(db), '.',
+                                 konto_ident(p.Routine_name), ' TO ', wer))
+        FROM mysql.procs_priv p
+        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db
+          AND p.Proc_priv NOT IN ('', 'Grant')) a);
+END //
+
+-- Runs the statements of a JSON array in order.
+CREATE OR REPLACE PROCEDURE konto_sql_alle(IN p_anweisungen JSON)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE i INT DEFAULT 0;
+    DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET SESSION max_sp_recursion_depth = tiefe;
+        RESIGNAL;
+    END;
+    -- A grant on an account procedure looks the procedure up, which the
+    -- server counts as calling it again when that procedure is running.
+    SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
+    WHILE i < IFNULL(JSON_LENGTH(p_anweisungen), 0) DO
+        CALL konto_sql(JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']')));
+        SET i = i + 1;
+    END WHILE;
+    SET SESSION max_sp_recursion_depth = tiefe;
+END //
+
+-- The same for putting back after a failure: a statement that fails (its
+-- table is gone) does not stop the others.
+CREATE OR REPLACE PROCEDURE konto_sql_still(IN p_anweisungen JSON)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE i INT DEFAULT 0;
+    DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
+    SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
+    WHILE i < IFNULL(JSON_LENGTH(p_anweisungen), 0) DO
+        BEGIN
+            DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
+            CALL konto_sql(JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']')));
+        END;
+        SET i = i + 1;
+    END WHILE;
+    SET SESSION max_sp_recursion_depth = tiefe;
+END //
+
 -- The one place that knows what each right may do here: LESEN reads every
 -- table and view but the accounts; SCHREIBEN also writes the members with
 -- their detail tables, streets and towns and calls the two procedures that
 -- insert members and voice-group assignments; ERWEITERT also writes voice
 -- groups, number kinds, salutations, the rights and the accounts'
 -- descriptive fields, reads the accounts and calls the account procedures.
--- Takes back whatever the account held here before. No checks: only the
--- procedures below and the server's administrator call it.
+-- Takes back whatever the account held here before; when a grant fails, the
+-- account gets back what it held. No checks: only the procedures below and
+-- the server's administrator call it.
 CREATE OR REPLACE PROCEDURE konto_recht(
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -553,12 +644,15 @@ CREATE OR REPLACE PROCEDURE konto_recht(
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
     DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
-    DECLARE anweisungen JSON;
-    DECLARE i INT DEFAULT 0;
-    DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
+    DECLARE vorher JSON;
+    DECLARE neu JSON;
+    DECLARE begonnen BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
-        SET SESSION max_sp_recursion_depth = tiefe;
+        IF begonnen THEN
+            CALL konto_sql_still(konto_weg(p_konto, p_rechner));
+            CALL konto_sql_still(vorher);
+        END IF;
         RESIGNAL;
     END;
     IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
@@ -566,23 +660,10 @@ BEGIN
     END IF;
     -- All statements are made before the first runs: they change the
     -- tables they are read from.
-    SELECT JSON_ARRAYAGG(s) INTO anweisungen FROM (
-        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(konto_muster()), '.* FROM ', wer)) s
-        FROM mysql.db d
-        WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = konto_muster()
-        UNION ALL
-        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(db), '.',
-                      konto_ident(t.Table_name), ' FROM ', wer))
-        FROM mysql.tables_priv t
-        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db
-        UNION ALL
-        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ', konto_ident(db), '.',
-                      konto_ident(p.Routine_name), ' FROM ', wer))
-        FROM mysql.procs_priv p
-        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db
-        UNION ALL
+    SET vorher = konto_wieder(p_konto, p_rechner);
+    SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) INTO neu FROM (
         SELECT konto_text(CONCAT('GRANT SELECT ON ', konto_ident(db), '.', konto_ident(t.TABLE_NAME),
-                      ' TO ', wer))
+                      ' TO ', wer)) s
         FROM information_schema.TABLES t
         WHERE t.TABLE_SCHEMA = db
           AND (p_recht = 'ERWEITERT' OR t.TABLE_NAME NOT IN ('v_konto', 'benutzer'))
@@ -611,14 +692,9 @@ BEGIN
               UNION ALL SELECT 'konto_sperren' UNION ALL SELECT 'konto_loeschen'
               UNION ALL SELECT 'konto_abgleich') w
         WHERE p_recht = 'ERWEITERT') a;
-    -- A grant on an account procedure looks the procedure up, which the
-    -- server counts as calling it again when that procedure is running.
-    SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
-    WHILE i < JSON_LENGTH(anweisungen) DO
-        CALL konto_sql(JSON_VALUE(anweisungen, CONCAT('$[', i, ']')));
-        SET i = i + 1;
-    END WHILE;
-    SET SESSION max_sp_recursion_depth = tiefe;
+    SET begonnen = TRUE;
+    CALL konto_sql_alle(konto_weg(p_konto, p_rechner));
+    CALL konto_sql_alle(neu);
 END //
 
 -- Refuses an account that is not one of this database's.

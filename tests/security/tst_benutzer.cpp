@@ -586,6 +586,27 @@ private slots:
         QVERIFY(f.boxes->messages.isEmpty());
     }
 
+    // A right that cannot be granted (a table of it is gone) leaves the
+    // account with the right, password and rows it had.
+    void failedRightLeavesTheAccount()
+    {
+        QCOMPARE(create(db, "hvbrecht"), 0);
+        Values v;
+        v.password = QStringLiteral("Anders-2");
+        v.rolle = QStringLiteral("ERWEITERT");
+        f.exec("rename table anrede to anrede_weg");
+        const int result = alter(db, "hvbrecht", v);
+        f.exec("rename table anrede_weg to anrede");
+        QCOMPARE(result, -1);
+        QVERIFY(f.failedBox(" Der Benutzer konnte nicht geändert werden").contains("anrede"));
+        QCOMPARE(rightOnServer("hvbrecht"), QStringLiteral("SCHREIBEN"));
+        QCOMPARE(adminValue("select recht from rolle where name = 'HVBRECHT'"), "SCHREIBEN");
+        QVERIFY(testdb::logsIn(kDb, "hvbrecht", "Geheim-1"));
+        QVERIFY(!testdb::logsIn(kDb, "hvbrecht", "Anders-2"));
+        QVERIFY(testdb::clientAs("hvbrecht", "Geheim-1", kDb, "update person set NAME = NAME")
+                    .exitCode == 0);
+    }
+
     // An account with the right ERWEITERT made by the program manages the
     // database's accounts and rights like the demo account: no privilege
     // beyond the database is needed.
