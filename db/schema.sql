@@ -279,14 +279,15 @@ CREATE OR REPLACE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
 -- account names) and the two version rows.
 -- Column order matters: the rights editor inserts "values (:user, :rol)".
 CREATE TABLE IF NOT EXISTS rolle (
-    name  VARCHAR(80) NOT NULL,
+    name  VARCHAR(128) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
     recht VARCHAR(30) NULL,
     PRIMARY KEY (name)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
--- Older databases: names as long as above, texts as above.
+-- Older databases: names as long as above, texts as above. Names compare
+-- byte for byte, trailing blanks included, as the server's accounts do.
 ALTER TABLE rolle DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
-    MODIFY name VARCHAR(80) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NOT NULL,
+    MODIFY name VARCHAR(128) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
     MODIFY recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL;
 
 -- The version rows, each only where it is missing: a database keeps the texts
@@ -299,8 +300,8 @@ WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_prog');
 -- The server keeps the account itself (name, host, password, role, lock);
 -- names compare as the server compares account names, byte for byte.
 CREATE TABLE IF NOT EXISTS benutzer (
-    konto       VARCHAR(80)  NOT NULL COLLATE utf8mb4_bin,
-    rechner     VARCHAR(255) NOT NULL COLLATE utf8mb4_bin,
+    konto       VARCHAR(128) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
+    rechner     VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
     uid         INT          NOT NULL DEFAULT 0,
     gid         INT          NOT NULL DEFAULT 0,
     system_name VARCHAR(80)  NOT NULL DEFAULT '',
@@ -403,21 +404,6 @@ WHERE c.CHOR_VON IS NOT NULL
   AND c.CHOR_BIS >= c.CHOR_VON
 GROUP BY p.PERSON_PK, p.NAME, p.VORNAME;
 
--- The server's accounts whose default role is one of the program's three
--- roles, with that role and whether they may log in; no password hash. It
--- reads the server's account table with the rights of whoever loaded this
--- schema.
-CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_konto AS
-SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_bin AS konto,
-       CONVERT(g.Host USING utf8mb4) COLLATE utf8mb4_bin AS rechner,
-       CONVERT(JSON_VALUE(g.Priv, '$.default_role') USING utf8mb4)
-           COLLATE utf8mb4_unicode_ci AS standard_rolle,
-       IF(IFNULL(JSON_VALUE(g.Priv, '$.account_locked'), 'false') IN ('1', 'true'), 0, 1)
-           AS aktiv
-FROM mysql.global_priv g
-WHERE JSON_VALUE(g.Priv, '$.default_role') IN ('LESEN', 'SCHREIBEN', 'ERWEITERT')
-  AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') NOT IN ('1', 'true');
-
 -- Procedures.
 
 DELIMITER //
@@ -462,48 +448,657 @@ BEGIN
 END //
 
 
--- Makes rolle_name, which the caller has just granted to the account (and so
--- may give), the account's default role, and takes the program's other two
--- roles back from it. Setting another account's default role needs write
--- access to the server's account tables, which the managing accounts do not
--- get; this procedure runs with the rights of whoever loaded this schema and
--- does nothing else.
-CREATE OR REPLACE PROCEDURE konto_rolle(
-    IN p_konto VARCHAR(80),
-    IN p_rechner VARCHAR(255),
-    IN rolle_name VARCHAR(30))
+DELIMITER ;
+
+-- Accounts and rights on the server -------------------------------------
+--
+-- A right holds in this database only: its privileges are granted to the
+-- account directly, on this database's tables and procedures, never on the
+-- whole server. The accounts of this database are those that hold at least
+-- one privilege here and none anywhere else (no global one, none on another
+-- database, no role, no proxy); they are computed from the server's own
+-- privilege tables each time, so nothing can drift. The managing accounts
+-- change accounts only through the procedures below, which run with the
+-- rights of whoever loaded this schema and act on this database's accounts
+-- only. Every statement that names an account or an object is built with
+-- QUOTE() or doubled backticks. Written to be run again on an existing
+-- database: it replaces the routines and views and keeps every row.
+
+DROP PROCEDURE IF EXISTS konto_rolle;
+
+-- Account names compare byte for byte, trailing blanks included, as the
+-- server's accounts do (rolle.name likewise, above).
+ALTER TABLE benutzer
+    MODIFY konto VARCHAR(128) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
+    MODIFY rechner VARCHAR(255) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL;
+
+DELIMITER //
+
+-- A second row for a name would be refused by the key with the server's
+-- English text; every client gets this one instead.
+CREATE OR REPLACE TRIGGER tr_rolle_name_in BEFORE INSERT ON rolle FOR EACH ROW
+BEGIN
+    DECLARE message VARCHAR(255) DEFAULT
+        CONCAT('Für "', LEFT(NEW.name, 128), '" ist schon ein Recht eingetragen.');
+    IF EXISTS (SELECT 1 FROM rolle r WHERE r.name = NEW.name) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = message;
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER tr_rolle_name_up BEFORE UPDATE ON rolle FOR EACH ROW
+BEGIN
+    DECLARE message VARCHAR(255) DEFAULT
+        CONCAT('Für "', LEFT(NEW.name, 128), '" ist schon ein Recht eingetragen.');
+    IF NEW.name <> OLD.name AND EXISTS (SELECT 1 FROM rolle r WHERE r.name = NEW.name) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = message;
+    END IF;
+END //
+
+-- This database's name as a database pattern of the grant tables, where
+-- "_" and "%" are wildcards.
+CREATE OR REPLACE FUNCTION konto_muster() RETURNS VARCHAR(200) CHARACTER SET utf8mb4
+    DETERMINISTIC SQL SECURITY DEFINER
+    RETURN REPLACE(REPLACE(REPLACE(DATABASE(), '\\', '\\\\'), '_', '\\_'), '%', '\\%') //
+
+-- `name`, backticks doubled.
+CREATE OR REPLACE FUNCTION konto_ident(p_name VARCHAR(200) CHARACTER SET utf8mb4)
+    RETURNS VARCHAR(410) CHARACTER SET utf8mb4 DETERMINISTIC
+    RETURN CONCAT('`', REPLACE(p_name, '`', '``'), '`') //
+
+-- The name of a right's row in rolle: the login name in capitals, as the
+-- program writes it with the Windows-1252 code page (where the micro sign
+-- has no capital).
+CREATE OR REPLACE FUNCTION konto_gross(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC
+    RETURN REPLACE(UPPER(p_konto), _utf8mb4 X'CE9C', _utf8mb4 X'C2B5') //
+
+-- A right as the program reads it: trimmed, one of the three exactly, and
+-- LESEN for anything else or no row.
+CREATE OR REPLACE FUNCTION konto_soll(
+    p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC
+BEGIN
+    DECLARE r VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT REGEXP_REPLACE(IFNULL(p_recht, ''), '^[\\x00-\\x20]+|[\\x00-\\x20]+$', '');
+    RETURN IF(r IN ('LESEN', 'SCHREIBEN', 'ERWEITERT'), r, 'LESEN');
+END //
+
+-- Why a name cannot be an account name, or NULL when it can. The server
+-- would take a name with a trailing blank for the one without it, and the
+-- program writes names in Windows-1252.
+CREATE OR REPLACE FUNCTION konto_name_fehler(
+    p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 DETERMINISTIC
+BEGIN
+    IF p_konto IS NULL OR p_konto = '' THEN
+        RETURN 'Der Benutzername darf nicht leer sein.';
+    ELSEIF CHAR_LENGTH(p_konto) > 128 THEN
+        RETURN 'Der Benutzername darf höchstens 128 Zeichen lang sein.';
+    ELSEIF p_konto REGEXP '[\\x{00}-\\x{1f}\\x{7f}-\\x{9f}]' THEN
+        RETURN 'Der Benutzername darf keine Steuerzeichen enthalten.';
+    ELSEIF LEFT(p_konto, 1) = ' ' OR RIGHT(p_konto, 1) = ' ' THEN
+        RETURN 'Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden.';
+    ELSEIF CONVERT(CONVERT(p_konto USING latin1) USING utf8mb4) <> p_konto THEN
+        RETURN 'Der Benutzername enthält Zeichen ausserhalb von Windows-1252.';
+    END IF;
+    RETURN NULL;
+END //
+
+-- True for an account of this database: it holds a privilege here and none
+-- elsewhere.
+CREATE OR REPLACE FUNCTION konto_eigen(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    DECLARE muster VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT konto_muster();
+    RETURN EXISTS (SELECT 1 FROM mysql.global_priv g
+                   WHERE g.User = p_konto AND g.Host = p_rechner
+                     AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') NOT IN ('1', 'true')
+                     AND IFNULL(JSON_VALUE(g.Priv, '$.access'), '0') = '0')
+       AND NOT EXISTS (SELECT 1 FROM mysql.roles_mapping m
+                       WHERE m.User = p_konto AND m.Host = p_rechner)
+       AND NOT EXISTS (SELECT 1 FROM mysql.proxies_priv x
+                       WHERE x.User = p_konto AND x.Host = p_rechner)
+       AND NOT EXISTS (SELECT 1 FROM mysql.db d
+                       WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db <> muster)
+       AND NOT EXISTS (SELECT 1 FROM mysql.tables_priv t
+                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db <> db)
+       AND NOT EXISTS (SELECT 1 FROM mysql.columns_priv c
+                       WHERE c.User = p_konto AND c.Host = p_rechner AND c.Db <> db)
+       AND NOT EXISTS (SELECT 1 FROM mysql.procs_priv p
+                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db <> db)
+       AND (EXISTS (SELECT 1 FROM mysql.db d
+                    WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = muster)
+            OR EXISTS (SELECT 1 FROM mysql.tables_priv t
+                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db)
+            OR EXISTS (SELECT 1 FROM mysql.procs_priv p
+                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db));
+END //
+
+-- The right the server gives the account here, read from its privileges.
+CREATE OR REPLACE FUNCTION konto_recht_ist(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    IF EXISTS (SELECT 1 FROM mysql.procs_priv p
+               WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db
+                 AND p.Routine_name = 'konto_abgleich'
+                 AND FIND_IN_SET('Execute', p.Proc_priv) > 0) THEN
+        RETURN 'ERWEITERT';
+    ELSEIF EXISTS (SELECT 1 FROM mysql.tables_priv t
+                   WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db
+                     AND t.Table_name = 'person' AND FIND_IN_SET('Insert', t.Table_priv) > 0) THEN
+        RETURN 'SCHREIBEN';
+    END IF;
+    RETURN 'LESEN';
+END //
+
+-- A statement text in one collation, whatever its pieces came in.
+CREATE OR REPLACE FUNCTION konto_text(p_text TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC
+    RETURN p_text //
+
+-- Runs one statement built by the procedures below; the text (which may
+-- hold a password) does not stay behind in the session.
+CREATE OR REPLACE PROCEDURE konto_sql(IN p_sql TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
 BEGIN
-    DECLARE konto_text TEXT DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    IF rolle_name NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') OR NOT EXISTS (
-            SELECT 1 FROM mysql.roles_mapping m
-            WHERE m.User = p_konto AND m.Host = p_rechner AND m.Role = rolle_name) THEN
-        SIGNAL SQLSTATE '45000'
-            SET MESSAGE_TEXT = 'Die Rolle ist dem Konto nicht zugeteilt';
-    END IF;
-    -- The roles to take back are read before the first is taken.
-    SET @hv_konto_alte = (SELECT GROUP_CONCAT(m.Role) FROM mysql.roles_mapping m
-                          WHERE m.User = p_konto AND m.Host = p_rechner
-                            AND m.Role IN ('LESEN', 'SCHREIBEN', 'ERWEITERT')
-                            AND m.Role <> rolle_name);
-    FOR r IN (SELECT 'LESEN' AS name UNION ALL SELECT 'SCHREIBEN' UNION ALL SELECT 'ERWEITERT') DO
-        IF FIND_IN_SET(r.name, IFNULL(@hv_konto_alte, '')) > 0 THEN
-            SET @hv_konto_sql = CONCAT('REVOKE ', r.name, ' FROM ', konto_text);
-            PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET @hv_konto_sql = NULL;
+        RESIGNAL;
+    END;
+    SET @hv_konto_sql = p_sql;
+    PREPARE hv_konto_s FROM @hv_konto_sql;
+    SET @hv_konto_sql = NULL;
+    EXECUTE hv_konto_s;
+    DEALLOCATE PREPARE hv_konto_s;
+END //
+
+-- The statements that take back whatever the account holds here, and those
+-- that give it again what it holds now (privileges on tables and
+-- procedures, which is all that konto_recht grants).
+CREATE OR REPLACE FUNCTION konto_weg(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
+        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(konto_muster()), '.* FROM ', wer)) s
+        FROM mysql.db d
+        WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = konto_muster()
+        UNION ALL
+        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(db), '.',
+                                 konto_ident(t.Table_name), ' FROM ', wer))
+        FROM mysql.tables_priv t
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db AND t.Table_priv <> ''
+        UNION ALL
+        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ', konto_ident(db),
+                                 '.', konto_ident(p.Routine_name), ' FROM ', wer))
+        FROM mysql.procs_priv p
+        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db AND p.Proc_priv <> '') a);
+END //
+
+CREATE OR REPLACE FUNCTION konto_wieder(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY DEFINER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
+        SELECT konto_text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
+                                     CONCAT(',', t.Table_priv, ','), ',Grant,', ',')), ',', ', '),
+                                 ' ON ', konto_ident(db), '.', konto_ident(t.Table_name),
+                                 ' TO ', wer)) s
+        FROM mysql.tables_priv t
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db
+          AND t.Table_priv NOT IN ('', 'Grant')
+        UNION ALL
+        SELECT konto_text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
+                                     CONCAT(',', p.Proc_priv, ','), ',Grant,', ',')), ',', ', '),
+                                 ' ON ', p.Routine_type, ' ', konto_ident(db), '.',
+                                 konto_ident(p.Routine_name), ' TO ', wer))
+        FROM mysql.procs_priv p
+        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db
+          AND p.Proc_priv NOT IN ('', 'Grant')) a);
+END //
+
+-- Runs the statements of a JSON array in order.
+CREATE OR REPLACE PROCEDURE konto_sql_alle(IN p_anweisungen JSON)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE i INT DEFAULT 0;
+    DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        SET SESSION max_sp_recursion_depth = tiefe;
+        RESIGNAL;
+    END;
+    -- A grant on an account procedure looks the procedure up, which the
+    -- server counts as calling it again when that procedure is running.
+    SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
+    WHILE i < IFNULL(JSON_LENGTH(p_anweisungen), 0) DO
+        CALL konto_sql(JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']')));
+        SET i = i + 1;
+    END WHILE;
+    SET SESSION max_sp_recursion_depth = tiefe;
+END //
+
+-- The same for putting back after a failure: a statement that fails (its
+-- table is gone) does not stop the others.
+CREATE OR REPLACE PROCEDURE konto_sql_still(IN p_anweisungen JSON)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE i INT DEFAULT 0;
+    DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
+    SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
+    WHILE i < IFNULL(JSON_LENGTH(p_anweisungen), 0) DO
+        BEGIN
+            DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
+            CALL konto_sql(JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']')));
+        END;
+        SET i = i + 1;
+    END WHILE;
+    SET SESSION max_sp_recursion_depth = tiefe;
+END //
+
+-- The one place that knows what each right may do here: LESEN reads every
+-- table and view but the accounts; SCHREIBEN also writes the members with
+-- their detail tables, streets and towns and calls the two procedures that
+-- insert members and voice-group assignments; ERWEITERT also writes voice
+-- groups, number kinds, salutations, the rights and the accounts'
+-- descriptive fields, reads the accounts and calls the account procedures.
+-- Takes back whatever the account held here before; when a grant fails, the
+-- account gets back what it held. No checks: only the procedures below and
+-- the server's administrator call it.
+CREATE OR REPLACE PROCEDURE konto_recht(
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    DECLARE vorher JSON;
+    DECLARE neu JSON;
+    DECLARE begonnen BOOL DEFAULT FALSE;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF begonnen THEN
+            CALL konto_sql_still(konto_weg(p_konto, p_rechner));
+            CALL konto_sql_still(vorher);
         END IF;
-    END FOR;
-    SET @hv_konto_sql = CONCAT('SET DEFAULT ROLE ', rolle_name, ' FOR ', konto_text);
-    PREPARE s FROM @hv_konto_sql; EXECUTE s; DEALLOCATE PREPARE s;
-    SET @hv_konto_sql = NULL, @hv_konto_alte = NULL;
+        RESIGNAL;
+    END;
+    IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Unbekanntes Recht.';
+    END IF;
+    -- All statements are made before the first runs: they change the
+    -- tables they are read from.
+    SET vorher = konto_wieder(p_konto, p_rechner);
+    SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) INTO neu FROM (
+        SELECT konto_text(CONCAT('GRANT SELECT ON ', konto_ident(db), '.', konto_ident(t.TABLE_NAME),
+                      ' TO ', wer)) s
+        FROM information_schema.TABLES t
+        WHERE t.TABLE_SCHEMA = db
+          AND (p_recht = 'ERWEITERT' OR t.TABLE_NAME NOT IN ('v_konto', 'benutzer'))
+        UNION ALL
+        SELECT konto_text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', konto_ident(db), '.', konto_ident(n),
+                      ' TO ', wer))
+        FROM (SELECT 'person' n UNION ALL SELECT 'telefon' UNION ALL SELECT 'ehrung'
+              UNION ALL SELECT 'chor' UNION ALL SELECT 'vorstand' UNION ALL SELECT 'ordnung'
+              UNION ALL SELECT 'strasse' UNION ALL SELECT 'ort') w
+        WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
+        UNION ALL
+        SELECT konto_text(CONCAT('GRANT EXECUTE ON PROCEDURE ', konto_ident(db), '.', konto_ident(n),
+                      ' TO ', wer))
+        FROM (SELECT 'in_person_data' n UNION ALL SELECT 'ordnung_in') w
+        WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
+        UNION ALL
+        SELECT konto_text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', konto_ident(db), '.', konto_ident(n),
+                      ' TO ', wer))
+        FROM (SELECT 'stimme' n UNION ALL SELECT 'nummer' UNION ALL SELECT 'anrede'
+              UNION ALL SELECT 'rolle' UNION ALL SELECT 'benutzer') w
+        WHERE p_recht = 'ERWEITERT'
+        UNION ALL
+        SELECT konto_text(CONCAT('GRANT EXECUTE ON PROCEDURE ', konto_ident(db), '.', konto_ident(n),
+                      ' TO ', wer))
+        FROM (SELECT 'konto_anlegen' n UNION ALL SELECT 'konto_aendern'
+              UNION ALL SELECT 'konto_sperren' UNION ALL SELECT 'konto_loeschen'
+              UNION ALL SELECT 'konto_abgleich') w
+        WHERE p_recht = 'ERWEITERT') a;
+    SET begonnen = TRUE;
+    CALL konto_sql_alle(konto_weg(p_konto, p_rechner));
+    CALL konto_sql_alle(neu);
+END //
+
+-- Refuses an account that is not one of this database's.
+CREATE OR REPLACE PROCEDURE konto_pruefen(
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY DEFINER
+BEGIN
+    IF p_konto IS NULL OR p_rechner IS NULL OR NOT konto_eigen(p_konto, p_rechner) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Diesen Benutzer gibt es in dieser Datenbank nicht; Benutzer anderer Datenbanken und die Verwalter des Servers werden hier nicht bearbeitet.';
+    END IF;
+END //
+
+-- Refuses a password the program could not type.
+CREATE OR REPLACE PROCEDURE konto_passwort_pruefen(
+    IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+BEGIN
+    IF INSTR(p_passwort, _utf8mb4 X'00') > 0 THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Das Passwort darf kein Nullzeichen enthalten.';
+    ELSEIF CONVERT(CONVERT(p_passwort USING latin1) USING utf8mb4) <> p_passwort THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Das Passwort enthält Zeichen ausserhalb von Windows-1252.';
+    END IF;
+END //
+
+-- The descriptive row of an account, as it stands (NULL for none), and
+-- back again.
+CREATE OR REPLACE FUNCTION konto_zeile(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA
+    RETURN (SELECT JSON_OBJECT('uid', b.uid, 'gid', b.gid, 'system_name', b.system_name,
+                               'gruppe', b.gruppe, 'beschrieb', b.beschrieb,
+                               'vorname', b.vorname, 'mittelname', b.mittelname,
+                               'nachname', b.nachname)
+            FROM benutzer b WHERE b.konto = p_konto AND b.rechner = p_rechner) //
+
+CREATE OR REPLACE PROCEDURE konto_zeilen_zurueck(
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_zeile JSON,
+    IN p_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_hatte_recht BOOL,
+    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4)
+BEGIN
+    DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
+    IF p_zeile IS NOT NULL THEN
+        INSERT INTO benutzer (konto, rechner, uid, gid, system_name, gruppe, beschrieb,
+                              vorname, mittelname, nachname)
+        VALUES (p_konto, p_rechner, JSON_VALUE(p_zeile, '$.uid'), JSON_VALUE(p_zeile, '$.gid'),
+                JSON_VALUE(p_zeile, '$.system_name'), JSON_VALUE(p_zeile, '$.gruppe'),
+                JSON_VALUE(p_zeile, '$.beschrieb'), JSON_VALUE(p_zeile, '$.vorname'),
+                JSON_VALUE(p_zeile, '$.mittelname'), JSON_VALUE(p_zeile, '$.nachname'));
+    END IF;
+    IF p_hatte_recht THEN
+        IF EXISTS (SELECT 1 FROM rolle WHERE name = p_name) THEN
+            UPDATE rolle SET recht = p_recht WHERE name = p_name;
+        ELSE
+            INSERT INTO rolle (name, recht) VALUES (p_name, p_recht);
+        END IF;
+    ELSE
+        DELETE FROM rolle WHERE name = p_name;
+    END IF;
+END //
+
+-- Writes the descriptive row and the right of an account.
+CREATE OR REPLACE PROCEDURE konto_zeilen(
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4,
+    IN p_uid INT, IN p_gid INT,
+    IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
+    IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
+    IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
+BEGIN
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT konto_gross(p_konto);
+    DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
+    INSERT INTO benutzer (konto, rechner, uid, gid, system_name, gruppe, beschrieb,
+                          vorname, mittelname, nachname)
+    VALUES (p_konto, p_rechner, p_uid, p_gid, p_system_name, p_gruppe, p_beschrieb,
+            p_vorname, p_mittelname, p_nachname);
+    IF EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name) THEN
+        UPDATE rolle r SET r.recht = p_recht WHERE r.name = rolle_name;
+    ELSE
+        INSERT INTO rolle (name, recht) VALUES (rolle_name, p_recht);
+    END IF;
+END //
+
+-- Makes an account of this database with its right, its descriptive row
+-- and its row in rolle; all of it or, after a refusal or failure, nothing.
+CREATE OR REPLACE PROCEDURE konto_anlegen(
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_uid INT, IN p_gid INT,
+    IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
+    IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
+    IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4 DEFAULT konto_name_fehler(p_konto);
+    DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE alte_zeile JSON;
+    DECLARE hatte_recht BOOL;
+    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
+    DECLARE zeilen BOOL DEFAULT FALSE;
+    DECLARE angelegt BOOL DEFAULT FALSE;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF angelegt THEN
+            CALL konto_sql(CONCAT('DROP USER IF EXISTS ', wer));
+        END IF;
+        IF zeilen THEN
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
+                                      altes_recht);
+        END IF;
+        RESIGNAL;
+    END;
+    IF fehler IS NOT NULL THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = fehler;
+    END IF;
+    IF p_rechner IS NULL OR p_rechner = '' OR CHAR_LENGTH(p_rechner) > 255
+            OR p_rechner REGEXP '[\\x{00}-\\x{20}\\x{7f}-\\x{9f}]' THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Der Rechner des Benutzers ist ungültig.';
+    END IF;
+    IF p_passwort IS NULL OR p_passwort = '' THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Das Passwort darf nicht leer sein.';
+    END IF;
+    CALL konto_passwort_pruefen(p_passwort);
+    IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.';
+    END IF;
+    SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    SET rolle_name = konto_gross(p_konto);
+    -- The same name on another host is the same user; of another database
+    -- or of the server's administration it is not ours to take.
+    IF EXISTS (SELECT 1 FROM mysql.global_priv g
+               WHERE g.User = p_konto AND NOT konto_eigen(g.User, g.Host)) THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Der Benutzername ist auf dem Server schon vergeben.';
+    END IF;
+    IF EXISTS (SELECT 1 FROM mysql.global_priv g
+               WHERE g.User = p_konto AND g.Host = p_rechner) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Diesen Benutzer gibt es schon.';
+    END IF;
+    -- Two names that differ only in case would share one row of rolle.
+    IF EXISTS (SELECT 1 FROM mysql.global_priv g
+               WHERE konto_gross(g.User) = rolle_name AND g.User <> p_konto
+                 AND konto_eigen(g.User, g.Host)) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Es gibt schon einen Benutzer, dessen Name sich nur in Gross- und Kleinschreibung unterscheidet.';
+    END IF;
+    SET alte_zeile = konto_zeile(p_konto, p_rechner);
+    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
+    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
+    SET zeilen = TRUE;
+    CALL konto_zeilen(p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name, p_gruppe,
+                      p_beschrieb, p_vorname, p_mittelname, p_nachname);
+    SET angelegt = TRUE;
+    CALL konto_sql(CONCAT('CREATE USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort)));
+    CALL konto_recht(p_konto, p_rechner, p_recht);
+END //
+
+-- Changes an account of this database: the password (none: as it is), the
+-- right, the descriptive row and the row in rolle. A failure after the
+-- first step puts back what was done before it.
+CREATE OR REPLACE PROCEDURE konto_aendern(
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_uid INT, IN p_gid INT,
+    IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
+    IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
+    IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE plugin TEXT CHARACTER SET utf8mb4;
+    DECLARE kennung TEXT CHARACTER SET utf8mb4;
+    DECLARE recht_vorher VARCHAR(30) CHARACTER SET utf8mb4;
+    DECLARE alte_zeile JSON;
+    DECLARE hatte_recht BOOL;
+    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
+    DECLARE passwort_neu BOOL DEFAULT FALSE;
+    DECLARE recht_neu BOOL DEFAULT FALSE;
+    DECLARE zeilen BOOL DEFAULT FALSE;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF zeilen THEN
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
+                                      altes_recht);
+        END IF;
+        IF recht_neu THEN
+            CALL konto_recht(p_konto, p_rechner, recht_vorher);
+        END IF;
+        IF passwort_neu THEN
+            CALL konto_sql(CONCAT('ALTER USER ', wer, ' IDENTIFIED VIA ', konto_ident(plugin),
+                                  ' USING ', QUOTE(kennung)));
+        END IF;
+        RESIGNAL;
+    END;
+    CALL konto_pruefen(p_konto, p_rechner);
+    IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.';
+    END IF;
+    IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
+        CALL konto_passwort_pruefen(p_passwort);
+    END IF;
+    SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
+    SET rolle_name = konto_gross(p_konto);
+    SELECT JSON_VALUE(g.Priv, '$.plugin'), IFNULL(JSON_VALUE(g.Priv, '$.authentication_string'), '')
+        INTO plugin, kennung
+        FROM mysql.global_priv g WHERE g.User = p_konto AND g.Host = p_rechner;
+    SET recht_vorher = konto_recht_ist(p_konto, p_rechner);
+    SET alte_zeile = konto_zeile(p_konto, p_rechner);
+    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
+    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
+    IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
+        IF plugin IS NULL THEN
+            SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+                'Die Anmeldeart des Benutzers ist unbekannt; sein Passwort wird hier nicht geändert.';
+        END IF;
+        SET passwort_neu = TRUE;
+        CALL konto_sql(CONCAT('ALTER USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort)));
+    END IF;
+    SET recht_neu = TRUE;
+    CALL konto_recht(p_konto, p_rechner, p_recht);
+    SET zeilen = TRUE;
+    CALL konto_zeilen(p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name, p_gruppe,
+                      p_beschrieb, p_vorname, p_mittelname, p_nachname);
+END //
+
+-- Locks or unlocks an account of this database.
+CREATE OR REPLACE PROCEDURE konto_sperren(
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_aktiv BOOL)
+    SQL SECURITY DEFINER
+BEGIN
+    CALL konto_pruefen(p_konto, p_rechner);
+    CALL konto_sql(CONCAT('ALTER USER ', QUOTE(p_konto), '@', QUOTE(p_rechner),
+                          IF(p_aktiv, ' ACCOUNT UNLOCK', ' ACCOUNT LOCK')));
+END //
+
+-- Drops an account of this database with its descriptive row, and its row
+-- in rolle when no other account of this database goes by that name.
+CREATE OR REPLACE PROCEDURE konto_loeschen(
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE alte_zeile JSON;
+    DECLARE hatte_recht BOOL;
+    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
+    DECLARE zeilen BOOL DEFAULT FALSE;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF zeilen THEN
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
+                                      altes_recht);
+        END IF;
+        RESIGNAL;
+    END;
+    CALL konto_pruefen(p_konto, p_rechner);
+    SET rolle_name = konto_gross(p_konto);
+    SET alte_zeile = konto_zeile(p_konto, p_rechner);
+    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
+    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
+    SET zeilen = TRUE;
+    DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
+    IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
+                   WHERE konto_gross(g.User) = rolle_name
+                     AND NOT (g.User = p_konto AND g.Host = p_rechner)
+                     AND konto_eigen(g.User, g.Host)) THEN
+        DELETE FROM rolle WHERE rolle.name = rolle_name;
+    END IF;
+    CALL konto_sql(CONCAT('DROP USER ', QUOTE(p_konto), '@', QUOTE(p_rechner)));
+END //
+
+-- Gives every account of this database on the server the right that the
+-- program reads for it from rolle: no row, or any text but the three
+-- rights, is LESEN.
+CREATE OR REPLACE PROCEDURE konto_abgleich()
+    SQL SECURITY DEFINER
+BEGIN
+    DECLARE konten JSON;
+    DECLARE i INT DEFAULT 0;
+    DECLARE k VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE soll VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    SELECT JSON_ARRAYAGG(JSON_ARRAY(g.User, g.Host)) INTO konten
+        FROM mysql.global_priv g WHERE konto_eigen(g.User, g.Host);
+    WHILE i < IFNULL(JSON_LENGTH(konten), 0) DO
+        SET k = JSON_VALUE(konten, CONCAT('$[', i, '][0]'));
+        SET h = JSON_VALUE(konten, CONCAT('$[', i, '][1]'));
+        SET soll = konto_soll((SELECT r.recht FROM rolle r WHERE r.name = konto_gross(k)));
+        IF soll <> konto_recht_ist(k, h) THEN
+            CALL konto_recht(k, h, soll);
+        END IF;
+        SET i = i + 1;
+    END WHILE;
 END //
 
 DELIMITER ;
 
--- The database is now at this version; the program refuses an older one.
--- Written last, so a run that stopped half-way leaves the older version.
-INSERT INTO rolle (name, recht)
-SELECT 'ver_db', '1.8.0.0' FROM DUAL
-WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
-UPDATE rolle SET recht = '1.8.0.0' WHERE name = 'ver_db';
-
-SET foreign_key_checks = 1;
+-- This database's accounts, for the managing accounts only: name, host,
+-- right on the server and whether they may log in; no password hash.
+CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_konto AS
+SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_nopad_bin AS konto,
+       CONVERT(g.Host USING utf8mb4) COLLATE utf8mb4_nopad_bin AS rechner,
+       konto_recht_ist(g.User, g.Host) AS standard_rolle,
+       IF(IFNULL(JSON_VALUE(g.Priv, '$.account_locked'), 'false') IN ('1', 'true'), 0, 1)
+           AS aktiv
+FROM mysql.global_priv g
+WHERE konto_eigen(g.User, g.Host);

@@ -85,7 +85,7 @@ private slots:
         fx.stop();
     }
 
-    // Three accounts, one of them locked; the list shows only these.
+    // Three accounts, one of them locked; the list shows only the database's own.
     void userList()
     {
         const QString db = QStringLiteral("hv_pictures_user");
@@ -94,7 +94,6 @@ private slots:
         MemberDbFixture fx{db};
         fx.create();
         testdb::dropAccounts(db, accounts);
-        testdb::narrowAccountView(db, accounts);
         fx.start(QStringLiteral("ERWEITERT"));
         {
             Tdb_zugriff z;

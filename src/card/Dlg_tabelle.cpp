@@ -14,7 +14,7 @@
 
 Tdlg_tabelle::Tdlg_tabelle(QWidget *owner, const Setup &setup)
     : QDialog(owner), m_table(&(dm_main->*setup.table)), m_lifetime(setup.lifetime),
-      m_hide_key(setup.hide_key)
+      m_hide_key(setup.hide_key), m_post_on_close(setup.post_on_close)
 {
     setObjectName(QString::fromLatin1(setup.form_name));
     setWindowTitle(setup.caption);
@@ -91,7 +91,9 @@ void Tdlg_tabelle::showEvent(QShowEvent *event)
 
 void Tdlg_tabelle::done(int result)
 {
-    if (!post_pending())
+    if (!m_post_on_close)
+        discard_pending();
+    else if (!post_pending())
         return;
     if (m_lifetime == Lifetime::Showing)
         close_table();
@@ -107,8 +109,17 @@ void Tdlg_tabelle::open_table()
 
 void Tdlg_tabelle::close_table()
 {
-    post_pending();
+    if (m_post_on_close)
+        post_pending();
+    else
+        discard_pending();
     m_table->close();
+}
+
+void Tdlg_tabelle::discard_pending()
+{
+    if (m_table->active())
+        m_table->cancel();
 }
 
 bool Tdlg_tabelle::post_pending()

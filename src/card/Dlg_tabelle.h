@@ -16,7 +16,8 @@ class Tdm_main;
 // again either with the form (created and destroyed) or with each showing
 // (shown and closed). A row still being typed when the editor closes is
 // posted first; when the server refuses it the error box says why and the
-// editor stays open with the row as typed.
+// editor stays open with the row as typed. An editor set up with
+// post_on_close false drops such a row instead.
 class Tdlg_tabelle : public QDialog
 {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
         bool navigator_on_top = false;
         // Column 0 is a key the user never sees; false where it is data.
         bool hide_key = true;
+        // Closing posts a row still being typed; false drops it.
+        bool post_on_close = true;
     };
 
     ~Tdlg_tabelle() override;
@@ -58,7 +61,8 @@ public:
     // row becomes 0 when the user enters a grid column.
     void key_rule_ColEnter();
 
-    // Posts a row still being typed first; stays open when that is refused.
+    // Posts a row still being typed first (stays open when that is refused),
+    // or drops it where the setup says so.
     void done(int result) override;
 
 protected:
@@ -68,7 +72,7 @@ protected:
 
     // Opens the table and hides the key column where there is one.
     void open_table();
-    // Closes the table, after posting a row still being typed.
+    // Closes the table, after posting or dropping a row still being typed.
     void close_table();
 
     kit::ui::DbGrid *m_grid = nullptr;
@@ -79,8 +83,11 @@ protected:
 private:
     // True when no typed row is left unposted; a refused post is shown.
     bool post_pending();
+    // Drops a row still being typed, and what the cell editor holds.
+    void discard_pending();
 
     kit::db::Table *m_table;
     Lifetime m_lifetime;
     bool m_hide_key;
+    bool m_post_on_close;
 };

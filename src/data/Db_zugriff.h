@@ -204,19 +204,19 @@ public:
     int update_rolle(QString user, QString recht);
     int delete_rolle(QString user);
 
-    // User administration on the server's accounts, each 'name'@'host' (host
-    // "%" where none is given); 8-bit texts. list_rolle appends the program's
-    // roles that the server shows this account. list_user appends one entry
-    // per account to each list (one empty row when there is none) and returns
-    // the rows, -1 on failure; hosts, when given, gets each account's host.
-    // The "privilege" is the account's default role, "active" 1 or 0.
-    // get_user fills the out-values of one account; the password is never
-    // read and stays as passed. create_user and alter_user take the role
-    // only when list_rolle gives it, refuse an empty name, keep the account
-    // and its descriptive row and right in step (an account that could not
-    // be completed is dropped again); alter_user leaves the password as it
-    // is when it is empty. drop_user drops the account first and then its
-    // row and, when no account of that name is left, its right.
+    // User administration on this member database's accounts, each
+    // 'name'@'host' (host "%" where none is given); 8-bit texts. list_rolle
+    // appends the three rights. list_user appends one entry per account of
+    // this database to each list (one empty row when there is none) and
+    // returns the rows, -1 on failure; hosts, when given, gets each account's
+    // host. The "privilege" is the account's right on the server, "active" 1
+    // or 0. get_user fills the out-values of one account; the password is
+    // never read and stays as passed. Names and passwords the server would
+    // not keep as typed are refused before anything is sent. create_user,
+    // alter_user, drop_user and set_user_active each run one procedure of the
+    // database that acts only on its own accounts and does all of the change
+    // (account, right, descriptive row, row of rolle) or nothing;
+    // alter_user leaves the password as it is when it is empty.
     // All return 0, or -1 after their error box.
     int list_rolle(QStringList &rollen);
     int list_user(QStringList &uid, QStringList &gid, QStringList &user_name,
@@ -235,10 +235,9 @@ public:
                    QString middle_name, QString last_name, QString host = QStringLiteral("%"));
     int drop_user(QString name, QString host = QStringLiteral("%"));
     int set_user_active(QString name, bool active, QString host = QStringLiteral("%"));
-    // Brings the server's role of every account this database names (by a
-    // right or a descriptive row) in step with its right here, as the program
-    // reads it: so the server allows an account no more than the program
-    // does. 0, or -1 after its error box.
+    // Gives every account of this database on the server the right the
+    // program reads for it from rolle (no row: LESEN), so the server allows
+    // an account no more than the program does. 0, or -1 after its error box.
     int sync_rollen();
 
     // Report runs: print (pdf false) or write as PDF through dm_main's

@@ -108,25 +108,20 @@ public:
     kit::db::Query qry_set_rolle;
     kit::db::Script scr_set_rolle;
     kit::db::Query qry_user_liste;
+    // The account procedures of the member database: create, change, drop,
+    // lock or unlock one of its accounts, and bring its accounts' rights on
+    // the server in step with table rolle.
     kit::db::Query qry_new_user;
+    kit::db::Query qry_alter_user;
     kit::db::Query qry_del_user;
     kit::db::Query qry_user;
     kit::db::Query qry_active;
+    kit::db::Query qry_konto_abgleich;
     // The password change of the logged-in account: the server hashes the new
     // password, given as a parameter; the second takes the checked hash as
     // its text, set before each run.
     kit::db::Query qry_passwort_hash;
     kit::db::Query qry_set_passwort;
-    // The account's default role, and the descriptive fields and the right
-    // that go with an account.
-    kit::db::Query qry_konto_rolle;
-    kit::db::Query qry_benutzer_in;
-    kit::db::Query qry_benutzer_del;
-    kit::db::Query qry_recht_in;
-    kit::db::Query qry_recht_del;
-    // The accounts this database names (a right or a descriptive row) with
-    // their default role and their right here, for bringing the two in step.
-    kit::db::Query qry_konto_recht;
 
     // Side tables and rights, edited in grids
     kit::db::Table tab_stimme;

@@ -1,15 +1,18 @@
-// User administration: the server's accounts with their role, the
-// descriptive fields in table benutzer and the right in table rolle.
+// User administration: this member database's accounts on the server with
+// their right, the descriptive fields in table benutzer and the right in
+// table rolle. Every change runs in one of the database's account
+// procedures, which act on this database's accounts only and do all of a
+// change or nothing; names and passwords reach them as bound values.
 #include "data/Db_zugriff.h"
 
 #include "data/Main_dm.h"
 #include "data/Operation.h"
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
-#include "security/Konto_sql.h"
-#include "security/Rolle_text.h"
+#include "security/Konto_name.h"
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -23,20 +26,13 @@ const QString kRechte =
     QStringLiteral(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden");
 const QString kAktiv = QStringLiteral(" Benutzer kann nicht aktiviert oder deaktiviert werden");
 
-// One account statement as the whole text of its query.
-void run(kit::db::Query &q, const QString &sql)
-{
-    q.setSql({sql});
-    q.execute();
-}
-
-// The roles the server shows; nothing for none.
+// The rights the server offers; nothing for none.
 void read_roles(QStringList &rollen)
 {
     data::appendFoundRows(dm_main->qry_rolle, {{"rolle", &rollen}});
 }
 
-// The trimmed role when the server lists it; anything else is refused before
+// The trimmed role when the server offers it; anything else is refused before
 // a statement is sent.
 QString checked_role(const QString &rolle)
 {
@@ -54,73 +50,62 @@ int absolute(int id)
     return id == INT_MIN ? id : (id < 0 ? -id : id);
 }
 
-struct Fields
+struct Konto
 {
-    QString name, host, system_user_name, group_name, description, first, middle, last;
+    QString name, host, password, rolle, system_user_name, group_name, description, first, middle,
+        last;
     int uid, gid;
 };
 
-// Grants the account the role and makes it its default role, taking the
-// program's other roles back.
-void give_role(const QString &name, const QString &host, const QString &rolle)
+// Checks what the user typed before anything is sent, then fills the call of
+// konto_anlegen or konto_aendern. An empty password leaves it as it is
+// (konto_aendern) or is refused (konto_anlegen).
+void set_konto(kit::db::Query &q, const Konto &k)
 {
-    run(dm_main->qry_new_user, security::grant_statement(rolle, security::konto(name, host)));
-    kit::db::Query &r = dm_main->qry_konto_rolle;
-    r.paramByName(QStringLiteral("konto")).setAsString(name);
-    r.paramByName(QStringLiteral("rechner")).setAsString(host);
-    r.paramByName(QStringLiteral("rolle")).setAsString(rolle);
-    r.execute();
+    security::check_konto_name(k.name);
+    security::check_passwort(k.password);
+    const QString role = checked_role(data::ansi(k.rolle));
+    q.paramByName(QStringLiteral("konto")).setAsString(data::ansi(k.name));
+    q.paramByName(QStringLiteral("rechner")).setAsString(data::ansi(k.host));
+    q.paramByName(QStringLiteral("passwort")).setAsString(data::ansi(k.password));
+    q.paramByName(QStringLiteral("rolle")).setAsString(role);
+    q.paramByName(QStringLiteral("uid")).setAsInteger(absolute(k.uid));
+    q.paramByName(QStringLiteral("gid")).setAsInteger(absolute(k.gid));
+    q.paramByName(QStringLiteral("sysname")).setAsString(data::ansi(k.system_user_name));
+    q.paramByName(QStringLiteral("gruppe")).setAsString(data::ansi(k.group_name));
+    q.paramByName(QStringLiteral("beschrieb")).setAsString(data::ansi(k.description));
+    q.paramByName(QStringLiteral("first")).setAsString(data::ansi(k.first));
+    q.paramByName(QStringLiteral("middle")).setAsString(data::ansi(k.middle));
+    q.paramByName(QStringLiteral("last")).setAsString(data::ansi(k.last));
 }
 
-// Gives the account its role as default role and writes its descriptive row
-// and its right, the rows in one transaction.
-void give_role_and_rows(const Fields &f, const QString &rolle)
+// Runs one account procedure; the password does not stay in the query.
+int run_konto(kit::db::Query &q, const QString &sentence, const std::function<void()> &fill,
+              bool with_password = false)
 {
-    give_role(f.name, f.host, rolle);
-
-    kit::db::Query &b = dm_main->qry_benutzer_in;
-    b.paramByName(QStringLiteral("konto")).setAsString(f.name);
-    b.paramByName(QStringLiteral("rechner")).setAsString(f.host);
-    b.paramByName(QStringLiteral("uid")).setAsInteger(absolute(f.uid));
-    b.paramByName(QStringLiteral("gid")).setAsInteger(absolute(f.gid));
-    b.paramByName(QStringLiteral("sysname")).setAsString(f.system_user_name);
-    b.paramByName(QStringLiteral("gruppe")).setAsString(f.group_name);
-    b.paramByName(QStringLiteral("beschrieb")).setAsString(f.description);
-    b.paramByName(QStringLiteral("first")).setAsString(f.first);
-    b.paramByName(QStringLiteral("middle")).setAsString(f.middle);
-    b.paramByName(QStringLiteral("last")).setAsString(f.last);
-    kit::db::Query &recht = dm_main->qry_recht_in;
-    recht.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(f.name));
-    recht.paramByName(QStringLiteral("rol")).setAsString(rolle);
-    dm_main->my_mtg.startTransaction();
-    b.execute();
-    recht.execute();
-    dm_main->my_mtg.commit();
+    auto forget = [&] {
+        q.close();
+        if (with_password)
+            q.paramByName(QStringLiteral("passwort")).clear();
+    };
+    try {
+        fill();
+        q.execute();
+        forget();
+        return 0;
+    } catch (const kit::Exception &e) {
+        forget();
+        data::showFailure(e, sentence);
+        return -1;
+    }
 }
 
-Fields fields(const QString &name, const QString &host, const QString &system_user_name,
-              const QString &group_name, int uid, int gid, const QString &description,
-              const QString &first, const QString &middle, const QString &last)
+// 'name'@'host' of one of the database's accounts, as the grid shows it.
+void set_name(kit::db::Query &q, const QString &name, const QString &host)
 {
-    return {data::ansi(name),
-            data::ansi(host),
-            data::ansi(system_user_name),
-            data::ansi(group_name),
-            data::ansi(description),
-            data::ansi(first),
-            data::ansi(middle),
-            data::ansi(last),
-            uid,
-            gid};
-}
-
-void close_all()
-{
-    dm_main->qry_konto_recht.close();
-    dm_main->qry_new_user.close();
-    dm_main->qry_konto_rolle.close();
-    dm_main->qry_benutzer_in.close();
-    dm_main->qry_recht_in.close();
+    security::check_konto_name(name);
+    q.paramByName(QStringLiteral("konto")).setAsString(data::ansi(name));
+    q.paramByName(QStringLiteral("rechner")).setAsString(data::ansi(host));
 }
 
 } // namespace
@@ -204,31 +189,18 @@ int Tdb_zugriff::create_user(QString name, QString password, QString rolle,
                              QString description, QString first_name, QString middle_name,
                              QString last_name, QString host)
 {
-    const Fields f = fields(name, host, system_user_name, group_name, uid, gid, description,
-                            first_name, middle_name, last_name);
-    bool created = false;
-    try {
-        const QString konto = security::konto(f.name, f.host);
-        const QString role = checked_role(data::ansi(rolle));
-        run(dm_main->qry_new_user, security::create_statement(konto, data::ansi(password)));
-        created = true;
-        give_role_and_rows(f, role);
-        return 0;
-    } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
-        close_all();
-        // An account without its role or its rows is taken back.
-        if (created) {
-            try {
-                run(dm_main->qry_del_user,
-                    security::drop_statement(security::konto(f.name, f.host)));
-            } catch (const kit::Exception &) {
-                dm_main->qry_del_user.close();
-            }
-        }
-        data::showFailure(e, kAnlegen);
-        return -1;
-    }
+    const Konto k{name,       host,        password,   rolle,       system_user_name,
+                  group_name, description, first_name, middle_name, last_name,
+                  uid,        gid};
+    kit::db::Query &q = dm_main->qry_new_user;
+    return run_konto(
+        q, kAnlegen,
+        [&] {
+            if (password.isEmpty())
+                throw kit::Exception(QStringLiteral("Das Passwort darf nicht leer sein."));
+            set_konto(q, k);
+        },
+        true);
 }
 
 int Tdb_zugriff::alter_user(QString name, QString password, QString rolle, QString system_user_name,
@@ -236,95 +208,34 @@ int Tdb_zugriff::alter_user(QString name, QString password, QString rolle, QStri
                             QString first_name, QString middle_name, QString last_name,
                             QString host)
 {
-    const Fields f = fields(name, host, system_user_name, group_name, uid, gid, description,
-                            first_name, middle_name, last_name);
-    try {
-        const QString konto = security::konto(f.name, f.host);
-        const QString role = checked_role(data::ansi(rolle));
-        // An empty password field leaves the password as it is.
-        if (!password.isEmpty())
-            run(dm_main->qry_new_user, security::password_statement(konto, data::ansi(password)));
-        give_role_and_rows(f, role);
-        return 0;
-    } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
-        close_all();
-        data::showFailure(e, kAendern);
-        return -1;
-    }
+    const Konto k{name,       host,        password,   rolle,       system_user_name,
+                  group_name, description, first_name, middle_name, last_name,
+                  uid,        gid};
+    kit::db::Query &q = dm_main->qry_alter_user;
+    return run_konto(
+        q, kAendern, [&] { set_konto(q, k); }, true);
 }
 
 int Tdb_zugriff::drop_user(QString name, QString host)
 {
-    const QString n = data::ansi(name);
-    const QString h = data::ansi(host);
-    kit::db::Query &b = dm_main->qry_benutzer_del;
-    kit::db::Query &r = dm_main->qry_recht_del;
-    try {
-        run(dm_main->qry_del_user, security::drop_statement(security::konto(n, h)));
-        // Only once the account is gone do its row and its right go.
-        b.paramByName(QStringLiteral("konto")).setAsString(n);
-        b.paramByName(QStringLiteral("rechner")).setAsString(h);
-        r.paramByName(QStringLiteral("user")).setAsString(security::rolle_text(n));
-        dm_main->my_mtg.startTransaction();
-        b.execute();
-        r.execute();
-        dm_main->my_mtg.commit();
-        return 0;
-    } catch (const kit::Exception &e) {
-        dm_main->my_mtg.rollback();
-        dm_main->qry_del_user.close();
-        b.close();
-        r.close();
-        data::showFailure(e, kLoeschen);
-        return -1;
-    }
+    kit::db::Query &q = dm_main->qry_del_user;
+    return run_konto(q, kLoeschen, [&] { set_name(q, name, host); });
 }
 
 int Tdb_zugriff::set_user_active(QString name, bool active, QString host)
 {
-    try {
-        run(dm_main->qry_active,
-            security::lock_statement(security::konto(data::ansi(name), data::ansi(host)), active));
-        return 0;
-    } catch (const kit::Exception &e) {
-        data::failChange(dm_main->qry_active, e, kAktiv);
-        return -1;
-    }
+    kit::db::Query &q = dm_main->qry_active;
+    return run_konto(q, kAktiv, [&] {
+        set_name(q, name, host);
+        q.paramByName(QStringLiteral("aktiv")).setAsInteger(active ? 1 : 0);
+    });
 }
 
 // The program reads a right as it stands in rolle, trimmed; any text but the
-// three rights, or no row, acts as "LESEN". The server's role follows that.
+// three rights, or no row, acts as "LESEN". The server gives every account of
+// this database the same.
 int Tdb_zugriff::sync_rollen()
 {
-    static const QStringList rechte{QStringLiteral("LESEN"), QStringLiteral("SCHREIBEN"),
-                                    QStringLiteral("ERWEITERT")};
-    struct Konto
-    {
-        QString name, host, soll;
-    };
-    try {
-        QList<Konto> falsch;
-        kit::db::Query &q = dm_main->qry_konto_recht;
-        q.open();
-        while (!q.eof()) {
-            QString soll =
-                kit::text::trimCodes(data::ansi(q.fieldByName(QStringLiteral("recht")).asString()));
-            if (!rechte.contains(soll))
-                soll = QStringLiteral("LESEN");
-            if (q.fieldByName(QStringLiteral("standard_rolle")).asString() != soll)
-                falsch.append({q.fieldByName(QStringLiteral("konto")).asString(),
-                               q.fieldByName(QStringLiteral("rechner")).asString(), soll});
-            q.next();
-        }
-        q.close();
-        for (const Konto &k : falsch)
-            give_role(k.name, k.host, k.soll);
-        close_all();
-        return 0;
-    } catch (const kit::Exception &e) {
-        close_all();
-        data::showFailure(e, kRechte);
-        return -1;
-    }
+    kit::db::Query &q = dm_main->qry_konto_abgleich;
+    return run_konto(q, kRechte, [] {});
 }

@@ -21,6 +21,9 @@ Tdlg_tabelle::Setup setup()
     s.navigator_on_top = true;
     // The key is the user name, which the editor shows and types.
     s.hide_key = false;
+    // A row still being typed when the form closes is lost, as the help says:
+    // only posted rows reach rolle and, through them, the server.
+    s.post_on_close = false;
     return s;
 }
 

@@ -4,7 +4,7 @@
 
 // The rights of the users, edited in table rolle: name and right as typed,
 // both columns shown. The server leaves out the two version rows. The table is
-// open for the form's life.
+// open for the form's life; a row still being typed when it closes is dropped.
 class Tfrm_recht : public Tdlg_tabelle
 {
     Q_OBJECT

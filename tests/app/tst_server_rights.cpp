@@ -7,14 +7,15 @@
 #include "data/Main_dm.h"
 #include "kit/ui/DbNavigator.h"
 
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
 // The server enforces each right itself: the demo accounts reach the member
-// databases only, through the roles LESEN, SCHREIBEN and ERWEITERT; any other
-// database of the server stays closed to them. Tried
+// databases only, each right granted to the account on each member database;
+// any other database of the server stays closed to them. Tried
 // with the mariadb client outside the program, and through the program,
 // which shows the server's refusal and writes nothing.
 static const QString kDb = QStringLiteral("hv_server_rights");
@@ -113,6 +114,8 @@ private slots:
             {"write another database", "insert into " + kOther + ".konto values ('a', 'b')"},
             {"empty another database", "delete from " + kOther + ".konto"},
             {"make a database", "create database hv_fremd"},
+            {"make a database named like test", "create database test_hv_fremd"},
+            {"make the test database", "create database test"},
             {"drop its own database", "drop database " + kDb},
             {"grant itself more", "grant select on mysql.* to LESEN"},
             {"make a table", "create table hv_fremd (a int)"},
@@ -240,7 +243,8 @@ private slots:
     // the transaction takes the delete back.
     void refusalHalfwayWritesNothing()
     {
-        testdb::adminExec(kDb, "revoke insert on " + kDb + ".ordnung from SCHREIBEN");
+        const QString writer = "'" + testdb::userFor("SCHREIBEN") + "'@'%'";
+        testdb::adminExec(kDb, "revoke insert on " + kDb + ".ordnung from " + writer);
         MemberDbFixture f(kDb);
         f.start(QStringLiteral("SCHREIBEN"));
         Tdb_zugriff db;
@@ -254,7 +258,7 @@ private slots:
                  qPrintable(f.boxes->texts().join('|')));
         QCOMPARE(fingerprint(), before);
         f.stop();
-        testdb::adminExec(kDb, "grant insert on " + kDb + ".ordnung to SCHREIBEN");
+        testdb::adminExec(kDb, "grant insert on " + kDb + ".ordnung to " + writer);
     }
 
     // A writer who reaches the voice-group editor after all is stopped by the server.
@@ -280,6 +284,92 @@ private slots:
         }
         QCOMPARE(fingerprint(), before);
         f.stop();
+    }
+
+    // Only the managing right reads the accounts and their descriptive
+    // fields.
+    void onlyTheManagerReadsTheAccounts_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("allowed");
+        for (const char *right : kRights) {
+            const bool manager = QLatin1String(right) == QLatin1String("ERWEITERT");
+            QTest::addRow("%s: account view", right)
+                << QString::fromLatin1(right) << "select count(*) from v_konto" << manager;
+            QTest::addRow("%s: descriptive fields", right)
+                << QString::fromLatin1(right) << "select count(*) from benutzer" << manager;
+        }
+    }
+
+    void onlyTheManagerReadsTheAccounts()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, sql);
+        QFETCH(bool, allowed);
+        const testdb::ClientRun r = runAs(right, sql);
+        if (allowed)
+            QCOMPARE(r.exitCode, 0);
+        else
+            verifyRefused(r);
+    }
+
+    // The private server is closed as a production install: root only over
+    // the socket, no anonymous accounts, no test database, nothing granted
+    // to every account.
+    void privateServerIsClosed()
+    {
+        for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("::1")}) {
+            QProcess p;
+            p.start(QStringLiteral("mariadb"),
+                    {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                     QStringLiteral("--host=") + host,
+                     QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"),
+                     QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-e"),
+                     QStringLiteral("select 1")});
+            QVERIFY(p.waitForFinished(60000));
+            QVERIFY2(p.exitCode() != 0, qPrintable(host));
+        }
+        QCOMPARE(allValues(kDb, "select group_concat(Host, ':', json_value(Priv, '$.plugin')) "
+                                "from mysql.global_priv where User = 'root'"),
+                 QStringLiteral("localhost:unix_socket"));
+        QCOMPARE(allValues(kDb, "select count(*) from mysql.global_priv where User = ''"),
+                 QStringLiteral("0"));
+        QCOMPARE(allValues(kDb, "select count(*) from mysql.db where User in ('', 'PUBLIC')"),
+                 QStringLiteral("0"));
+        QCOMPARE(allValues(kDb, "select count(*) from information_schema.schemata "
+                                "where schema_name = 'test'"),
+                 QStringLiteral("0"));
+        // No program account holds a privilege on the whole server.
+        QCOMPARE(allValues(kDb, "select count(*) from mysql.global_priv where User in ('" +
+                                    testdb::userFor("LESEN") + "', '" +
+                                    testdb::userFor("SCHREIBEN") + "', '" +
+                                    testdb::userFor("ERWEITERT") +
+                                    "') and json_value(Priv, '$.access') <> '0'"),
+                 QStringLiteral("0"));
+    }
+
+    // Names the server keeps for itself or once gave to everybody.
+    void loadRefusesTheServersNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"mysql", "information_schema", "performance_schema", "sys", "test",
+                                 "TEST", "test_chor", "Test_Chor", "hv-chor", "hv%", "hv`chor", ""})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void loadRefusesTheServersNames()
+    {
+        QFETCH(QString, name);
+        QProcess p;
+        p.start(QStringLiteral("bash"), {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
+                                         QStringLiteral("load"), name});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(!p.readAllStandardError().isEmpty());
+        QCOMPARE(allValues(kDb, "select count(*) from information_schema.schemata where "
+                                "schema_name like 'test%'"),
+                 QStringLiteral("0"));
     }
 };
 

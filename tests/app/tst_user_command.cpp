@@ -24,7 +24,16 @@ class UserCommandTest : public QObject
     MainFormFixture app{kDb};
 
 private slots:
-    void initTestCase() { QVERIFY(app.create()); }
+    void initTestCase()
+    {
+        QVERIFY(app.create());
+        // One account of this database, which the list shows.
+        testdb::dropAccounts(kDb, QStringLiteral("hvu\\_%"));
+        testdb::adminExec(kDb, "call konto_anlegen('hvu_kasse', '%', 'Kasse-1', 'SCHREIBEN', "
+                               "0, 0, '', '', '', '', '', '')");
+    }
+
+    void cleanupTestCase() { testdb::dropAccounts(kDb, QStringLiteral("hvu\\_%")); }
 
     void eachRunShowsANewList()
     {
@@ -42,8 +51,8 @@ private slots:
         }
         QCOMPARE(boxes.dialogNames, QStringList({"dlg_user", "dlg_user"}));
         QVERIFY(boxes.messages.isEmpty());
-        // The accounts of the server, read by the dialog's own access object.
-        QVERIFY2(shown.size() == 2 && !shown.first().isEmpty(), qPrintable(shown.join('|')));
+        // The database's accounts, read by the dialog's own access object.
+        QCOMPARE(shown, QStringList({"hvu_kasse", "hvu_kasse"}));
         const QList<Tdlg_user *> dialogs = form->findChildren<Tdlg_user *>();
         QCOMPARE(dialogs.size(), 2);
         for (const Tdlg_user *d : dialogs)

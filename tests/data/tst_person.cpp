@@ -113,17 +113,20 @@ private slots:
         f.stop();
         DataFixture g{QStringLiteral("hv_person_ohne_nr")};
         g.create();
-        g.exec(QStringLiteral(
-            "drop procedure in_person_data;\n"
-            "delimiter //\n"
-            "create procedure in_person_data(in STR int, in w_ORT int, in N_NAME varchar(50),"
-            " in V_NAME varchar(30), in GEB_DAT date, in IN_JAHR smallint, in EHREN smallint,"
-            " in ANREDE int, in HAUS varchar(10), in GEWOB varchar(50), in ADR_ZUSATZ varchar(50),"
-            " inout person_Nr int)\n"
-            "begin insert into person (NAME) values (N_NAME); set person_Nr = null; end //\n"
-            "delimiter ;\n"
-            // Dropping the procedure took the writer's privilege on it along.
-            "grant execute on procedure in_person_data to SCHREIBEN;"));
+        g.exec(
+            QStringLiteral(
+                "drop procedure in_person_data;\n"
+                "delimiter //\n"
+                "create procedure in_person_data(in STR int, in w_ORT int, in N_NAME varchar(50),"
+                " in V_NAME varchar(30), in GEB_DAT date, in IN_JAHR smallint, in EHREN smallint,"
+                " in ANREDE int, in HAUS varchar(10), in GEWOB varchar(50), in ADR_ZUSATZ "
+                "varchar(50),"
+                " inout person_Nr int)\n"
+                "begin insert into person (NAME) values (N_NAME); set person_Nr = null; end //\n"
+                "delimiter ;\n"
+                // Dropping the procedure took the writer's privilege on it along.
+                "grant execute on procedure in_person_data to '") +
+            testdb::userFor(QStringLiteral("SCHREIBEN")) + QStringLiteral("'@'%';"));
         g.start();
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(g.db.insert_person(0, 0, "Ohne", "Nummer", false, QDate(), 2000, false, 0, "",

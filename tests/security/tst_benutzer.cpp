@@ -4,15 +4,13 @@
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
 
-#include <QSqlDriver>
-#include <QSqlField>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 // The account operations of the user administration against the real
 // server, logged in as the account that may manage users. Accounts are the
-// server's, shared by every test program: these all begin with "hvb".
+// server's, shared by every test program: these all begin with "hvb" and are
+// dropped before the first test and after each one, also after a failure.
 static const QString kDb = QStringLiteral("hv_benutzer");
 
 namespace {
@@ -37,23 +35,26 @@ int accounts(const QString &name, const QString &host = QStringLiteral("%"))
         .toInt();
 }
 
-// A string literal as the server's driver writes it.
-QString literal(const QString &text)
+// The right the server gives the account on this database, read from its
+// privileges.
+QString rightOnServer(const QString &name, const QString &host = QStringLiteral("%"))
 {
-    QSqlField field(QStringLiteral("u"), QMetaType(QMetaType::QString));
-    field.setValue(text);
-    return testdb::adminConnection(kDb).driver()->formatValue(field);
+    return adminValue(QStringLiteral("select konto_recht_ist(?, ?)"), {name, host});
 }
 
-QString grantsOf(const QString &name, const QString &host = QStringLiteral("%"))
+// True when the account holds any privilege outside this database, or any
+// on the whole server.
+bool reachesBeyond(const QString &name)
 {
-    QSqlQuery q(testdb::adminConnection(kDb));
-    if (!q.exec(QStringLiteral("show grants for %1@%2").arg(literal(name), literal(host))))
-        return QStringLiteral("<none>");
-    QStringList out;
-    while (q.next())
-        out << q.value(0).toString();
-    return out.join('\n');
+    return adminValue(QStringLiteral("select (select count(*) from mysql.db where User = ? and "
+                                     "Db <> 'hv\\_benutzer') + (select count(*) from "
+                                     "mysql.tables_priv where User = ? and Db <> 'hv_benutzer') + "
+                                     "(select count(*) from mysql.procs_priv where User = ? and "
+                                     "Db <> 'hv_benutzer') + (select count(*) from "
+                                     "mysql.roles_mapping where User = ?) + (select count(*) from "
+                                     "mysql.global_priv where User = ? and json_value(Priv, "
+                                     "'$.access') <> '0')"),
+                      {name, name, name, name, name}) != QStringLiteral("0");
 }
 
 // The accounts and rows no operation here may touch.
@@ -100,7 +101,11 @@ class BenutzerTest : public QObject
     Tdb_zugriff db;
 
 private slots:
-    void initTestCase() { f.create(); }
+    void initTestCase()
+    {
+        f.create();
+        testdb::dropAccounts(kDb, QStringLiteral("hvb%"));
+    }
 
     void init() { f.start(QStringLiteral("ERWEITERT")); }
 
@@ -108,6 +113,9 @@ private slots:
     {
         QVERIFY(!dm_main->my_mtg.inTransaction());
         f.stop();
+        testdb::dropAccounts(kDb, QStringLiteral("hvb%"));
+        testdb::dropAccounts(kDb, QStringLiteral("HVB%"));
+        f.exec("delete from rolle where name like 'HVB%'; delete from benutzer");
     }
 
     void rolesFromTheServer()
@@ -158,13 +166,48 @@ private slots:
         QTest::newRow("umlaut") << "hvbjörg"
                                 << "ä"
                                 << "";
+        QTest::newRow("umlaut in capitals") << "hvbÄÖÜ"
+                                            << "ß"
+                                            << "";
+        QTest::newRow("quote, at sign, percent: '@'%") << "hvb'@'%"
+                                                       << "'@'%"
+                                                       << "";
+        QTest::newRow("inner blank") << "hvb anna maria"
+                                     << "a b"
+                                     << "";
         QTest::newRow("empty: the anonymous account") << ""
                                                       << "pw"
                                                       << "Der Benutzername darf nicht leer sein.";
-        QTest::newRow("80 characters, the server's longest") << "hvb" + QString(77, 'x') << "pw"
-                                                             << "";
+        QTest::newRow("80 characters") << "hvb" + QString(77, 'x') << "pw"
+                                       << "";
         QTest::newRow("81 characters") << "hvb" + QString(78, 'x') << "pw"
-                                       << "too long";
+                                       << "";
+        QTest::newRow("128 characters, the server's longest") << "hvb" + QString(125, 'x') << "pw"
+                                                              << "";
+        QTest::newRow("129 characters") << "hvb" + QString(126, 'x') << "pw"
+                                        << "Der Benutzername darf höchstens 128 Zeichen lang sein.";
+        QTest::newRow("trailing blank: the server would take it for hvb")
+            << "hvb "
+            << "pw"
+            << "Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden.";
+        QTest::newRow("leading blank")
+            << " hvb"
+            << "pw"
+            << "Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden.";
+        QTest::newRow("L with stroke")
+            << "hvbŁukasz"
+            << "pw"
+            << "Der Benutzername enthält Zeichen ausserhalb von Windows-1252.";
+        QTest::newRow("NUL in the name")
+            << QStringLiteral("hvb") + QChar(0) + QStringLiteral("x") << "pw"
+            << "Der Benutzername darf keine Steuerzeichen enthalten.";
+        QTest::newRow("NUL in the password")
+            << "hvbnul" << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+            << "Das Passwort darf kein Nullzeichen enthalten.";
+        QTest::newRow("L with stroke in the password")
+            << "hvbpw"
+            << "Łódź"
+            << "Das Passwort enthält Zeichen ausserhalb von Windows-1252.";
     }
 
     void hostileNames()
@@ -180,8 +223,11 @@ private slots:
         if (!refusal.isEmpty()) {
             QCOMPARE(create(db, name, v), -1);
             const QString box = f.failedBox(" Neuer Benutzer konnte nicht angelegt werden");
-            QVERIFY2(box.contains(refusal), qPrintable(box));
+            QCOMPARE(box, refusal + " Neuer Benutzer konnte nicht angelegt werden");
             QCOMPARE(accounts(name), 0);
+            QCOMPARE(adminValue("select count(*) from mysql.global_priv where User like 'hvb%'"),
+                     "0");
+            QCOMPARE(adminValue("select count(*) from benutzer"), "0");
             QCOMPARE(accounts(QString()), anonymous);
             QCOMPARE(untouched(), before);
             return;
@@ -191,10 +237,13 @@ private slots:
         QCOMPARE(accounts(name), 1);
         QCOMPARE(
             adminValue("select vorname from benutzer where konto = ? and rechner = '%'", {name}),
-            name);
+            name.left(80));
         QCOMPARE(adminValue("select recht from rolle where name = ?", {name.toUpper()}),
                  QStringLiteral("SCHREIBEN"));
         QVERIFY(testdb::logsIn(kDb, name, password));
+        QVERIFY(testdb::clientAs(name, password, kDb, "select count(*) from person").exitCode == 0);
+        QCOMPARE(rightOnServer(name), QStringLiteral("SCHREIBEN"));
+        QVERIFY(!reachesBeyond(name));
         QCOMPARE(untouched(), before);
 
         QCOMPARE(db.drop_user(name), 0);
@@ -232,7 +281,7 @@ private slots:
         Values v;
         v.rolle = QStringLiteral(" LESEN\t");
         QCOMPARE(create(db, "hvbtrim", v), 0);
-        QVERIFY(grantsOf("hvbtrim").contains("SET DEFAULT ROLE `LESEN`"));
+        QCOMPARE(rightOnServer("hvbtrim"), QStringLiteral("LESEN"));
         QCOMPARE(db.drop_user("hvbtrim"), 0);
     }
 
@@ -280,9 +329,7 @@ private slots:
         v.nachname = QStringLiteral("Neu");
         QCOMPARE(alter(db, "hvbaendern", v), 0);
         QVERIFY(testdb::logsIn(kDb, "hvbaendern", "Geheim-1"));
-        const QString grants = grantsOf("hvbaendern");
-        QVERIFY2(grants.contains("SET DEFAULT ROLE `LESEN`"), qPrintable(grants));
-        QVERIFY2(!grants.contains("SCHREIBEN"), qPrintable(grants));
+        QCOMPARE(rightOnServer("hvbaendern"), QStringLiteral("LESEN"));
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBAENDERN'"), "LESEN");
         QCOMPARE(adminValue("select nachname from benutzer where konto = 'hvbaendern'"), "Neu");
         // The server now refuses the writes the old role allowed.
@@ -316,8 +363,9 @@ private slots:
 
         // An account that exists already.
         QCOMPARE(create(db, "hvbdoppelt"), -1);
-        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden")
-                    .contains("CREATE USER failed"));
+        QCOMPARE(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden"),
+                 QStringLiteral("Diesen Benutzer gibt es schon. Neuer Benutzer konnte nicht "
+                                "angelegt werden"));
         QVERIFY(testdb::logsIn(kDb, "hvbdoppelt", "Geheim-1"));
 
         // Its descriptive row cannot be written: the account goes again.
@@ -330,12 +378,15 @@ private slots:
 
         // Changing, locking and dropping an account that does not exist.
         QCOMPARE(alter(db, "hvbniemand", Values()), -1);
-        QVERIFY(f.failedWith(" Der Benutzer konnte nicht geändert werden"));
+        QVERIFY(f.failedBox(" Der Benutzer konnte nicht geändert werden")
+                    .startsWith("Diesen Benutzer gibt es in dieser Datenbank nicht"));
         QCOMPARE(db.set_user_active("hvbniemand", false), -1);
-        QVERIFY(f.failedWith(" Benutzer kann nicht aktiviert oder deaktiviert werden"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht aktiviert oder deaktiviert werden")
+                    .startsWith("Diesen Benutzer gibt es in dieser Datenbank nicht"));
         f.exec("insert into rolle values ('HVBNIEMAND', 'LESEN')");
         QCOMPARE(db.drop_user("hvbniemand"), -1);
-        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("DROP USER failed"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden")
+                    .startsWith("Diesen Benutzer gibt es in dieser Datenbank nicht"));
         // The right stays while the drop failed.
         QCOMPARE(adminValue("select recht from rolle where name = 'HVBNIEMAND'"), "LESEN");
         f.exec("delete from rolle where name = 'HVBNIEMAND'");
@@ -390,10 +441,7 @@ private slots:
 
         QCOMPARE(db.sync_rollen(), 0);
         QVERIFY(f.boxes->messages.isEmpty());
-        const QString grants = grantsOf("hvbabgleich");
-        QVERIFY2(grants.contains("SET DEFAULT ROLE `" + role + "`"), qPrintable(grants));
-        for (const QString other : {"LESEN", "SCHREIBEN", "ERWEITERT"})
-            QVERIFY2(other == role || !grants.contains("`" + other + "`"), qPrintable(grants));
+        QCOMPARE(rightOnServer("hvbabgleich"), role);
         // Writing follows the role on the server too.
         const bool writes = testdb::clientAs("hvbabgleich", "Geheim-1", kDb,
                                              "update person set name = name where 1 = 0")
@@ -412,7 +460,7 @@ private slots:
         QCOMPARE(db.sync_rollen(), -1);
         QVERIFY(f.failedBox(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
                     .contains("denied"));
-        QVERIFY(grantsOf("hvbohne").contains("SET DEFAULT ROLE `SCHREIBEN`"));
+        QCOMPARE(rightOnServer("hvbohne"), QStringLiteral("SCHREIBEN"));
         f.stop();
         f.start(QStringLiteral("ERWEITERT"));
         QCOMPARE(db.drop_user("hvbohne"), 0);
@@ -445,6 +493,146 @@ private slots:
         f.stop();
         f.start(QStringLiteral("ERWEITERT"));
         QCOMPARE(db.drop_user("hvbopfer"), 0);
+    }
+
+    // Names the server would take for another account, or that would share
+    // one row of rolle with one, are refused; nothing is left behind.
+    void takenNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("case twin") << "HVBZWILLING"
+                                   << "Es gibt schon einen Benutzer, dessen Name sich nur in "
+                                      "Gross- und Kleinschreibung unterscheidet.";
+        QTest::newRow("demo account of every database") << testdb::userFor("LESEN")
+                                                        << "Der Benutzername ist auf dem Server "
+                                                           "schon vergeben.";
+        QTest::newRow("administrator")
+            << testdb::adminUser() << "Der Benutzername ist auf dem Server schon vergeben.";
+        QTest::newRow("root on another host") << "root"
+                                              << "Der Benutzername ist auf dem Server schon "
+                                                 "vergeben.";
+        QTest::newRow("a role's name") << "PUBLIC"
+                                       << "Der Benutzername ist auf dem Server schon vergeben.";
+    }
+
+    void takenNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QCOMPARE(create(db, "hvbzwilling"), 0);
+        const QString before = untouched();
+        const QString rows =
+            adminValue("select group_concat(name, recht order by name) from rolle");
+        const int had = accounts(name);
+        QCOMPARE(create(db, name), -1);
+        QCOMPARE(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden"),
+                 refusal + " Neuer Benutzer konnte nicht angelegt werden");
+        QCOMPARE(accounts(name), had);
+        QCOMPARE(adminValue("select group_concat(name, recht order by name) from rolle"), rows);
+        QCOMPARE(untouched(), before);
+        QCOMPARE(rightOnServer("hvbzwilling"), QStringLiteral("SCHREIBEN"));
+    }
+
+    // Names that differ by an accent are two users with two rows of rolle:
+    // each is made, logs in, and goes alone.
+    void accentTwinsAreTwoUsers()
+    {
+        QCOMPARE(create(db, "hvbattmüller"), 0);
+        Values v;
+        v.rolle = QStringLiteral("LESEN");
+        v.password = QStringLiteral("Anders-2");
+        QCOMPARE(create(db, "hvbattmuller", v), 0);
+        QVERIFY(testdb::logsIn(kDb, "hvbattmüller", "Geheim-1"));
+        QVERIFY(testdb::logsIn(kDb, "hvbattmuller", "Anders-2"));
+        QCOMPARE(adminValue("select group_concat(name, '=', recht order by name) from rolle "
+                            "where name like 'HVBATT%'"),
+                 QStringLiteral("HVBATTMULLER=LESEN,HVBATTMÜLLER=SCHREIBEN"));
+        QCOMPARE(rightOnServer("hvbattmüller"), QStringLiteral("SCHREIBEN"));
+        QCOMPARE(rightOnServer("hvbattmuller"), QStringLiteral("LESEN"));
+        QCOMPARE(db.drop_user("hvbattmuller"), 0);
+        QCOMPARE(accounts("hvbattmüller"), 1);
+        QCOMPARE(adminValue("select group_concat(name order by name) from rolle where name like "
+                            "'HVBATT%'"),
+                 QStringLiteral("HVBATTMÜLLER"));
+        QVERIFY(f.boxes->messages.isEmpty());
+    }
+
+    // A change that fails after its first step (the new password is in
+    // force, then the descriptive row is refused) puts back password, right,
+    // lock and rows as they were.
+    void failedModifyLeavesTheAccount()
+    {
+        QCOMPARE(create(db, "hvbfest"), 0);
+        QCOMPARE(db.set_user_active("hvbfest", false), 0);
+        const QString rows = adminValue("select concat_ws('|', b.uid, b.vorname, b.nachname, "
+                                        "r.recht) from benutzer b join rolle r on r.name = "
+                                        "'HVBFEST' where b.konto = 'hvbfest'");
+        Values v;
+        v.password = QStringLiteral("Anders-2");
+        v.rolle = QStringLiteral("ERWEITERT");
+        v.uid = 99;
+        v.vorname = QString(81, 'x');
+        QCOMPARE(alter(db, "hvbfest", v), -1);
+        QVERIFY(f.failedBox(" Der Benutzer konnte nicht geändert werden").contains("vorname"));
+        QCOMPARE(rightOnServer("hvbfest"), QStringLiteral("SCHREIBEN"));
+        QCOMPARE(adminValue("select concat_ws('|', b.uid, b.vorname, b.nachname, r.recht) from "
+                            "benutzer b join rolle r on r.name = 'HVBFEST' where b.konto = "
+                            "'hvbfest'"),
+                 rows);
+        QCOMPARE(db.set_user_active("hvbfest", true), 0);
+        QVERIFY(testdb::logsIn(kDb, "hvbfest", "Geheim-1"));
+        QVERIFY(!testdb::logsIn(kDb, "hvbfest", "Anders-2"));
+        QVERIFY(f.boxes->messages.isEmpty());
+    }
+
+    // A right that cannot be granted (a table of it is gone) leaves the
+    // account with the right, password and rows it had.
+    void failedRightLeavesTheAccount()
+    {
+        QCOMPARE(create(db, "hvbrecht"), 0);
+        Values v;
+        v.password = QStringLiteral("Anders-2");
+        v.rolle = QStringLiteral("ERWEITERT");
+        f.exec("rename table anrede to anrede_weg");
+        const int result = alter(db, "hvbrecht", v);
+        f.exec("rename table anrede_weg to anrede");
+        QCOMPARE(result, -1);
+        QVERIFY(f.failedBox(" Der Benutzer konnte nicht geändert werden").contains("anrede"));
+        QCOMPARE(rightOnServer("hvbrecht"), QStringLiteral("SCHREIBEN"));
+        QCOMPARE(adminValue("select recht from rolle where name = 'HVBRECHT'"), "SCHREIBEN");
+        QVERIFY(testdb::logsIn(kDb, "hvbrecht", "Geheim-1"));
+        QVERIFY(!testdb::logsIn(kDb, "hvbrecht", "Anders-2"));
+        QVERIFY(testdb::clientAs("hvbrecht", "Geheim-1", kDb, "update person set NAME = NAME")
+                    .exitCode == 0);
+    }
+
+    // An account with the right ERWEITERT made by the program manages the
+    // database's accounts and rights like the demo account: no privilege
+    // beyond the database is needed.
+    void createdManagerManages()
+    {
+        Values v;
+        v.rolle = QStringLiteral("ERWEITERT");
+        QCOMPARE(create(db, "hvbchef", v), 0);
+        QCOMPARE(create(db, "hvbmitglied"), 0);
+        QVERIFY(!reachesBeyond("hvbchef"));
+        Tdb_zugriff chef;
+        f.stop();
+        f.boxes = std::make_unique<DialogRecorder>();
+        f.dm = std::make_unique<Tdm_main>();
+        dm_main = f.dm.get();
+        QCOMPARE(chef.login("hvbchef", "Geheim-1", QString(), kDb, testdb::serverText()), 0);
+        QStringList l[10];
+        QVERIFY(chef.list_user(l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7], l[8], l[9]) >= 2);
+        QVERIFY(l[2].contains("hvbmitglied"));
+        f.exec("update rolle set recht = 'LESEN' where name = 'HVBMITGLIED'");
+        QCOMPARE(chef.sync_rollen(), 0);
+        QCOMPARE(rightOnServer("hvbmitglied"), QStringLiteral("LESEN"));
+        QCOMPARE(chef.set_user_active("hvbmitglied", false), 0);
+        QCOMPARE(chef.drop_user("hvbmitglied"), 0);
+        QCOMPARE(accounts("hvbmitglied"), 0);
+        QVERIFY2(f.boxes->messages.isEmpty(), qPrintable(f.boxes->texts().join('|')));
     }
 };
 

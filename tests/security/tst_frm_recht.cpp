@@ -160,16 +160,54 @@ private slots:
         d.done(QDialog::Rejected);
     }
 
-    void rowBeingTypedIsPostedOnClose()
+    // Closing drops a row still being typed: nothing of it reaches rolle,
+    // and so nothing reaches the server's rights.
+    void rowBeingTypedIsDroppedOnClose_data()
+    {
+        QTest::addColumn<bool>("inserting");
+        QTest::newRow("new row") << true;
+        QTest::newRow("changed row") << false;
+    }
+
+    void rowBeingTypedIsDroppedOnClose()
+    {
+        QFETCH(bool, inserting);
+        Tfrm_recht d;
+        d.show();
+        if (inserting) {
+            d.dbn_recht->btnClick(DbNavigator::Insert);
+            typeIntoCell(d.dbg_recht, d.table().currentRow(), 0, QStringLiteral("SOPRAN"));
+            typeIntoCell(d.dbg_recht, d.table().currentRow(), 1, QStringLiteral("LESEN"));
+        } else {
+            const int row = gridColumn(d.dbg_recht, 0).indexOf(QStringLiteral("ALT"));
+            QVERIFY(row >= 0);
+            typeIntoCell(d.dbg_recht, row, 1, QStringLiteral("ERWEITERT"));
+        }
+        d.btn_recht->click();
+        QVERIFY(!d.isVisible());
+        QVERIFY(f.boxes->messages.isEmpty());
+        QCOMPARE(stored("SOPRAN"), QStringLiteral("<no row>"));
+        QCOMPARE(stored("ALT"), QStringLiteral("[SCHREIBEN]"));
+    }
+
+    // A name that has a row already is refused in German, by the server, for
+    // every client; the row stays as typed.
+    void nameTwiceIsRefusedInGerman()
     {
         Tfrm_recht d;
         d.show();
         d.dbn_recht->btnClick(DbNavigator::Insert);
-        typeIntoCell(d.dbg_recht, d.table().currentRow(), 0, QStringLiteral("SOPRAN"));
-        typeIntoCell(d.dbg_recht, d.table().currentRow(), 1, QStringLiteral("LESEN"));
-        d.btn_recht->click();
-        QVERIFY(!d.isVisible());
-        QCOMPARE(stored("SOPRAN"), QStringLiteral("[LESEN]"));
+        typeIntoCell(d.dbg_recht, d.table().currentRow(), 0, QStringLiteral("ALT"));
+        typeIntoCell(d.dbg_recht, d.table().currentRow(), 1, QStringLiteral("ERWEITERT"));
+        d.dbn_recht->btnClick(DbNavigator::Post);
+        QCOMPARE(f.boxes->messages.size(), 1);
+        const QString box = f.boxes->messages.first().text;
+        QVERIFY2(box.contains(QStringLiteral("Für \"ALT\" ist schon ein Recht eingetragen.")),
+                 qPrintable(box));
+        QVERIFY2(!box.contains("Duplicate"), qPrintable(box));
+        QCOMPARE(stored("ALT"), QStringLiteral("[SCHREIBEN]"));
+        d.dbn_recht->btnClick(DbNavigator::Cancel);
+        d.done(QDialog::Rejected);
     }
 
     void destroyingClosesTheTable()

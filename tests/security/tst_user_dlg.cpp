@@ -17,9 +17,9 @@
 using namespace kit::ui;
 
 // The user list dialog and the user edit dialog on the real server, logged
-// in as the account that manages users. The accounts of the server are
-// shared by every test program, so this database lists only those whose name
-// begins with "hvl".
+// in as the account that manages users. The list shows this database's own
+// accounts, whose names here begin with "hvl"; the demo accounts hold rights
+// on every test program's database and are not among them.
 static const QString kDb = QStringLiteral("hv_user_dlg");
 static const QString kAccounts = QStringLiteral("hvl%");
 
@@ -30,9 +30,10 @@ void makeAccounts(int n)
     QString sql;
     for (int i = 0; i < n; ++i) {
         const QString k = QStringLiteral("'hvl%1'@'%'").arg(i, 2, 10, QLatin1Char('0'));
-        sql += QStringLiteral("create user %1 identified by 'x'; grant LESEN to %1; "
-                              "set default role LESEN for %1;\n")
-                   .arg(k);
+        sql += QStringLiteral("create user %1 identified by 'x'; "
+                              "call konto_recht('hvl%2', '%', 'LESEN');\n")
+                   .arg(k)
+                   .arg(i, 2, 10, QLatin1Char('0'));
     }
     if (!sql.isEmpty())
         testdb::adminExec(kDb, sql);
@@ -51,7 +52,6 @@ private slots:
     {
         f.create();
         testdb::dropAccounts(kDb, kAccounts);
-        testdb::narrowAccountView(kDb, kAccounts);
     }
 
     void init() { f.start(QStringLiteral("ERWEITERT")); }

@@ -237,12 +237,4 @@ void dropAccounts(const QString &database, const QString &pattern)
         adminExec(database, QStringLiteral("drop user ") + k);
 }
 
-void narrowAccountView(const QString &database, const QString &pattern)
-{
-    adminExec(database, QStringLiteral("rename table v_konto to v_konto_alle; "
-                                       "create sql security definer view v_konto as "
-                                       "select * from v_konto_alle where konto like '%1'")
-                            .arg(pattern));
-}
-
 } // namespace testdb

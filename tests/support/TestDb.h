@@ -77,9 +77,5 @@ bool logsIn(const QString &database, const QString &user, const QString &passwor
 // Drops every account of the server whose name is like the pattern (an SQL
 // "like" pattern).
 void dropAccounts(const QString &database, const QString &pattern);
-// Has the database's account view (v_konto) list only the accounts whose name
-// is like the pattern, as the server's accounts are shared by every test
-// program; the full list stays as v_konto_alle.
-void narrowAccountView(const QString &database, const QString &pattern);
 
 } // namespace testdb

@@ -1,10 +1,30 @@
 #include "kit/db/DatabaseError.h"
 
+#include <QStringDecoder>
+
 namespace kit::db {
+
+namespace {
+
+// Qt's MySQL driver reads the server's text as Latin-1, while the server
+// sends it in the connection's UTF-8: a German text of the server's own
+// (a trigger's or procedure's refusal) would show "Ã¼" for "ü".
+QString serverText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xff)
+            return text;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8(text.toLatin1());
+    return utf8.hasError() ? text : decoded;
+}
+
+} // namespace
 
 DatabaseError DatabaseError::from(const QSqlError &error)
 {
-    QString text = error.databaseText().trimmed();
+    QString text = serverText(error.databaseText()).trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
     if (text.isEmpty())

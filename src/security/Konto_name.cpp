@@ -1,0 +1,55 @@
+#include "security/Konto_name.h"
+
+#include "kit/core/Exception.h"
+#include "kit/text/Ansi.h"
+
+namespace security {
+
+namespace {
+
+bool control(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
+}
+
+bool all_ansi(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!kit::text::isAnsi(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void check_konto_name(const QString &name)
+{
+    if (name.isEmpty())
+        throw kit::Exception(QStringLiteral("Der Benutzername darf nicht leer sein."));
+    if (name.size() > konto_name_max)
+        throw kit::Exception(QStringLiteral("Der Benutzername darf höchstens %1 Zeichen lang sein.")
+                                 .arg(konto_name_max));
+    for (const QChar c : name) {
+        if (control(c))
+            throw kit::Exception(
+                QStringLiteral("Der Benutzername darf keine Steuerzeichen enthalten."));
+    }
+    if (name.front() == QLatin1Char(' ') || name.back() == QLatin1Char(' '))
+        throw kit::Exception(QStringLiteral(
+            "Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden."));
+    if (!all_ansi(name))
+        throw kit::Exception(
+            QStringLiteral("Der Benutzername enthält Zeichen ausserhalb von Windows-1252."));
+}
+
+void check_passwort(const QString &password)
+{
+    if (password.contains(QChar(0)))
+        throw kit::Exception(QStringLiteral("Das Passwort darf kein Nullzeichen enthalten."));
+    if (!all_ansi(password))
+        throw kit::Exception(
+            QStringLiteral("Das Passwort enthält Zeichen ausserhalb von Windows-1252."));
+}
+
+} // namespace security
