@@ -1102,3 +1102,12 @@ SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_nopad_bin AS konto,
            AS aktiv
 FROM mysql.global_priv g
 WHERE konto_eigen(g.User, g.Host);
+
+-- The database is now at this version; the program refuses an older one.
+-- Written last, so a run that stopped half-way leaves the older version.
+INSERT INTO rolle (name, recht)
+SELECT 'ver_db', '1.8.0.0' FROM DUAL
+WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
+UPDATE rolle SET recht = '1.8.0.0' WHERE name = 'ver_db';
+
+SET foreign_key_checks = 1;
