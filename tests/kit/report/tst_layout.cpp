@@ -398,5 +398,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLayout)
+// The layout measures its texts in the report fonts.
+QTEST_MAIN(TestLayout)
 #include "tst_layout.moc"
