@@ -2,11 +2,14 @@
 
 #include "kit/report/Painter.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace kit::report {
 
@@ -19,26 +22,62 @@ constexpr int kDpi = 1200;
 // A little room for the rounding of the device that draws the text.
 constexpr double kSlackMm = 0.2;
 
+// A font's metrics, and the advance of each character met so far: most
+// values fit their column by far, and adding up their characters' advances
+// tells so much faster than laying the text out.
+struct Metrics
+{
+    explicit Metrics(const QFont &font, QPaintDevice *device) : exact(font, device) {}
+
+    QFontMetricsF exact;
+    QHash<char16_t, double> advances;
+
+    double estimate(const QString &text)
+    {
+        double sum = 0;
+        for (const QChar c : text) {
+            // Pairs of code units are measured as a whole, by the caller.
+            if (c.isSurrogate())
+                return std::numeric_limits<double>::infinity();
+            auto it = advances.constFind(c.unicode());
+            if (it == advances.cend())
+                it = advances.insert(c.unicode(), exact.horizontalAdvance(c));
+            sum += *it;
+        }
+        return sum;
+    }
+};
+
 class Measure
 {
 public:
-    const QFontMetricsF &metrics(const Font &font)
+    Metrics &metrics(const Font &font)
     {
         for (const auto &entry : m_fonts) {
             if (entry.first == font)
                 return *entry.second;
         }
-        m_fonts.emplace_back(font, std::make_unique<QFontMetricsF>(qtFont(font), &m_device));
+        m_fonts.emplace_back(font, std::make_unique<Metrics>(qtFont(font), &m_device));
         return *m_fonts.back().second;
     }
 
+    // One per application: its fonts go with it.
     static Measure &instance()
     {
-        static Measure measure;
-        return measure;
+        if (!current()) {
+            current() = new Measure;
+            qAddPostRoutine([] { delete std::exchange(current(), nullptr); });
+        }
+        return *current();
     }
 
 private:
+    static Measure *&current()
+    {
+        static Measure *measure = nullptr;
+        return measure;
+    }
+
     Measure() : m_device(1, 1, QImage::Format_Mono)
     {
         const int dotsPerMetre = qRound(kDpi / 0.0254);
@@ -47,7 +86,7 @@ private:
     }
 
     QImage m_device;
-    std::vector<std::pair<Font, std::unique_ptr<QFontMetricsF>>> m_fonts;
+    std::vector<std::pair<Font, std::unique_ptr<Metrics>>> m_fonts;
 };
 
 double toMm(double pixels)
@@ -60,24 +99,28 @@ double toPixels(double mm)
     return mm * kDpi / 25.4;
 }
 
-QString elidedLine(const QString &line, const QFontMetricsF &metrics, double widthMm)
+// Kerning moves a text by less than this from the sum of its characters.
+constexpr double kKerningMm = 0.5;
+
+QString elidedLine(const QString &line, Metrics &metrics, double widthMm)
 {
     const double room = toPixels(widthMm - kSlackMm);
-    if (metrics.horizontalAdvance(line) <= room)
+    if (metrics.estimate(line) + toPixels(kKerningMm) <= room ||
+        metrics.exact.horizontalAdvance(line) <= room)
         return line;
-    return metrics.elidedText(line, Qt::ElideRight, qMax(0.0, room));
+    return metrics.exact.elidedText(line, Qt::ElideRight, qMax(0.0, room));
 }
 
 } // namespace
 
 double textWidthMm(const QString &text, const Font &font)
 {
-    return toMm(Measure::instance().metrics(font).horizontalAdvance(text));
+    return toMm(Measure::instance().metrics(font).exact.horizontalAdvance(text));
 }
 
 QString elidedToWidth(const QString &text, const Font &font, double widthMm)
 {
-    const QFontMetricsF &metrics = Measure::instance().metrics(font);
+    Metrics &metrics = Measure::instance().metrics(font);
     if (!text.contains(u'\n'))
         return elidedLine(text, metrics, widthMm);
     QStringList lines = text.split(u'\n');
