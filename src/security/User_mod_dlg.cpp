@@ -77,8 +77,9 @@ void Tdlg_user_mod::fit_labels()
     int labelWidth = 70;
     int labelHeight = 13;
     for (const QLabel *l : labels) {
-        labelWidth = qMax(labelWidth, l->sizeHint().width());
-        labelHeight = qMax(labelHeight, l->sizeHint().height());
+        // A little air beside the edit and above capitals with umlauts.
+        labelWidth = qMax(labelWidth, l->sizeHint().width() + 4);
+        labelHeight = qMax(labelHeight, l->sizeHint().height() + 4);
     }
     const int extra = labelWidth - 70;
     for (QLabel *l : labels) {

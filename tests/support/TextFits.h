@@ -76,6 +76,14 @@ inline void checkLabel(QStringList &out, const QLabel *label)
             fm.boundingRect(QRect(0, 0, label->wordWrap() ? room.width() : 100000, 100000),
                             flags | Qt::AlignLeft | Qt::AlignTop, text);
         needs = QSize(bound.width(), bound.height());
+        // Umlauts on capitals reach above the font's ascent; a label that
+        // centres its line needs that much room above and below it.
+        if (!label->wordWrap() && !text.contains(u'\n')) {
+            const QRect ink = fm.tightBoundingRect(text);
+            const int over = qMax(0, -ink.top() - fm.ascent());
+            const int under = qMax(0, ink.bottom() - fm.descent());
+            needs.rheight() += 2 * qMax(over, under);
+        }
     }
     if (needs.width() > room.width() || needs.height() > room.height())
         tooSmall(out, label, text, needs, room.size());
