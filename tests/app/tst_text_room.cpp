@@ -17,6 +17,7 @@
 #include "card/Kat_zuordnen_dlg.h"
 #include "kit/report/PdfExport.h"
 #include "kit/report/Progress.h"
+#include "kit/ui/Ribbon.h"
 #include "kit/ui/StringGrid.h"
 #include "kit/ui/Translation.h"
 #include "lists/Auswahl_dlg.h"
@@ -114,9 +115,17 @@ private slots:
 
     void cleanupTestCase() { form.reset(); }
 
+    // Every page of the ribbon, the status bar and the window around them.
     void mainWindow()
     {
-        QVERIFY2(shownCut(*form).isEmpty(), qPrintable(shownCut(*form).join('\n')));
+        kit::ui::Ribbon &ribbon = *form->rib_main;
+        for (int page = 0; page < ribbon.pages().size(); ++page) {
+            ribbon.setCurrentIndex(page);
+            const QStringList cut = shownCut(*form);
+            QVERIFY2(cut.isEmpty(),
+                     qPrintable(ribbon.tabBar()->tabText(page) + ": " + cut.join('\n')));
+        }
+        ribbon.setCurrentIndex(0);
     }
 
     void dialogs_data()
