@@ -66,8 +66,8 @@ private slots:
     void exportSaveDialog()
     {
         QFileDialog &dialog = *form->SaveDialog;
-        // The dialog the program shows here: Qt's own, not the desktop's.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        // Qt's own dialog, not the desktop's.
+        QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(buttonTexts(dialog), (QStringList{"Abbrechen", "Speichern"}));
