@@ -172,7 +172,7 @@ private slots:
         QVERIFY(sub);
         auto *card = qobject_cast<Tf_child_form *>(sub->widget());
         QVERIFY(card);
-        sub->showMaximized();
+        // At the size the card opens with.
         for (int tab = 0; tab < card->Page_Child->count(); ++tab) {
             card->Page_Child->setCurrentIndex(tab);
             QCoreApplication::processEvents();
