@@ -208,6 +208,8 @@ TMain_Form::TMain_Form(QWidget *owner) : QMainWindow(owner)
 
     SaveDialog = new QFileDialog(this);
     SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
+    // Qt's own dialog, German like the program, whatever the desktop offers.
+    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
     SaveDialog->setNameFilters(

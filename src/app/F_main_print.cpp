@@ -2,17 +2,25 @@
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "kit/core/Exception.h"
+#include "kit/report/PrinterSetup.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/WaitCursor.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
-
-#include <QPrintDialog>
-#include <QPrinter>
 
 using kit::ui::Dialogs;
 using kit::ui::mrOk;
 
 namespace {
+
+// From the choice on, a list run may take a while: the hourglass until the
+// command ends (its dialogs show the normal cursor), and the window painted
+// where the closed dialog stood.
+struct Lauf
+{
+    Lauf() { kit::ui::repaintWindows(); }
+    kit::ui::WaitCursor cursor;
+};
 
 // The address list printed or as PDF; a failed run, or none to make, is
 // raised for the application-wide box.
@@ -21,6 +29,7 @@ void adressliste(TMain_Form &form, int helpContext, bool pdf)
     Tdlg_auswahl dlg_auswahl(&form, helpContext);
     if (!dlg_auswahl.choose(true))
         return;
+    const Lauf lauf;
     if (!form.db_zugriff ||
         form.db_zugriff->print_adressliste(dlg_auswahl.stimme_liste, dlg_auswahl.nummer_liste,
                                            dlg_auswahl.mit_ehrenmitglieder, pdf) < 0)
@@ -31,9 +40,11 @@ void adressliste(TMain_Form &form, int helpContext, bool pdf)
 void geburtstage(TMain_Form &form, int helpContext, bool pdf)
 {
     Tdlg_auswahl dlg_auswahl(&form, helpContext);
-    if (dlg_auswahl.choose(false) && form.db_zugriff)
-        form.db_zugriff->print_geburtstage(dlg_auswahl.mit_ehrenmitglieder,
-                                           dlg_auswahl.stimme_liste, pdf);
+    if (!dlg_auswahl.choose(false) || !form.db_zugriff)
+        return;
+    const Lauf lauf;
+    form.db_zugriff->print_geburtstage(dlg_auswahl.mit_ehrenmitglieder, dlg_auswahl.stimme_liste,
+                                       pdf);
 }
 
 // The year statistics after the choice and the year.
@@ -43,9 +54,11 @@ void jahresstatistik(TMain_Form &form, int helpContext, bool pdf)
     if (!dlg_auswahl.choose(false))
         return;
     Tdlg_jahr dlg_jahr(&form);
-    if (Dialogs::showModal(dlg_jahr) == mrOk && form.db_zugriff)
-        form.db_zugriff->print_jahresstatistik(dlg_auswahl.mit_ehrenmitglieder,
-                                               dlg_auswahl.stimme_liste, dlg_jahr.jahr, pdf);
+    if (Dialogs::showModal(dlg_jahr) != mrOk || !form.db_zugriff)
+        return;
+    const Lauf lauf;
+    form.db_zugriff->print_jahresstatistik(dlg_auswahl.mit_ehrenmitglieder,
+                                           dlg_auswahl.stimme_liste, dlg_jahr.jahr, pdf);
 }
 
 } // namespace
@@ -55,6 +68,7 @@ void TMain_Form::act_etiketExecute()
     Tdlg_auswahl dlg_auswahl(this, 109);
     if (!dlg_auswahl.choose(false))
         return;
+    const Lauf lauf;
     if (!db_zugriff ||
         db_zugriff->print_etiketten(dlg_auswahl.stimme_liste, dlg_auswahl.mit_ehrenmitglieder) < 0)
         throw kit::Exception(QStringLiteral("Eticketten können nicht gedruckt werden"));
@@ -90,13 +104,8 @@ void TMain_Form::Action1Execute()
     jahresstatistik(*this, 119, true);
 }
 
-// Only shows the printers; the reports choose theirs in their own print dialog.
+// Chooses the printer and its settings that the following prints preselect.
 void TMain_Form::act_druckeinrichtenExecute()
 {
-    QPrinter printer;
-    QPrintDialog PrinterSetupDialog(&printer, this);
-    PrinterSetupDialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
-    PrinterSetupDialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
-    PrinterSetupDialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
-    Dialogs::showModal(PrinterSetupDialog);
+    kit::report::PrinterSetup::choose(this);
 }

@@ -8,6 +8,7 @@
 #include "kit/core/Exception.h"
 #include "kit/core/Sentences.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/Translation.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -48,6 +49,8 @@ int harvelon_start(const std::function<void(const QString &step)> &after_step)
         // caption of every window in its title bar.
         QApplication::setApplicationName(QStringLiteral("Harvelon"));
         QApplication::setWindowIcon(QIcon(program_emblem(64)));
+        // Qt's own dialogs (files, printing, standard buttons) in German.
+        kit::ui::loadQtGerman();
         use_registry_key();
         done("Title");
         Main_Form = new TMain_Form(nullptr);

@@ -92,7 +92,9 @@ Report frp_person()
     f.frame(QRectF(2, 79, 185, 29), fdb_telefon, telefon);
     f.line(110, 2, 185);
 
-    f.heading(113, 2, 37, "Zusatzinformationen");
+    // Wider than the 37 mm of old: the heading has the line to itself and
+    // needs 42 mm in 12 pt bold.
+    f.heading(113, 2, 48, "Zusatzinformationen");
     f.label(120, 27, "Geburtsdatum");
     f.value(119, 32, 35, field("geburtsdatum"));
     f.label(126, 27, "Eintritsjahr");

@@ -17,7 +17,7 @@ Tdlg_passwort::Tdlg_passwort(QWidget *owner) : QDialog(owner)
     // A fixed dialog border without title-bar buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(225, 126);
+    setFixedSize(size());
     kit::ui::setHelpContext(this, help_context);
     kit::ui::setHint(btn_ok, QStringLiteral("OK|Daten speichern"));
     kit::ui::setHint(btn_cancel, QStringLiteral("Abbrechen|Daten verwerfen"));

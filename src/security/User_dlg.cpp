@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -55,6 +56,9 @@ Tdlg_user::Tdlg_user(QWidget *owner) : QDialog(owner)
     for (const Column &c : kColumns)
         hct_user->addSection(QString::fromUtf8(c.section), c.width);
     connect(hct_user, &QHeaderView::sectionResized, this, [this] { hct_userSectionResize(); });
+    // The captions move with the grid when it scrolls sideways.
+    connect(stg_user->horizontalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { follow_grid(); });
 
     btn_ok = new QPushButton(QStringLiteral("&Schließen"), this);
     btn_ok->setGeometry(831, 505, 89, 25);
@@ -107,6 +111,21 @@ void Tdlg_user::hct_userSectionResize()
 {
     for (int k = 0; k < kColumnCount; ++k)
         stg_user->setColumnWidth(k, hct_user->sectionWidth(k) - (k < 4 ? 2 : 1));
+    follow_grid();
+}
+
+void Tdlg_user::follow_grid()
+{
+    // The first column in view starts where its caption starts; the columns
+    // are narrower than their sections, so the two offsets differ.
+    const QHeaderView *columns = stg_user->horizontalHeader();
+    const int first = columns->logicalIndexAt(0);
+    if (first < 0) {
+        hct_user->setOffset(0);
+        return;
+    }
+    const int into = columns->offset() - columns->sectionPosition(first);
+    hct_user->setOffset(hct_user->sectionPosition(first) + into);
 }
 
 void Tdlg_user::showEvent(QShowEvent *event)

@@ -54,6 +54,8 @@ protected:
 
 private:
     void hct_userSectionResize();
+    // Scrolls the captions along with the grid.
+    void follow_grid();
     // Name and host of the account in the grid's current row.
     QString current_name() const;
     QString current_host() const;

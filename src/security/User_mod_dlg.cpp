@@ -65,6 +65,40 @@ Tdlg_user_mod::Tdlg_user_mod(QWidget *owner) : QDialog(owner)
     BitBtn2->setGeometry(218, 408, 81, 25);
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    fit_labels();
+}
+
+void Tdlg_user_mod::fit_labels()
+{
+    // The labels take what their text needs at the fonts at hand; when that
+    // is more than the 70 pixels of the form, the edits, the boxes and the
+    // dialog move over or grow by the difference.
+    const QList<QLabel *> labels = {lbl_id,       lbl_name,      lbl_sys_name, lbl_grpid,
+                                    lbl_grupName, lbl_vor_name,  lbl_m_name,   lbl_nachname,
+                                    lbl_foll,     lbl_privilege, lbl_password};
+    int labelWidth = 70;
+    int labelHeight = 13;
+    for (const QLabel *l : labels) {
+        // A little air beside the edit and above capitals with umlauts.
+        labelWidth = qMax(labelWidth, l->sizeHint().width() + 4);
+        labelHeight = qMax(labelHeight, l->sizeHint().height() + 4);
+    }
+    const int extra = labelWidth - 70;
+    for (QLabel *l : labels) {
+        const int editTop = l->y() - 4;
+        l->setGeometry(16, editTop + (21 - labelHeight) / 2, labelWidth, labelHeight);
+    }
+    if (extra == 0)
+        return;
+    for (QWidget *w : grb_user_mod->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!qobject_cast<QLabel *>(w))
+            w->move(w->x() + extra, w->y());
+    }
+    grb_user_mod->resize(grb_user_mod->width() + extra, grb_user_mod->height());
+    grb_rolle->resize(grb_rolle->width() + extra, grb_rolle->height());
+    BitBtn1->move(BitBtn1->x() + extra / 2, BitBtn1->y());
+    BitBtn2->move(BitBtn2->x() + extra / 2, BitBtn2->y());
+    setFixedSize(width() + extra, height());
 }
 
 void Tdlg_user_mod::done(int result)

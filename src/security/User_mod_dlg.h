@@ -38,4 +38,5 @@ public:
 private:
     // The close checks; false keeps the dialog open.
     bool FormClose(int result);
+    void fit_labels();
 };

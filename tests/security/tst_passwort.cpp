@@ -73,7 +73,8 @@ private slots:
         Tdlg_passwort d;
         QCOMPARE(d.objectName(), QStringLiteral("dlg_passwort"));
         QCOMPARE(d.windowTitle(), QStringLiteral("Passwort ändern"));
-        QCOMPARE(d.size(), QSize(225, 126));
+        // Wide enough for "Passwort bestätigen" at this machine's fonts.
+        QCOMPARE(d.size(), QSize(260, 126));
         QCOMPARE(helpContextOf(&d), 101);
         QVERIFY(!d.windowFlags().testFlag(Qt::WindowCloseButtonHint));
         for (QLineEdit *e : {d.edt_alt, d.edt_neu, d.edt_neu_test}) {

@@ -1,8 +1,11 @@
 #include "kit/report/Layout.h"
 
 #include "kit/report/Format.h"
+#include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
+#include "kit/report/TextFit.h"
 
+#include <QGuiApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -16,6 +19,21 @@ constexpr double kEps = 1e-6;
 struct Stopped
 {
 };
+
+// A text object at its place on the paper. A one-line text longer than its
+// object ends in "…" inside it instead of running into the next column or off
+// the page; wrapped texts are cut by whole lines when painted.
+PlacedText placed(const QRectF &rect, const QString &text, const Font &font, bool wordWrap,
+                  bool clip, Qt::Alignment alignment)
+{
+    // Measuring needs the fonts of a GUI application; without one the
+    // painter's clip is all there is.
+    const bool fitted =
+        clip && !wordWrap && !text.isEmpty() && qobject_cast<QGuiApplication *>(qApp);
+    return {rect, fitted ? elidedToWidth(text, font, rect.width() - kTextGapX) : text,
+            font, wordWrap,
+            clip, alignment};
+}
 
 class Engine
 {
@@ -143,8 +161,8 @@ private:
     {
         PlacedPage &p = sheet(sheetIndex);
         for (const TextObject &t : band.texts) {
-            p.texts.append({t.rect.translated(x, y), evaluate(t, row, datasetName), t.font,
-                            t.wordWrap, t.clip, t.alignment});
+            p.texts.append(placed(t.rect.translated(x, y), evaluate(t, row, datasetName), t.font,
+                                  t.wordWrap, t.clip, t.alignment));
         }
         for (const LineObject &l : band.lines)
             p.lines.append({QPointF(x + l.left, y + l.top), l.length, l.width, l.color});
@@ -343,9 +361,9 @@ private:
             if (item.text) {
                 sheet(sheetIndex)
                     .texts.append(
-                        {item.text->rect.translated(left, top + y - item.text->rect.top()),
-                         evaluate(*item.text, nullptr, {}), item.text->font, item.text->wordWrap,
-                         item.text->clip, item.text->alignment});
+                        placed(item.text->rect.translated(left, top + y - item.text->rect.top()),
+                               evaluate(*item.text, nullptr, {}), item.text->font,
+                               item.text->wordWrap, item.text->clip, item.text->alignment));
             } else if (item.line) {
                 sheet(sheetIndex)
                     .lines.append({QPointF(left + item.line->left, top + y), item.line->length,
@@ -356,8 +374,8 @@ private:
                 const QRectF rect(left + frame.rect.left(), top + y, frame.rect.width(),
                                   frame.band.height);
                 sheet(sheetIndex)
-                    .texts.append({rect, frame.moreRows.arg(leftOut), frame.moreFont, false, true,
-                                   Qt::AlignLeft | Qt::AlignTop});
+                    .texts.append(placed(rect, frame.moreRows.arg(leftOut), frame.moreFont, false,
+                                         true, Qt::AlignLeft | Qt::AlignTop));
                 sheet(sheetIndex)
                     .bands.append({frame.band.name + QStringLiteral("+"),
                                    frameSets[item.frame]->name, -1, 0, rect});

@@ -75,7 +75,8 @@ struct Document
 // Lays the template out over the datasets; today is the date that date
 // objects print. Throws ReportError for a dataset or field the template names
 // and the data lacks (a dataset without rows is never short of a field).
-// Returns nothing when progress stopped it. Paints nothing.
+// Returns nothing when progress stopped it. Paints nothing, but measures: a
+// one-line text longer than its object is placed cut, ending in "…".
 std::optional<Document> layout(const Report &report, const Datasets &data, const QDate &today,
                                Progress *progress = nullptr);
 

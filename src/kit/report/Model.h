@@ -88,7 +88,9 @@ struct TextObject
     Content content;
     Font font;
     bool wordWrap = false; // break lines at blanks within the width
-    bool clip = true;      // cut what leaves the rect
+    // Cut what leaves the rect: a one-line text too long for it ends in "…"
+    // inside it, a wrapped one shows the whole lines that fit.
+    bool clip = true;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     // Objects on a page: the dataset whose first row the fields read. In a
     // band the fields read the band's row (or, when set, that dataset's

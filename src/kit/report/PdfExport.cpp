@@ -5,6 +5,7 @@
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
+#include "kit/ui/WaitCursor.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>
@@ -163,12 +164,14 @@ Outcome PdfExport::exportDocument(const Document &document, QWidget *parent)
     if (document.isEmpty())
         return Outcome::Failed;
     QPageRanges ranges;
-    if (!askOptions(document, ranges, parent))
-        return Outcome::Cancelled;
     QString path;
-    if (!askFileName(path, parent))
-        return Outcome::Cancelled;
+    {
+        const kit::ui::NormalCursor asking;
+        if (!askOptions(document, ranges, parent) || !askFileName(path, parent))
+            return Outcome::Cancelled;
+    }
     m_fileName = path;
+    kit::ui::repaintWindows();
 
     ProgressWindow progress(document.name, parent);
     progress.setText(QStringLiteral("PDF-Datei wird geschrieben"));

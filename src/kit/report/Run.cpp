@@ -1,8 +1,10 @@
 #include "kit/report/Run.h"
 
 #include "kit/report/Painter.h"
+#include "kit/report/PrinterSetup.h"
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/WaitCursor.h"
 
 #include <QPainter>
 #include <QPrintDialog>
@@ -34,6 +36,8 @@ Outcome print(const Document &document, QWidget *parent)
         return Outcome::Failed;
 
     QPrinter printer(QPrinter::HighResolution);
+    // The printer chosen in the set-up, unless the template names one that is there.
+    PrinterSetup::applyTo(printer);
     if (!document.printerName.isEmpty() &&
         !QPrinterInfo::printerInfo(document.printerName).isNull()) {
         printer.setPrinterName(document.printerName);
@@ -52,8 +56,12 @@ Outcome print(const Document &document, QWidget *parent)
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintToFile |
                       QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, int(document.pages.size()));
-    if (kit::ui::Dialogs::showModal(dialog) != kit::ui::mrOk)
-        return Outcome::Cancelled;
+    {
+        const kit::ui::NormalCursor asking;
+        if (kit::ui::Dialogs::showModal(dialog) != kit::ui::mrOk)
+            return Outcome::Cancelled;
+    }
+    kit::ui::repaintWindows();
 
     // Positions count from the paper's corner, also where a text reaches into a margin.
     printer.setFullPage(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace kit::ui {
@@ -27,5 +29,34 @@ public:
 private:
     bool m_on = true;
 };
+
+// The normal cursor while a dialog waits for the user in the middle of a
+// command that shows the hourglass; the hourglass comes back afterwards.
+class NormalCursor
+{
+public:
+    NormalCursor() : m_on(QGuiApplication::overrideCursor() != nullptr)
+    {
+        if (m_on)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~NormalCursor()
+    {
+        if (m_on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    NormalCursor(const NormalCursor &) = delete;
+    NormalCursor &operator=(const NormalCursor &) = delete;
+
+private:
+    bool m_on;
+};
+
+// Lets the windows paint what a closed dialog uncovered, and the new cursor,
+// while a long step keeps the event loop waiting; takes no input.
+inline void repaintWindows()
+{
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 } // namespace kit::ui

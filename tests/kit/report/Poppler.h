@@ -91,24 +91,26 @@ struct Word
     QString text;
     double xMm = 0;
     double yMm = 0;
+    double rightMm = 0; // where the word's box ends
 };
 
-// Every word with the top-left corner of its box, in millimetres.
+// Every word with the top-left corner and the right edge of its box, in millimetres.
 inline QList<Word> words(const QString &path)
 {
     const QString html =
         run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     QList<Word> out;
     int page = -1;
-    static const QRegularExpression wordRe(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>)re"));
+    static const QRegularExpression wordRe(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re"));
     for (const QString &line : html.split(u'\n')) {
         if (line.contains(QLatin1String("<page ")))
             ++page;
         const QRegularExpressionMatch m = wordRe.match(line);
         if (m.hasMatch()) {
-            out.append({page, m.captured(3), m.captured(1).toDouble() * 25.4 / 72,
-                        m.captured(2).toDouble() * 25.4 / 72});
+            out.append({page, m.captured(4), m.captured(1).toDouble() * 25.4 / 72,
+                        m.captured(2).toDouble() * 25.4 / 72,
+                        m.captured(3).toDouble() * 25.4 / 72});
         }
     }
     return out;

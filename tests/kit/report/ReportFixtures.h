@@ -173,7 +173,7 @@ inline Report card()
     telefon.addText(28, 0, 106, Content::field(QStringLiteral("nummer")));
     front.addFrame(QRectF(2, 79, 185, 29), QStringLiteral("frxDBDatasetTelefon"), telefon);
     front.addLine(2, 110, 185);
-    front.addText(2, 113, 37, Content::literal(QStringLiteral("Zusatzinformationen")), {12, true});
+    front.addText(2, 113, 48, Content::literal(QStringLiteral("Zusatzinformationen")), {12, true});
     front.addText(3, 244, 25, Content::literal(QStringLiteral("Vorstand")), {12, true});
     Band vorstand(QStringLiteral("vorstand"), 6);
     vorstand.addText(1, 1, 21, Content::field(QStringLiteral("VORSTAND_VON")));

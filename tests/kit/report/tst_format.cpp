@@ -173,5 +173,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormat)
+// The layout measures its texts in the report fonts.
+QTEST_MAIN(TestFormat)
 #include "tst_format.moc"

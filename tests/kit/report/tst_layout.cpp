@@ -2,7 +2,9 @@
 
 #include "ReportFixtures.h"
 
+#include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
+#include "kit/report/TextFit.h"
 
 #include <QtTest>
 
@@ -391,6 +393,57 @@ private slots:
         QCOMPARE(remark->rect, QRectF(10, 10, 190, 277));
     }
 
+    // A one-line text too long for its object is placed cut, ending in "…"
+    // inside the object; other texts keep what they hold.
+    void longTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wordWrap");
+        QTest::addColumn<bool>("clip");
+        QTest::addColumn<QStringList>("cutLines"); // what each placed line starts with
+        const QString ort = QStringLiteral("64407 Fränkisch-Crumbach");
+        QTest::newRow("fits") << "64711 Erbach" << false << true << QStringList();
+        QTest::newRow("too long") << ort << false << true << QStringList{"64407 Fränk"};
+        QTest::newRow("too long, wrapped") << ort << true << true << QStringList();
+        QTest::newRow("too long, not clipped") << ort << false << false << QStringList();
+        QTest::newRow("each line on its own")
+            << "Erbach\n" + ort << false << true << QStringList{"Erbach", "64407 Fränk"};
+        QTest::newRow("empty") << "" << false << true << QStringList();
+    }
+    void longTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wordWrap);
+        QFETCH(bool, clip);
+        QFETCH(QStringList, cutLines);
+        Report r;
+        Page page(QStringLiteral("Seite"));
+        TextObject &t = page.addText(0, 0, 30, Content::literal(text), {}, 10);
+        t.wordWrap = wordWrap;
+        t.clip = clip;
+        r.pages.append(page);
+        const Document doc = laidOut(r, {});
+        QCOMPARE(doc.pages.first().texts.size(), 1);
+        const PlacedText &out = doc.pages.first().texts.first();
+        if (cutLines.isEmpty()) {
+            QCOMPARE(out.text, text);
+            return;
+        }
+        const QStringList in = text.split(u'\n');
+        const QStringList lines = out.text.split(u'\n');
+        QCOMPARE(lines.size(), in.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            // Where the cut falls depends on the font's widths, not what comes before it.
+            QVERIFY2(lines[i].startsWith(cutLines[i]), qPrintable(lines[i]));
+            QVERIFY2(textWidthMm(lines[i], out.font) <= 30 - kTextGapX, qPrintable(lines[i]));
+            if (lines[i] != in[i]) {
+                QVERIFY2(lines[i].endsWith(QStringLiteral("…")), qPrintable(lines[i]));
+                QVERIFY(in[i].startsWith(lines[i].chopped(1)));
+            }
+        }
+        QVERIFY(out.text.endsWith(QStringLiteral("…")));
+    }
+
     void stoppedByProgress()
     {
         StopAfter stop(10);
@@ -398,5 +451,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLayout)
+// The layout measures its texts in the report fonts.
+QTEST_MAIN(TestLayout)
 #include "tst_layout.moc"
