@@ -25,17 +25,20 @@ const QString kLang = QStringLiteral("Hochwohlgeborene Freifrau von Sängerhause
 Datasets adressen(const QString &name, const QString &ort)
 {
     const QString stimme = QStringLiteral("Sopran");
-    return {Dataset{fdb_stimme, {Row{{QStringLiteral("art_stimme"), stimme}}}},
-            Dataset{fdb_mitglied,
-                    {Row{{QStringLiteral("art_stimme"), stimme},
-                         {QStringLiteral("NAME"), name},
-                         {QStringLiteral("VORNAME"), QStringLiteral("Anna")},
-                         {QStringLiteral("STR_NAME"), QStringLiteral("Hauptstraße")},
-                         {QStringLiteral("HAUS_NR"), QStringLiteral("12")},
-                         {QStringLiteral("PLZ"), 64407},
-                         {QStringLiteral("ORTNAME"), ort},
-                         {QStringLiteral("NUMMER"), QStringLiteral("06164 12345")},
-                         {QStringLiteral("FORMAT_EHRE"), QStringLiteral("E")}}}}};
+    return {
+        Dataset{fdb_stimme,
+                {Row{{QStringLiteral("stimme_pk"), 1}, {QStringLiteral("art_stimme"), stimme}}}},
+        Dataset{fdb_mitglied,
+                {Row{{QStringLiteral("stimme_pk"), 1},
+                     {QStringLiteral("art_stimme"), stimme},
+                     {QStringLiteral("NAME"), name},
+                     {QStringLiteral("VORNAME"), QStringLiteral("Anna")},
+                     {QStringLiteral("STR_NAME"), QStringLiteral("Hauptstraße")},
+                     {QStringLiteral("HAUS_NR"), QStringLiteral("12")},
+                     {QStringLiteral("PLZ"), 64407},
+                     {QStringLiteral("ORTNAME"), ort},
+                     {QStringLiteral("NUMMER"), QStringLiteral("06164 12345")},
+                     {QStringLiteral("FORMAT_EHRE"), QStringLiteral("E")}}}}};
 }
 
 Datasets karte(const QString &ehre)
