@@ -48,9 +48,8 @@ int Export_data::read(Tdb_zugriff &db, const KeyList &stimmen, const KeyList &nu
 
 } // namespace lists
 
-// The rows are taken as the server sends them, not held by the driver first:
-// at 100,000 members that is most of the time the export spends beside the
-// server's own work.
+// The rows are taken as the server sends them, not held whole by Qt's driver
+// as variants first: each row is in the lists while the server sends the next.
 int Tdb_zugriff::get_export_data(const lists::KeyList &stimmen, const lists::KeyList &nummern,
                                  bool mit_ehrenmitglieder, QStringList &stimme, QStringList &name,
                                  QStringList &vorname, QStringList &str_name, QStringList &haus_nr,
