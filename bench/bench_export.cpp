@@ -1,15 +1,25 @@
 // The address text export of a generated member database to a file, side by
-// side in one run with the raw "mariadb -B" client writing the rows of the
-// same statement to a file. Run through bench/run, which fills hv_bench_N
-// with scripts/db-bulk. Every voice group, honorary members included, and two
-// of the four number kinds are chosen, so members without a number of those
+// side with the raw "mariadb -B" client writing the rows of the same
+// statement to a file. Run through bench/run, which fills hv_bench_N with
+// scripts/db-bulk. Every voice group, honorary members included, and two of
+// the four number kinds are chosen, so members without a number of those
 // kinds come too.
 //
 // The program's side is everything an export does after its dialogs: the
-// query into the twelve column lists, the lines with group and header lines,
+// read into the twelve column lists, the lines with group and header lines,
 // the code page, the file written beside and renamed. The client's side is
 // the same statement over the same TCP connection kind, its tab-separated
-// rows sent to a file. Counters: "rows" per export, "bytes" of the file.
+// rows sent to a file, timed from the client's start to its end.
+//
+// The sides take turns, so the load of the machine falls on all alike:
+//   raw         mariadb -B, the program's statement
+//   raw_before  mariadb -B, the statement the export sent before (a union of
+//               two reads of v_person_export), for comparison
+//   prog        the export in this process, which has exported before
+//   prog_first  the first export of a fresh process: this program started
+//               again with --one-export, logged in, timed from the read on
+// Counters: each side's best and median in ms, "rows" and "bytes" of the
+// program's file.
 
 #include "BenchSupport.h"
 #include "TestDb.h"
@@ -18,18 +28,19 @@
 #include "kit/core/FileWrite.h"
 #include "kit/ui/Dialogs.h"
 #include "lists/Export_data.h"
-#include "lists/Statements.h"
 #include "lists/Text_export.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -37,99 +48,212 @@ Tdb_zugriff db;
 QString current;
 QString failure;
 QTemporaryDir dir;
-// Mean seconds per export, by "side/N", for the ratio at the end.
-QMap<QString, double> means;
+// Median seconds per export, by "side/N", for the ratios at the end.
+QMap<QString, double> medians;
 
 const lists::KeyList stimmen{1, 2, 3, 4, 5};
 const lists::KeyList nummern{1, 2};
 
-qint64 programExport(const QString &path)
+// The export's statement before it read the assignments in one join.
+QString statementBefore()
 {
+    const QString s = stimmen.text(), n = nummern.text();
+    return QStringLiteral(
+               "select b.art_stimme as stimme_fk, a.name, a.vorname, a.str_name, a.haus_nr, "
+               "a.adr_zusatz,\n"
+               " a.plz, a.ortname, c.art_nummer as nummer_fk, a.nummer, a.anrede_name, "
+               "a.ehrenmitglied, a.stimme_fk as stimme_pk, a.person_pk\n"
+               " from v_person_export a\n"
+               "  join stimme b on b.stimme_pk = a.STIMME_FK \n"
+               "  join nummer c on c.nummer_pk = a.NUMMER_FK \n"
+               "where a.stimme_fk in %1\n"
+               " and a.nummer_fk in %2\n"
+               "union all\n"
+               "select distinct b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
+               "a.adr_zusatz,\n"
+               " a.plz, a.ortname, null, null, a.anrede_name, a.ehrenmitglied, a.stimme_fk, "
+               "a.person_pk\n"
+               " from v_person_export a\n"
+               "  join stimme b on b.stimme_pk = a.STIMME_FK \n"
+               "where a.stimme_fk in %1\n"
+               " and a.person_pk not in (select t.PERSON_FK from telefon t where t.NUMMER_FK "
+               "in %2)\n"
+               " order by stimme_pk, name, vorname")
+        .arg(s, n);
+}
+
+qint64 rows = 0;
+
+// Seconds of one export by the program, or -1 after a failure.
+double programExport(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
     lists::Export_data data;
     if (data.read(db, stimmen, nummern, true) < 0)
         return -1;
     kit::writeFileWhole(path, lists::adressen_file(data));
-    return data.count();
+    rows = data.count();
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
-qint64 clientExport(int n, const QString &path)
+double clientExport(int n, const QString &sql, const QString &path)
 {
+    QElapsedTimer t;
+    t.start();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MYSQL_PWD"), testdb::passwordFor("SCHREIBEN"));
     p.setProcessEnvironment(env);
     p.setStandardOutputFile(path);
-    p.start(QStringLiteral("mariadb"),
-            {QStringLiteral("--no-defaults"), QStringLiteral("-B"),
-             QStringLiteral("--host=") + testdb::env("HARVELON_DB_HOST"),
-             QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"),
-             QStringLiteral("--user=") + testdb::userFor("SCHREIBEN"), bench::database(n),
-             QStringLiteral("-e"),
-             lists::sql_export_data(stimmen, nummern, true).join(QLatin1Char('\n'))});
+    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"), QStringLiteral("-B"),
+                                        QStringLiteral("--host=") + testdb::env("HARVELON_DB_HOST"),
+                                        QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"),
+                                        QStringLiteral("--user=") + testdb::userFor("SCHREIBEN"),
+                                        bench::database(n), QStringLiteral("-e"), sql});
     if (!p.waitForFinished(-1) || p.exitCode() != 0) {
         failure = QString::fromLocal8Bit(p.readAllStandardError());
         return -1;
     }
-    return 0; // rows are not counted on this side
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
-void run(benchmark::State &state, int n, bool program)
+// This program again, exporting once in a process of its own; the time it
+// prints starts after its login.
+double firstExport(int n, const QString &path)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--one-export"), QString::number(n), path});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        failure = QStringLiteral("--one-export failed");
+        return -1;
+    }
+    bool ok = false;
+    const double s = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok)
+        failure = QStringLiteral("--one-export printed no time");
+    return ok ? s : -1;
+}
+
+struct Side
+{
+    const char *name;
+    std::function<double()> run;
+};
+
+void inTurns(benchmark::State &state, int n, const QList<Side> &sides)
+{
+    QList<QList<double>> times(sides.size());
+    int round = 0;
+    for (auto _ : state) {
+        double first = 0;
+        for (qsizetype k = 0; k < sides.size() && failure.isEmpty(); ++k) {
+            // Each round starts with another side.
+            const qsizetype i = (k + round) % sides.size();
+            const double t = sides.at(i).run();
+            if (t < 0)
+                break;
+            times[i].append(t);
+            if (i == 0)
+                first = t;
+        }
+        if (!failure.isEmpty())
+            break;
+        state.SetIterationTime(first);
+        ++round;
+    }
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+        QList<double> t = times.at(i);
+        std::sort(t.begin(), t.end());
+        if (t.isEmpty())
+            continue;
+        const std::string name = sides.at(i).name;
+        state.counters[name + "_best"] = t.first() * 1e3;
+        state.counters[name + "_med"] = t.at(t.size() / 2) * 1e3;
+        medians[QStringLiteral("%1/%2").arg(QLatin1String(sides.at(i).name)).arg(n)] =
+            t.at(t.size() / 2);
+    }
+}
+
+void run(benchmark::State &state, int n)
 {
     if (!bench::login(db, "SCHREIBEN", current, n)) {
         state.SkipWithError(qPrintable("no database " + bench::database(n)));
         return;
     }
     failure.clear();
-    const QString path = dir.filePath(program ? "program.tab" : "client.tab");
-    qint64 rows = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        rows = program ? programExport(path) : clientExport(n, path);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (program && rows < 0)
-            break;
+    const QString program = dir.filePath(QStringLiteral("program.tab"));
+    // The side "prog" is an export after the first one.
+    if (programExport(program) < 0) {
+        state.SkipWithError(qPrintable(failure));
+        return;
     }
+    const QString sql = lists::sql_export_data(stimmen, nummern, true).join(QLatin1Char('\n'));
+    const QString before = statementBefore();
+    inTurns(state, n,
+            {{"raw", [&] { return clientExport(n, sql, dir.filePath("client.tab")); }},
+             {"raw_before", [&] { return clientExport(n, before, dir.filePath("before.tab")); }},
+             {"prog", [&] { return programExport(program); }},
+             {"prog_first", [&] { return firstExport(n, dir.filePath("first.tab")); }}});
     if (!failure.isEmpty()) {
         state.SkipWithError(qPrintable(failure));
         return;
     }
-    means[QStringLiteral("%1/%2").arg(program ? "program" : "client").arg(n)] =
-        seconds / double(state.iterations());
-    if (program)
-        state.counters["rows"] = double(rows);
-    state.counters["bytes"] = double(QFileInfo(path).size());
+    state.counters["rows"] = double(rows);
+    state.counters["bytes"] = double(QFileInfo(program).size());
 }
 
 void registerSize(int n)
 {
-    // The client first, then the program, one size after the other.
-    for (bool program : {false, true})
-        benchmark::RegisterBenchmark(QStringLiteral("address_export_%1/%2")
-                                         .arg(program ? "program" : "mariadb_B")
-                                         .arg(n)
-                                         .toUtf8()
-                                         .constData(),
-                                     [n, program](benchmark::State &s) { run(s, n, program); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+    benchmark::RegisterBenchmark(
+        QStringLiteral("address_export_turns/%1").arg(n).toUtf8().constData(),
+        [n](benchmark::State &s) { run(s, n); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(n >= 100000 ? 10 : 20);
 }
 
 void printRatios()
 {
     for (int n : bench::sizes()) {
-        const double c = means.value(QStringLiteral("client/%1").arg(n));
-        const double p = means.value(QStringLiteral("program/%1").arg(n));
-        if (c > 0 && p > 0)
-            std::printf("address export of %d members: program %.0f ms, mariadb -B %.0f ms, "
-                        "ratio %.2f\n",
-                        n, p * 1000, c * 1000, p / c);
+        const double raw = medians.value(QStringLiteral("raw/%1").arg(n));
+        const double before = medians.value(QStringLiteral("raw_before/%1").arg(n));
+        const double prog = medians.value(QStringLiteral("prog/%1").arg(n));
+        const double first = medians.value(QStringLiteral("prog_first/%1").arg(n));
+        if (raw > 0 && prog > 0 && first > 0)
+            std::printf("address export of %d members, medians: program %.0f ms, first in a "
+                        "process %.0f ms, mariadb -B %.0f ms (statement before: %.0f ms); "
+                        "ratio %.2f, first %.2f\n",
+                        n, prog * 1000, first * 1000, raw * 1000, before * 1000, prog / raw,
+                        first / raw);
     }
+}
+
+// --one-export N PATH: logs in to the database of N members, exports once to
+// PATH and prints the export's seconds.
+int oneExport(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    Tdm_main dm;
+    dm_main = &dm;
+    bench::catchBoxes(failure);
+    if (!bench::login(db, "SCHREIBEN", current, QString::fromLocal8Bit(argv[2]).toInt()))
+        return 1;
+    const double s = programExport(QString::fromLocal8Bit(argv[3]));
+    if (s < 0)
+        return 1;
+    std::printf("%.6f\n", s);
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], "--one-export") == 0)
+        return oneExport(argc, argv);
     return bench::main(argc, argv, failure, registerSize, printRatios);
 }

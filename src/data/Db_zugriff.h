@@ -166,9 +166,10 @@ public:
     // selection dialog (Tdlg_auswahl) comes as key lists of voice groups
     // (stimmen) and number kinds (nummern) and the honorary flag (true:
     // honorary members are included); the statements are those of
-    // lists/Statements.h. Each appends one item per row to every column list
-    // and returns 0; an empty result appends nothing. -1 after the error box,
-    // with the rows read so far appended (the last one possibly incomplete).
+    // lists/Statements.h (for get_export_data lists/Export_data.h). Each
+    // appends one item per row to every column list and returns 0; an empty
+    // result appends nothing. -1 after the error box, with the rows read so
+    // far appended (the last one possibly incomplete).
     //
     // get_export_data: per member, voice group and number: voice-group name,
     // name, first name, street, house number, address addition, post code,

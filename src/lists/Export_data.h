@@ -24,4 +24,13 @@ struct Export_data
     qsizetype count() const { return stimme.size(); }
 };
 
+// The statement of get_export_data (qry_person_export), pasted only from the
+// key lists: one row per member, voice group and number of a chosen kind,
+// ordered by voice-group key, name, first name, then person number and the
+// order the numbers were entered. A member without a number of a chosen kind
+// comes once per voice group, with an empty number kind and number. Besides
+// the twelve columns it gives the keys stimme_pk and person_pk.
+QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
+                            bool mit_ehrenmitglieder);
+
 } // namespace lists

@@ -2,46 +2,6 @@
 
 namespace lists {
 
-QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
-                            bool mit_ehrenmitglieder)
-{
-    // The view holds one row per member, voice group and number. The first
-    // half takes the numbers of the chosen kinds; the second keeps, once per
-    // voice group and with empty number fields, every member who has no
-    // number of a chosen kind, also one whose numbers are all of other kinds.
-    const QString ehre =
-        mit_ehrenmitglieder ? QString() : QStringLiteral(" and a.ehrenmitglied <> 1 ");
-    QStringList l{
-        QStringLiteral("select b.art_stimme as stimme_fk, a.name, a.vorname, a.str_name, "
-                       "a.haus_nr, a.adr_zusatz,"),
-        QStringLiteral(" a.plz, a.ortname, c.art_nummer as nummer_fk, a.nummer, a.anrede_name, "
-                       "a.ehrenmitglied, a.stimme_fk as stimme_pk, a.person_pk"),
-        QStringLiteral(" from v_person_export a"),
-        QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK "),
-        QStringLiteral("  join nummer c on c.nummer_pk = a.NUMMER_FK "),
-        QStringLiteral("where a.stimme_fk in ") + stimmen.text(),
-        QStringLiteral(" and a.nummer_fk in ") + nummern.text(),
-    };
-    if (!ehre.isEmpty())
-        l << ehre;
-    l << QStringLiteral("union all")
-      << QStringLiteral("select distinct b.art_stimme, a.name, a.vorname, a.str_name, "
-                        "a.haus_nr, a.adr_zusatz,")
-      << QStringLiteral(" a.plz, a.ortname, null, null, a.anrede_name, "
-                        "a.ehrenmitglied, a.stimme_fk, a.person_pk")
-      << QStringLiteral(" from v_person_export a")
-      << QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK ")
-      << QStringLiteral("where a.stimme_fk in ") + stimmen.text()
-      // "not in" is read once into a lookup table; "not exists" ran once per row.
-      << QStringLiteral(" and a.person_pk not in (select t.PERSON_FK from telefon t where "
-                        "t.NUMMER_FK in ") +
-             nummern.text() + QLatin1Char(')');
-    if (!ehre.isEmpty())
-        l << ehre;
-    l << QStringLiteral(" order by stimme_pk, name, vorname");
-    return l;
-}
-
 // The view leaves out birth dates that are null or the date 0.
 QStringList sql_geburtstage(const KeyList &stimmen, bool mit_ehrenmitglieder)
 {

@@ -14,12 +14,7 @@
 // there are no parameters and no free text.
 namespace lists {
 
-// get_export_data (qry_person_export): one row per member, voice group and
-// number of a chosen kind, ordered by voice-group key, name, first name. A
-// member without a number of a chosen kind comes once per voice group, with
-// an empty number kind and number.
-QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
-                            bool mit_ehrenmitglieder);
+// The address export's statement is in lists/Export_data.h.
 
 // list_geburtstage and print_geburtstage (qry_geb_liste): NAME, VORNAME,
 // GEBURTSDATUM, ALT, MONAT, TAG, each member once, ordered by month and day.

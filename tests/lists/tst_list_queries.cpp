@@ -32,7 +32,9 @@ QStringList rowsOf(const Export_data &e)
 // The list reads on a small choir of their own. Anna sings in two groups and
 // has two numbers; Bernd (honorary) has no number; Clara has only an e-mail
 // address, the date 0 for a birthday and entry year 0; Dieter (honorary) has
-// neither birth date nor entry year; Emil joins in 2030.
+// neither birth date nor entry year; Emil joins in 2030. Two guests sang in
+// other choirs around the statistics' years. Two Frieda Finks sing in a group
+// of their own.
 class TestListQueries : public QObject
 {
     Q_OBJECT
@@ -93,7 +95,15 @@ void TestListQueries::initTestCase()
         "insert into ordnung (PERSON_FK, STIMME_FK) values (15, 5), (16, 5);"
         "insert into chor (PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) values "
         "(15, 2014, 2015, 'Gastchor'), (16, 1995, 1997, 'Kinderchor'), "
-        "(16, 2005, 2015, 'Kammerchor');"));
+        "(16, 2005, 2015, 'Kammerchor');"
+        // Two namesakes of a group of their own; the first has two numbers
+        // of one kind, entered in the order z, y.
+        "insert into stimme (STIMME_PK, ART_STIMME) values (6, 'Chor');"
+        "insert into person (PERSON_PK, NAME, VORNAME, EHRENMITGLIED) values "
+        "(21, 'Fink', 'Frieda', 0), (20, 'Fink', 'Frieda', 0);"
+        "insert into ordnung (PERSON_FK, STIMME_FK) values (21, 6), (20, 6);"
+        "insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values (21, 1, '21'), "
+        "(20, 1, '20z'), (20, 1, '20y');"));
 }
 
 void TestListQueries::exportData_data()
@@ -134,6 +144,12 @@ void TestListQueries::exportData_data()
     // Anna's two numbers are both of kinds not chosen: she stays once.
     QTest::newRow("two numbers of other kinds: once")
         << KeyList{2} << KeyList{3} << true << QStringList{"Alt/Adler///nein", "Alt/Berg///ja"};
+    // Rows equal in group, name and first name come by person number, a
+    // member's numbers in the order they were entered.
+    QTest::newRow("namesakes by person number")
+        << KeyList{6} << KeyList{1} << true
+        << QStringList{"Chor/Fink/Telefon/20z/nein", "Chor/Fink/Telefon/20y/nein",
+                       "Chor/Fink/Telefon/21/nein"};
 }
 
 void TestListQueries::exportData()
@@ -144,12 +160,7 @@ void TestListQueries::exportData()
     QFETCH(QStringList, rows);
     Export_data e;
     QCOMPARE(e.read(db, stimmen, nummern, mit), 0);
-    QStringList got = rowsOf(e);
-    // Rows equal in group, name and first name come in the server's order.
-    if (QTest::currentDataTag() == QByteArray("two kinds: one row per number") && got.size() == 3 &&
-        got[0].contains("Handy"))
-        got.swapItemsAt(0, 1);
-    QCOMPARE(got, rows);
+    QCOMPARE(rowsOf(e), rows);
     for (const QStringList *l : all(e))
         QCOMPARE(l->size(), rows.size());
 }

@@ -1,3 +1,4 @@
+#include "lists/Export_data.h"
 #include "lists/KeyList.h"
 #include "lists/Statements.h"
 
@@ -72,44 +73,32 @@ void TestStatements::exportData_data()
     QTest::addColumn<KeyList>("nummern");
     QTest::addColumn<bool>("mit");
     QTest::addColumn<QString>("text");
-    const QString first = QStringLiteral(
-        "select b.art_stimme as stimme_fk, a.name, a.vorname, a.str_name, a.haus_nr, "
-        "a.adr_zusatz,\n"
-        " a.plz, a.ortname, c.art_nummer as nummer_fk, a.nummer, a.anrede_name, "
-        "a.ehrenmitglied, a.stimme_fk as stimme_pk, a.person_pk\n"
-        " from v_person_export a\n"
-        "  join stimme b on b.stimme_pk = a.STIMME_FK \n"
-        "  join nummer c on c.nummer_pk = a.NUMMER_FK \n");
-    const QString second = QStringLiteral(
-        "union all\n"
-        "select distinct b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
-        "a.adr_zusatz,\n"
-        " a.plz, a.ortname, null, null, a.anrede_name, a.ehrenmitglied, a.stimme_fk, "
-        "a.person_pk\n"
-        " from v_person_export a\n"
-        "  join stimme b on b.stimme_pk = a.STIMME_FK \n");
+    const QString select = QStringLiteral(
+        "select b.ART_STIMME as stimme_fk, p.NAME as name, p.VORNAME as vorname,\n"
+        " s.STR_NAME as str_name, p.HAUS_NR as haus_nr, p.ADR_ZUSATZ as adr_zusatz,\n"
+        " o.PLZ as plz, o.ORTNAME as ortname, n.ART_NUMMER as nummer_fk,\n"
+        " t.NUMMER as nummer, a.ANREDE_NAME as anrede_name,\n"
+        " p.EHRENMITGLIED as ehrenmitglied, g.STIMME_FK as stimme_pk,\n"
+        " p.PERSON_PK as person_pk\n"
+        " from ordnung g\n"
+        "  join stimme b on b.STIMME_PK = g.STIMME_FK\n"
+        "  join person p on p.PERSON_PK = g.PERSON_FK\n"
+        "  left join (telefon t join nummer n on n.NUMMER_PK = t.NUMMER_FK)\n");
+    const QString rest = QStringLiteral("  left join strasse s on s.STRASSE_PK = p.STRASSE_FK\n"
+                                        "  left join ort o on o.ORT_PK = p.ORT_FK\n"
+                                        "  left join anrede a on a.ANREDE_PK = p.ANREDE_FK\n");
+    const QString order =
+        QStringLiteral(" order by g.STIMME_FK, p.NAME, p.VORNAME, p.PERSON_PK, t.TELEFON_PK");
     QTest::newRow("nothing chosen, with honorary")
         << KeyList{} << KeyList{} << true
-        << first +
-               "where a.stimme_fk in (1)\n"
-               " and a.nummer_fk in (1)\n" +
-               second +
-               "where a.stimme_fk in (1)\n"
-               " and a.person_pk not in (select t.PERSON_FK from telefon t where t.NUMMER_FK "
-               "in (1))\n"
-               " order by stimme_pk, name, vorname";
+        << select + "   on t.PERSON_FK = p.PERSON_PK and t.NUMMER_FK in (1)\n" + rest +
+               " where g.STIMME_FK in (1)\n" + order;
     QTest::newRow("several, without honorary")
         << KeyList{1, 3, 4} << KeyList{2, 5} << false
-        << first +
-               "where a.stimme_fk in (1, 3, 4)\n"
-               " and a.nummer_fk in (2, 5)\n"
-               " and a.ehrenmitglied <> 1 \n" +
-               second +
-               "where a.stimme_fk in (1, 3, 4)\n"
-               " and a.person_pk not in (select t.PERSON_FK from telefon t where t.NUMMER_FK "
-               "in (2, 5))\n"
-               " and a.ehrenmitglied <> 1 \n"
-               " order by stimme_pk, name, vorname";
+        << select + "   on t.PERSON_FK = p.PERSON_PK and t.NUMMER_FK in (2, 5)\n" + rest +
+               " where g.STIMME_FK in (1, 3, 4)\n"
+               " and p.EHRENMITGLIED <> 1\n" +
+               order;
 }
 
 void TestStatements::exportData()
