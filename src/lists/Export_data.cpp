@@ -7,7 +7,7 @@
 
 namespace lists {
 
-QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
+QStringList sql_export_rows(const KeyList &stimmen, const KeyList &nummern,
                             bool mit_ehrenmitglieder)
 {
     // One pass over the assignments: the numbers of the chosen kinds are
@@ -15,13 +15,6 @@ QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
     // empty number fields. A number counts only with its kind, as the inner
     // join inside the brackets says.
     QStringList l{
-        QStringLiteral("select b.ART_STIMME as stimme_fk, p.NAME as name, p.VORNAME as vorname,"),
-        QStringLiteral(
-            " s.STR_NAME as str_name, p.HAUS_NR as haus_nr, p.ADR_ZUSATZ as adr_zusatz,"),
-        QStringLiteral(" o.PLZ as plz, o.ORTNAME as ortname, n.ART_NUMMER as nummer_fk,"),
-        QStringLiteral(" t.NUMMER as nummer, a.ANREDE_NAME as anrede_name,"),
-        QStringLiteral(" p.EHRENMITGLIED as ehrenmitglied, g.STIMME_FK as stimme_pk,"),
-        QStringLiteral(" p.PERSON_PK as person_pk"),
         QStringLiteral(" from ordnung g"),
         QStringLiteral("  join stimme b on b.STIMME_PK = g.STIMME_FK"),
         QStringLiteral("  join person p on p.PERSON_PK = g.PERSON_FK"),
@@ -36,6 +29,22 @@ QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
         l << QStringLiteral(" and p.EHRENMITGLIED <> 1");
     l << QStringLiteral(" order by g.STIMME_FK, p.NAME, p.VORNAME, p.PERSON_PK, t.TELEFON_PK");
     return l;
+}
+
+QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
+                            bool mit_ehrenmitglieder)
+{
+    return QStringList{
+               QStringLiteral(
+                   "select b.ART_STIMME as stimme_fk, p.NAME as name, p.VORNAME as vorname,"),
+               QStringLiteral(
+                   " s.STR_NAME as str_name, p.HAUS_NR as haus_nr, p.ADR_ZUSATZ as adr_zusatz,"),
+               QStringLiteral(" o.PLZ as plz, o.ORTNAME as ortname, n.ART_NUMMER as nummer_fk,"),
+               QStringLiteral(" t.NUMMER as nummer, a.ANREDE_NAME as anrede_name,"),
+               QStringLiteral(" p.EHRENMITGLIED as ehrenmitglied, g.STIMME_FK as stimme_pk,"),
+               QStringLiteral(" p.PERSON_PK as person_pk"),
+           } +
+           sql_export_rows(stimmen, nummern, mit_ehrenmitglieder);
 }
 
 int Export_data::read(Tdb_zugriff &db, const KeyList &stimmen, const KeyList &nummern,

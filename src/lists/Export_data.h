@@ -33,4 +33,11 @@ struct Export_data
 QStringList sql_export_data(const KeyList &stimmen, const KeyList &nummern,
                             bool mit_ehrenmitglieder);
 
+// What follows the select list of sql_export_data: the rows of the export's
+// rule, with the aliases g (assignment), b (voice group), p (person), t and n
+// (number and its kind), s, o, a (street, town, salutation). The printed
+// address list selects its own columns from the same rows.
+QStringList sql_export_rows(const KeyList &stimmen, const KeyList &nummern,
+                            bool mit_ehrenmitglieder);
+
 } // namespace lists

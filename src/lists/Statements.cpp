@@ -1,5 +1,7 @@
 #include "lists/Statements.h"
 
+#include "lists/Export_data.h"
+
 namespace lists {
 
 // The view leaves out birth dates that are null or the date 0.
@@ -38,43 +40,23 @@ QStringList sql_adressliste_stimmen(const KeyList &stimmen)
     };
 }
 
-// The rule of the address export: one line per member, voice group and
-// number of a chosen kind, and a member without such a number once per voice
-// group with an empty number. The lines reach their voice group by its key,
-// so two groups of one name keep their own members.
+// The rows of the address export (sql_export_rows), with the columns the
+// template prints; the lines reach their voice group by its key, so two
+// groups of one name keep their own members.
 QStringList sql_adressliste_mitglieder(const KeyList &stimmen, const KeyList &nummern,
                                        bool mit_ehrenmitglieder)
 {
-    const QString ehre =
-        mit_ehrenmitglieder ? QString() : QStringLiteral(" and a.ehrenmitglied <> 1");
-    QStringList l{
-        QStringLiteral("select b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
-                       "a.adr_zusatz,"),
-        QStringLiteral(" a.ehrenmitglied, a.plz, a.ortname, a.nummer, a.format_ehre, "
-                       "a.stimme_fk as stimme_pk, a.person_pk"),
-        QStringLiteral(" from v_person_export a"),
-        QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK"),
-        QStringLiteral("where a.stimme_fk in ") + stimmen.text(),
-        QStringLiteral(" and a.nummer_fk in ") + nummern.text(),
-    };
-    if (!ehre.isEmpty())
-        l << ehre;
-    l << QStringLiteral("union all")
-      << QStringLiteral("select distinct b.art_stimme, a.name, a.vorname, a.str_name, "
-                        "a.haus_nr, a.adr_zusatz,")
-      << QStringLiteral(" a.ehrenmitglied, a.plz, a.ortname, null, a.format_ehre, "
-                        "a.stimme_fk, a.person_pk")
-      << QStringLiteral(" from v_person_export a")
-      << QStringLiteral("  join stimme b on b.stimme_pk = a.STIMME_FK")
-      << QStringLiteral("where a.stimme_fk in ") + stimmen.text()
-      << QStringLiteral(" and a.person_pk not in (select t.PERSON_FK from telefon t where "
-                        "t.NUMMER_FK in ") +
-             nummern.text() + QLatin1Char(')');
-    if (!ehre.isEmpty())
-        l << ehre;
-    // A member's lines stay together where two members share a name.
-    l << QStringLiteral(" order by stimme_pk, name, vorname, person_pk");
-    return l;
+    return QStringList{
+               QStringLiteral("select b.ART_STIMME as art_stimme, p.NAME as name, "
+                              "p.VORNAME as vorname, s.STR_NAME as str_name,"),
+               QStringLiteral(" p.HAUS_NR as haus_nr, p.ADR_ZUSATZ as adr_zusatz, "
+                              "p.EHRENMITGLIED as ehrenmitglied, o.PLZ as plz,"),
+               QStringLiteral(" o.ORTNAME as ortname, t.NUMMER as nummer,"),
+               QStringLiteral(" case when p.EHRENMITGLIED <> 0 then 'Ja' else '' end as "
+                              "format_ehre,"),
+               QStringLiteral(" g.STIMME_FK as stimme_pk, p.PERSON_PK as person_pk"),
+           } +
+           sql_export_rows(stimmen, nummern, mit_ehrenmitglieder);
 }
 
 QStringList sql_etiketten(const KeyList &stimmen, bool mit_ehrenmitglieder)

@@ -169,51 +169,30 @@ void TestStatements::adressliste_data()
     QTest::addColumn<KeyList>("nummern");
     QTest::addColumn<bool>("mit");
     QTest::addColumn<QString>("stimmenText");
-    QTest::addColumn<QString>("mitgliederText");
-    // The export's rule: numbers of the chosen kinds, and once per group
-    // with an empty number for members without one; groups by key.
-    auto members = [](const QString &k, const QString &n, const QString &ehre) {
-        return QStringLiteral(
-                   "select b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, a.adr_zusatz,\n"
-                   " a.ehrenmitglied, a.plz, a.ortname, a.nummer, a.format_ehre, a.stimme_fk as "
-                   "stimme_pk, a.person_pk\n"
-                   " from v_person_export a\n"
-                   "  join stimme b on b.stimme_pk = a.STIMME_FK\n"
-                   "where a.stimme_fk in %1\n"
-                   " and a.nummer_fk in %2\n%3"
-                   "union all\n"
-                   "select distinct b.art_stimme, a.name, a.vorname, a.str_name, a.haus_nr, "
-                   "a.adr_zusatz,\n"
-                   " a.ehrenmitglied, a.plz, a.ortname, null, a.format_ehre, a.stimme_fk, "
-                   "a.person_pk\n"
-                   " from v_person_export a\n"
-                   "  join stimme b on b.stimme_pk = a.STIMME_FK\n"
-                   "where a.stimme_fk in %1\n"
-                   " and a.person_pk not in (select t.PERSON_FK from telefon t where "
-                   "t.NUMMER_FK in %2)\n%3"
-                   " order by stimme_pk, name, vorname, person_pk")
-            .arg(k, n, ehre);
-    };
     QTest::newRow("nothing chosen, with honorary")
         << KeyList{} << KeyList{} << true
-        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1)\norder by stimme_pk"
-        << members("(1)", "(1)", QString());
+        << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1)\norder by stimme_pk";
     QTest::newRow("several, without honorary")
         << KeyList{1, 2, 4} << KeyList{3} << false
         << "select stimme_pk, art_stimme from stimme\nwhere stimme_pk in (1, 2, 4)\n"
-           "order by stimme_pk"
-        << members("(1, 2, 4)", "(3)", " and a.ehrenmitglied <> 1\n");
+           "order by stimme_pk";
 }
 
+// The printed list holds the export's rows (numbers of the chosen kinds, and
+// once per group with an empty number for members without one; groups by
+// key): after its own select list, its statement is the export's.
 void TestStatements::adressliste()
 {
     QFETCH(KeyList, stimmen);
     QFETCH(KeyList, nummern);
     QFETCH(bool, mit);
     QFETCH(QString, stimmenText);
-    QFETCH(QString, mitgliederText);
     QCOMPARE(lists::sql_adressliste_stimmen(stimmen).join('\n'), stimmenText);
-    QCOMPARE(lists::sql_adressliste_mitglieder(stimmen, nummern, mit).join('\n'), mitgliederText);
+    const QStringList mitglieder = lists::sql_adressliste_mitglieder(stimmen, nummern, mit);
+    const QStringList rows = lists::sql_export_rows(stimmen, nummern, mit);
+    QVERIFY(mitglieder.size() > rows.size());
+    QCOMPARE(mitglieder.mid(mitglieder.size() - rows.size()), rows);
+    QVERIFY(mitglieder.join(' ').contains(" as stimme_pk"));
 }
 
 void TestStatements::etiketten_data()
