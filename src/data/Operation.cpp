@@ -2,14 +2,28 @@
 
 #include "data/Main_dm.h"
 #include "data/Rows.h"
+#include "kit/db/DatabaseError.h"
 #include "kit/text/Ansi.h"
 #include "kit/ui/Dialogs.h"
 
 namespace data {
 
+namespace {
+
+// One box says that the connection is lost and cannot be restored; what
+// else fails in the same command fails for that reason and says nothing.
+void showBox(const kit::Exception &error, const QString &text)
+{
+    kit::ui::Dialogs::showError(text);
+    if (dynamic_cast<const kit::db::ConnectionLost *>(&error) != nullptr)
+        kit::ui::Dialogs::quietErrorsForThisStep();
+}
+
+} // namespace
+
 void showFailure(const kit::Exception &error, const QString &suffix)
 {
-    kit::ui::Dialogs::showError(error.message() + suffix);
+    showBox(error, error.message() + suffix);
 }
 
 void failRead(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
@@ -22,13 +36,13 @@ void failChange(kit::db::Query &query, const kit::Exception &error, const QStrin
 {
     dm_main->my_mtg.rollback();
     query.close();
-    kit::ui::Dialogs::showError(failureText(error, suffix));
+    showBox(error, failureText(error, suffix));
 }
 
 void failChange(const kit::Exception &error, const QString &suffix)
 {
     dm_main->my_mtg.rollback();
-    kit::ui::Dialogs::showError(failureText(error, suffix));
+    showBox(error, failureText(error, suffix));
 }
 
 QString ansi(const QString &text)

@@ -8,7 +8,6 @@
 // and removes only that job's file.
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -82,12 +81,11 @@ inline QString outputFolder()
 inline QString uniqueTitle(const QString &title)
 {
     static int count = 0;
-    return QStringLiteral("%1_hv%2x%3x%4x%5")
+    return QStringLiteral("%1_hv%2x%3x%4")
         .arg(title)
         .arg(QCoreApplication::applicationPid())
         .arg(++count)
-        .arg(QDateTime::currentMSecsSinceEpoch())
-        .arg(QRandomGenerator::global()->bounded(1000000));
+        .arg(QString::number(QRandomGenerator::global()->generate64() % 2821109907456ULL, 36));
 }
 
 // How long a job may take: nearly all of the time QtTest gives one test
@@ -100,15 +98,16 @@ inline int waitLimitMs()
 }
 
 // The PDF that cups-pdf wrote for the job of the given title, once the job
-// has completed; empty when it has not within waitLimitMs().
+// has completed; empty when it has not within waitLimitMs(). cups-pdf may add
+// to the title what it finds in the print data, never before it.
 inline QString waitForOutput(const QString &title, int *jobId = nullptr)
 {
-    const QRegularExpression name(QStringLiteral("^%1-job_(\\d+)\\.pdf$")
-                                      .arg(QRegularExpression::escape(title)));
+    const QRegularExpression name(
+        QStringLiteral("^%1.*-job_(\\d+)\\.pdf$").arg(QRegularExpression::escape(title)));
     QDeadlineTimer deadline(waitLimitMs());
     do {
-        const QStringList files = QDir(outputFolder())
-                                      .entryList({title + QStringLiteral("-job_*.pdf")}, QDir::Files);
+        const QStringList files =
+            QDir(outputFolder()).entryList({title + QStringLiteral("*-job_*.pdf")}, QDir::Files);
         for (const QString &file : files) {
             const QRegularExpressionMatch m = name.match(file);
             if (m.hasMatch() && completed(m.captured(1).toInt())) {
