@@ -1,6 +1,7 @@
 #include "CardFixture.h"
 #include "OwnServer.h"
 #include "kit/core/Step.h"
+#include "kit/ui/Guarded.h"
 
 #include <QLineEdit>
 
@@ -112,6 +113,10 @@ private slots:
         QCOMPARE(fx.boxes->messages.size(), 1);
         QVERIFY2(fx.boxes->messages.first().text.startsWith(kLost()),
                  qPrintable(fx.boxes->messages.first().text));
+        // What the command reports after that, as the application's error
+        // box, fails for the same reason and stays quiet.
+        kit::ui::reportAppError(QStringLiteral("Liste konnte nicht erstellt werden"));
+        QCOMPARE(fx.boxes->messages.size(), 1);
         // The next command says it again.
         kit::endStep();
         fx.boxes->clear();

@@ -78,11 +78,14 @@ inline QString outputFolder()
 // A job title that no other print on this machine has: cups-pdf names its
 // file after the title, in a folder that every private CUPS server of the
 // machine writes to, with job numbers that start at 1 on each server.
+// Letters and digits only, which cups-pdf keeps as they are.
 inline QString uniqueTitle(const QString &title)
 {
     static int count = 0;
+    QString plain = title;
+    plain.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
     return QStringLiteral("%1_hv%2x%3x%4")
-        .arg(title)
+        .arg(plain)
         .arg(QCoreApplication::applicationPid())
         .arg(++count)
         .arg(QString::number(QRandomGenerator::global()->generate64() % 2821109907456ULL, 36));
