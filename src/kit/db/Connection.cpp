@@ -65,8 +65,8 @@ void Connection::open()
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS"));
     m_inTransaction = false;
     m_work = Work::None;
-    // Opened once with these values, a failed open here (the server is not
-    // back yet) is tried again at the next command.
+    // A connection that was open before and fails to open here (the server
+    // is not back yet) is tried again at the next command.
     m_wanted = m_wanted || m_generation > 0;
     if (!db.open()) {
         const QSqlError error = db.lastError();
