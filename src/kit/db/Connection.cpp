@@ -116,7 +116,7 @@ bool Connection::gone() const
     if (socket.fd < 0)
         return true;
     socket.events = POLLIN | POLLRDHUP;
-    return ::poll(&socket, 1, 0) != 0;
+    return ::poll(&socket, 1, 0) > 0;
 }
 
 void Connection::ensureLive()
