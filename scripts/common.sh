@@ -18,3 +18,38 @@ export CCACHE_BASEDIR="$ROOT"
 export CCACHE_NOHASHDIR=1
 # Precompiled headers pass through ccache only with these.
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
+# A TCP port on 127.0.0.1 that nothing listens on, picked at random below the
+# range the kernel gives outgoing connections. Another run may take it before
+# its server binds it; callers then try again with another.
+free_port() {
+    local port i
+    for i in $(seq 1 200); do
+        port=$((20000 + RANDOM % 12000))
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return 0
+        fi
+    done
+    echo "no free port found" >&2
+    return 1
+}
+
+# Starts a private server ("db-server" or "cups-server") on the port its
+# override variable names, or, without one, on a free port, trying others
+# while the one picked is taken. The port stays in the override variable.
+start_on_free_port() {
+    local server="$1" var="$2" tries=1 i
+    if [ -z "${!var:-}" ]; then tries=5; fi
+    for i in $(seq 1 "$tries"); do
+        if [ "$tries" -gt 1 ]; then
+            printf -v "$var" '%s' "$(free_port)"
+            export "${var?}"
+        fi
+        if "$ROOT/scripts/$server" start; then
+            return 0
+        fi
+        "$ROOT/scripts/$server" stop >/dev/null 2>&1 || true
+    done
+    return 1
+}

@@ -4,23 +4,22 @@
 #include "data/Main_dm.h"
 #include "data/Rows.h"
 #include "kit/core/Sentences.h"
+#include "kit/db/DatabaseError.h"
 #include "kit/text/Ansi.h"
 #include "kit/ui/Dialogs.h"
 
 namespace data {
 
-void showFailure(const kit::Exception &error, const QString &suffix)
-{
-    kit::ui::Dialogs::showError(kit::joinSentences(error.message(), suffix));
-}
-
-void failRead(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
-{
-    query.close();
-    showFailure(error, suffix);
-}
-
 namespace {
+
+// One box says that the connection is lost and cannot be restored; what
+// else fails in the same command fails for that reason and says nothing.
+void showBox(const kit::Exception &error, const QString &text)
+{
+    kit::ui::Dialogs::showError(text);
+    if (dynamic_cast<const kit::db::ConnectionLost *>(&error) != nullptr)
+        kit::ui::Dialogs::quietErrorsForThisStep();
+}
 
 void showChangeFailure(const kit::Exception &error, const QString &suffix)
 {
@@ -28,10 +27,21 @@ void showChangeFailure(const kit::Exception &error, const QString &suffix)
     if (dm_main->my_mtg.inWork())
         text = kit::joinSentences(text, QStringLiteral(" Es wurde nichts gespeichert, Ihre "
                                                        "Eingaben bleiben auf der Karteikarte."));
-    kit::ui::Dialogs::showError(text);
+    showBox(error, text);
 }
 
 } // namespace
+
+void showFailure(const kit::Exception &error, const QString &suffix)
+{
+    showBox(error, kit::joinSentences(error.message(), suffix));
+}
+
+void failRead(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
+{
+    query.close();
+    showFailure(error, suffix);
+}
 
 void failChange(kit::db::Query &query, const kit::Exception &error, const QString &suffix)
 {

@@ -1,8 +1,8 @@
 #include "lists/Auswahl_dlg.h"
 
 #include "data/Db_zugriff.h"
+#include "data/Operation.h"
 #include "kit/core/Exception.h"
-#include "kit/core/Sentences.h"
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
@@ -81,8 +81,7 @@ void Tdlg_auswahl::FormCreate()
             anz_nummer = j + 1;
         }
     } catch (const kit::Exception &e) {
-        kit::ui::Dialogs::showError(
-            kit::joinSentences(e.message(), QStringLiteral(" Datenbankzugriff wurde verweigert")));
+        data::showFailure(e, QStringLiteral(" Datenbankzugriff wurde verweigert"));
     }
 
     // The honorary box goes below the voice groups made, also after a failure.

@@ -33,8 +33,10 @@ static const QString kDb = QStringLiteral("hv_print_commands");
 
 namespace {
 
-// The print dialog answered with the private server's PDF queue.
-std::function<int(QDialog &)> druckeAufQueue(QString *docName = nullptr)
+// The print dialog answered with the private server's PDF queue. The job
+// gets a title of this run's own (into title), by which its PDF is found;
+// the title that the command gave goes into docName.
+std::function<int(QDialog &)> druckeAufQueue(QString *title, QString *docName = nullptr)
 {
     return [=](QDialog &d) {
         auto *dialog = qobject_cast<QPrintDialog *>(&d);
@@ -44,6 +46,8 @@ std::function<int(QDialog &)> druckeAufQueue(QString *docName = nullptr)
         dialog->printer()->setPrinterName(cups::queue());
         if (docName)
             *docName = dialog->printer()->docName();
+        *title = cups::uniqueTitle(dialog->printer()->docName());
+        dialog->printer()->setDocName(*title);
         return int(mrOk);
     };
 }
@@ -60,16 +64,18 @@ class PrintCommandsTest : public QObject
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
 
-    // Waits for the one job the command sent; checks pages and paper.
-    void verifyJob(const QSet<int> &before, int pages)
+    // Waits for the job of the title; checks pages and paper and removes its
+    // PDF, and only that.
+    void verifyJob(const QString &title, int pages)
     {
-        const QString pdf = cups::waitForOutput(before);
-        QVERIFY2(!pdf.isEmpty(), "no completed job with its PDF");
+        QVERIFY2(!title.isEmpty(), "nothing printed");
+        const QString pdf = cups::waitForOutput(title);
+        QVERIFY2(!pdf.isEmpty(), qPrintable("no completed job with its PDF: " + title));
+        auto remove = qScopeGuard([&] { QFile::remove(pdf); });
         const QMap<QString, QString> info = poppler::info(pdf);
         QCOMPARE(info.value(QStringLiteral("Pages")), QString::number(pages));
         QVERIFY2(info.value(QStringLiteral("Page size")).contains(QLatin1String("(A4)")),
                  qPrintable(info.value(QStringLiteral("Page size"))));
-        QFile::remove(pdf);
     }
 
 private slots:
@@ -106,15 +112,53 @@ private slots:
         DialogRecorder boxes;
         int context = 0;
         QString docName;
+        QString title;
         boxes.dialogs.enqueue(waehle({1}, {}, &context));
-        boxes.dialogs.enqueue(druckeAufQueue(&docName));
-        const QSet<int> before = cups::jobs();
+        boxes.dialogs.enqueue(druckeAufQueue(&title, &docName));
         form->act_etiketExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(boxes.dialogNames, (QStringList{"dlg_auswahl", "dlg_drucken"}));
         QCOMPARE(context, 109);
         QCOMPARE(docName, QStringLiteral("Etikette"));
-        verifyJob(before, 2);
+        verifyJob(title, 2);
+    }
+
+    // PDFs that other runs left in the shared folder, with the job numbers
+    // and the title of this print, neither mislead the test nor are removed.
+    void fremdeDateienBleiben()
+    {
+        const QSet<int> ids = cups::jobs();
+        const int next = ids.isEmpty() ? 1 : *std::max_element(ids.cbegin(), ids.cend()) + 1;
+        QStringList fremde;
+        auto aufraeumen = qScopeGuard([&] {
+            for (const QString &f : std::as_const(fremde))
+                QFile::remove(f);
+        });
+        QDir().mkpath(cups::outputFolder());
+        for (int id = next; id < next + 3; ++id) {
+            const QString path =
+                QDir(cups::outputFolder()).filePath(QStringLiteral("Etikette-job_%1.pdf").arg(id));
+            // One that is there already is someone else's.
+            QFile file(path);
+            if (file.exists() || !file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+                continue;
+            file.write("kein PDF dieses Laufs");
+            file.close();
+            fremde << path;
+        }
+        QVERIFY(!fremde.isEmpty());
+        DialogRecorder boxes;
+        QString title;
+        boxes.dialogs.enqueue(waehle({1}, {}));
+        boxes.dialogs.enqueue(druckeAufQueue(&title));
+        form->act_etiketExecute();
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
+        verifyJob(title, 2);
+        for (const QString &f : std::as_const(fremde)) {
+            QFile file(f);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(f));
+            QCOMPARE(file.readAll(), QByteArray("kein PDF dieses Laufs"));
+        }
     }
 
     void adresslisteGedruckt()
@@ -122,13 +166,13 @@ private slots:
         DialogRecorder boxes;
         int context = 0;
         boxes.dialogs.enqueue(waehle({1, 2}, {1}, &context));
-        boxes.dialogs.enqueue(druckeAufQueue());
-        const QSet<int> before = cups::jobs();
+        QString title;
+        boxes.dialogs.enqueue(druckeAufQueue(&title));
         form->act_mListeExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(context, 110);
         // 26 lines, two headings: one page.
-        verifyJob(before, 1);
+        verifyJob(title, 1);
     }
 
     void karteikarteGedruckt()
@@ -138,12 +182,12 @@ private slots:
         QMdiSubWindow *window = form->mdi_area->subWindowList().value(0);
         auto *card = window ? qobject_cast<Tf_child_form *>(window->widget()) : nullptr;
         QVERIFY(card);
-        boxes.dialogs.enqueue(druckeAufQueue());
-        const QSet<int> before = cups::jobs();
+        QString title;
+        boxes.dialogs.enqueue(druckeAufQueue(&title));
         card->act_druckenExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         // Front and back of the card.
-        verifyJob(before, 2);
+        verifyJob(title, 2);
     }
 
     void geburtstagslisteGedruckt()
@@ -151,12 +195,12 @@ private slots:
         DialogRecorder boxes;
         int context = 0;
         boxes.dialogs.enqueue(waehle({1}, {}, &context));
-        boxes.dialogs.enqueue(druckeAufQueue());
-        const QSet<int> before = cups::jobs();
+        QString title;
+        boxes.dialogs.enqueue(druckeAufQueue(&title));
         form->act_geb_list_druckExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(context, 112);
-        verifyJob(before, 1);
+        verifyJob(title, 1);
     }
 
     void jahresstatistikGedruckt()
@@ -165,13 +209,13 @@ private slots:
         int context = 0;
         boxes.dialogs.enqueue(waehle({1}, {}, &context));
         boxes.dialogs.enqueue(jahr(QStringLiteral("2020")));
-        boxes.dialogs.enqueue(druckeAufQueue());
-        const QSet<int> before = cups::jobs();
+        QString title;
+        boxes.dialogs.enqueue(druckeAufQueue(&title));
         form->act_jahresstatistik_druckExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(context, 111);
         QCOMPARE(boxes.dialogNames.size(), 3);
-        verifyJob(before, 1);
+        verifyJob(title, 1);
     }
 
     void pdfBefehle_data()

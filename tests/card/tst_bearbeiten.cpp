@@ -176,7 +176,7 @@ private slots:
                                    "category dialog OK",
                                    "category dialog OK, then activation"};
         for (const QString &kind : kinds) {
-            for (const QString &right : {"SCHREIBEN", "ERWEITERT", "LESEN"}) {
+            for (const QString &right : QStringList{"SCHREIBEN", "ERWEITERT", "LESEN"}) {
                 QTest::addRow("%s, %s", qPrintable(kind), qPrintable(right))
                     << kind << right << (right != QLatin1String("LESEN"));
             }

@@ -5,6 +5,7 @@
 #include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
+#include "kit/core/Step.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
 #include "kit/ui/Hints.h"
@@ -481,7 +482,10 @@ private slots:
     void lostConnectionIsSaidInGerman()
     {
         DialogRecorder boxes;
+        // Dropped, and not to be opened again: the server it holds is away.
         testdb::killConnection(dm_main->my_mtg);
+        const QString server = dm_main->my_mtg.server();
+        dm_main->my_mtg.setServer(QStringLiteral("127.0.0.1:1"));
         {
             auto d = make("stimme");
             d->show();
@@ -492,8 +496,22 @@ private slots:
             QVERIFY(!boxes.messages[0].text.contains(QStringLiteral("Unable to find table")));
             d->done(QDialog::Rejected);
         }
+        kit::endStep();
+        dm_main->my_mtg.setServer(server);
         dm_main->my_mtg.close();
         dm_main->my_mtg.open();
+    }
+
+    // Dropped while the editor was closed: it opens on a new connection.
+    void editorAfterADroppedConnection()
+    {
+        DialogRecorder boxes;
+        testdb::killConnection(dm_main->my_mtg);
+        auto d = make("stimme");
+        d->show();
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
+        QCOMPARE(d->table().state(), State::Browse);
+        d->done(QDialog::Rejected);
     }
 
     void showingAgainReadsTheTableAfresh()

@@ -478,7 +478,7 @@ private slots:
             c->act_speichernExecute();
         }
         QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
-        for (const QString &table : {"telefon", "ehrung", "chor", "vorstand", "ordnung"})
+        for (const QString &table : QStringList{"telefon", "ehrung", "chor", "vorstand", "ordnung"})
             QVERIFY2(count(table, p) == 0, qPrintable(table));
         QCOMPARE(c->anz_telefon, 1);
         QCOMPARE(gridRows(c->sgr_ehre), QStringList({"||"}));

@@ -1,21 +1,31 @@
 #include "DataFixture.h"
 
 #include "kit/core/Exception.h"
+#include "kit/core/Step.h"
 
 #include <functional>
 
 using Write = std::function<int(Tdb_zugriff &, int)>;
 Q_DECLARE_METATYPE(Write)
 
-// Writes on a connection the server has dropped: the rollback of the failure
-// fails as well, yet the operation shows its own box and returns its failure
-// value; no exception leaves it.
+// Writes on a connection the server has dropped. Found dead at the start of
+// a write, the connection is opened again with the login it holds, and the
+// write goes on. Where that fails, or the connection drops inside the
+// transaction, the operation shows its own box and returns its failure value;
+// no exception leaves it.
 class DeadConnectionTest : public QObject
 {
     Q_OBJECT
 
     DataFixture f{QStringLiteral("hv_data_dead")};
     int p = 0;
+
+    // Dropped, and the server it holds cannot be reached: it stays closed.
+    static void dropForGood()
+    {
+        testdb::killConnection(dm_main->my_mtg);
+        dm_main->my_mtg.setServer(QStringLiteral("127.0.0.1:1"));
+    }
 
 private slots:
     void initTestCase() { f.create(); }
@@ -27,9 +37,13 @@ private slots:
         f.boxes->clear();
     }
 
-    void cleanup() { f.stop(); }
+    void cleanup()
+    {
+        f.stop();
+        kit::endStep();
+    }
 
-    void writeOnADroppedConnection_data()
+    void writes_data()
     {
         QTest::addColumn<Write>("write");
         QTest::addColumn<QString>("sentence");
@@ -56,11 +70,23 @@ private slots:
             << " Mitglied konnte nicht aus der Datenbank entfernt werden";
     }
 
-    void writeOnADroppedConnection()
+    void writeAfterADroppedConnection_data() { writes_data(); }
+    void writeAfterADroppedConnection()
+    {
+        QFETCH(Write, write);
+        testdb::killConnection(dm_main->my_mtg);
+        const int result = write(f.db, p);
+        QVERIFY2(f.boxes->messages.isEmpty(), qPrintable(f.boxes->texts().join('|')));
+        QVERIFY(result >= 0);
+        QVERIFY(!dm_main->my_mtg.inTransaction());
+    }
+
+    void writeOnAConnectionThatCannotBeRestored_data() { writes_data(); }
+    void writeOnAConnectionThatCannotBeRestored()
     {
         QFETCH(Write, write);
         QFETCH(QString, sentence);
-        testdb::killConnection(dm_main->my_mtg);
+        dropForGood();
         int result = 0;
         try {
             result = write(f.db, p);
@@ -68,12 +94,28 @@ private slots:
             QFAIL(qPrintable(QStringLiteral("exception left the operation: ") + e.message()));
         }
         QCOMPARE(result, -1);
-        QVERIFY(f.failedWith(sentence));
+        const QString box = f.failedBox(sentence);
+        QVERIFY(box.startsWith(QStringLiteral(
+            "Die Verbindung zur Datenbank ist unterbrochen. Sie kann nicht wiederhergestellt "
+            "werden: ")));
         QVERIFY(!dm_main->my_mtg.inTransaction());
+        // The rest of the command fails for the same reason and says nothing more.
+        QCOMPARE(write(f.db, p), -1);
+        QVERIFY(f.boxes->messages.isEmpty());
+        QCOMPARE(f.value(QStringLiteral("select NAME from person where PERSON_PK = %1").arg(p)),
+                 QStringLiteral("Tot"));
+    }
+
+    // Reads alike: the first after the drop reads on the new connection.
+    void readAfterADroppedConnection()
+    {
+        testdb::killConnection(dm_main->my_mtg);
+        QCOMPARE(f.db.get_version(p), 0);
+        QVERIFY(f.boxes->messages.isEmpty());
     }
 
     // A save cut off after its start writes nothing and says so once more at
-    // its commit.
+    // its commit: inside its transaction the connection is not opened again.
     void workOnADroppedConnection()
     {
         const int v = f.db.get_version(p);
@@ -89,7 +131,8 @@ private slots:
         QVERIFY(f.failedWith(". Es wurde nichts gespeichert."));
         QCOMPARE(f.value(QStringLiteral("select VERSION from person where PERSON_PK = %1").arg(p)),
                  QString::number(v));
-        QCOMPARE(f.value(QStringLiteral("select count(*) from ehrung")), QStringLiteral("0"));
+        QCOMPARE(f.value(QStringLiteral("select count(*) from ehrung where PERSON_FK = %1").arg(p)),
+                 QStringLiteral("0"));
     }
 };
 

@@ -16,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using kit::ui::mrCancel;
 using kit::ui::mrOk;
 using lists::KeyList;
@@ -300,6 +303,70 @@ private slots:
         QCOMPARE(fx.boxes->messages.size(), 1);
         QVERIFY(fx.boxes->messages.first().text.contains(QLatin1String("kann nicht geschrieben")));
         QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A write that fails midway (here: past the size the process may write)
+    // leaves the earlier file as it was, nothing beside it, and says so.
+    void pdfSchreibfehlerLaesstAlteDatei_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::newRow("address list") << 0;
+        QTest::newRow("card") << 1;
+        QTest::newRow("birthdays") << 2;
+        QTest::newRow("statistics") << 3;
+    }
+    void pdfSchreibfehlerLaesstAlteDatei()
+    {
+        QFETCH(int, run);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("alt.pdf"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("alt");
+        }
+        pdfTo(*fx.boxes, file);
+        fx.boxes->answers.enqueue(kit::ui::mrYes); // replace it
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 40;
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &small);
+        switch (run) {
+        case 0:
+            db.print_adressliste({1}, {1}, true, true);
+            break;
+        case 1:
+            db.print_karteikarte(fx.abel, true);
+            break;
+        case 2:
+            db.print_geburtstage(true, {1}, true);
+            break;
+        case 3:
+            db.print_jahresstatistik(true, {1}, 2020, true);
+            break;
+        }
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QStringList errors;
+        for (const kit::ui::Message &m : std::as_const(fx.boxes->messages)) {
+            if (m.type == kit::ui::MsgType::Error)
+                errors << m.text;
+        }
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().startsWith(
+                     QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: ")
+                         .arg(QDir::toNativeSeparators(file))),
+                 qPrintable(errors.first()));
+        QVERIFY2(errors.first().endsWith(QStringLiteral(" Die vorhandene Datei ist unverändert.")),
+                 qPrintable(errors.first()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("alt"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"alt.pdf"});
     }
 
     void fehler_data()

@@ -1,8 +1,13 @@
 #include "kit/db/Connection.h"
 
+#include "kit/core/Step.h"
 #include "kit/db/DatabaseError.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QVariant>
+#include <mysql.h>
+#include <poll.h>
 
 namespace kit::db {
 
@@ -60,6 +65,9 @@ void Connection::open()
     db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;CLIENT_FOUND_ROWS"));
     m_inTransaction = false;
     m_work = Work::None;
+    // A connection that was open before and fails to open here (the server
+    // is not back yet) is tried again at the next command.
+    m_wanted = m_wanted || m_generation > 0;
     if (!db.open()) {
         const QSqlError error = db.lastError();
         db.setPassword(QString());
@@ -68,10 +76,12 @@ void Connection::open()
     // The driver holds what it needs; no copy of the password stays in it.
     db.setPassword(QString());
     ++m_generation;
+    m_wanted = true;
 }
 
 void Connection::close()
 {
+    m_wanted = false;
     m_inTransaction = false;
     m_work = Work::None;
     if (!QSqlDatabase::contains(m_name))
@@ -85,6 +95,51 @@ bool Connection::connected() const
     if (!QSqlDatabase::contains(m_name))
         return false;
     return QSqlDatabase::database(m_name, false).isOpen();
+}
+
+// Between statements the server sends nothing: a socket with something to
+// read, or none at all, belongs to a connection the server has ended (a
+// restart, a kill, a timeout) or that the client library gave up.
+bool Connection::gone() const
+{
+    if (!connected())
+        return true;
+    const QVariant handle = QSqlDatabase::database(m_name, false).driver()->handle();
+    const char *type = handle.typeName();
+    if (qstrcmp(type, "st_mysql*") != 0 && qstrcmp(type, "MYSQL*") != 0)
+        return false;
+    MYSQL *mysql = *static_cast<MYSQL *const *>(handle.constData());
+    if (mysql == nullptr)
+        return true;
+    pollfd socket{};
+    socket.fd = int(mysql_get_socket(mysql));
+    if (socket.fd < 0)
+        return true;
+    socket.events = POLLIN | POLLRDHUP;
+    return ::poll(&socket, 1, 0) > 0;
+}
+
+void Connection::ensureLive()
+{
+    if (!m_wanted || m_inTransaction || m_work != Work::None || !gone())
+        return;
+    // A step that found the server away already does not wait for it again.
+    if (*m_triedThisStep)
+        throw ConnectionLost(m_lostText);
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    try {
+        open();
+    } catch (const DatabaseError &e) {
+        m_lostText = QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen. Sie kann "
+                                    "nicht wiederhergestellt werden: ") +
+                     e.message();
+        *m_triedThisStep = true;
+        whenStepEnds([tried = m_triedThisStep] { *tried = false; });
+        throw ConnectionLost(m_lostText);
+    }
 }
 
 QSqlDatabase Connection::handle() const
@@ -101,6 +156,7 @@ void Connection::startTransaction()
             "Die Transaktion wurde nach einem Fehler zurückgenommen; nichts wurde geschrieben"));
     if (m_work == Work::Open)
         return;
+    ensureLive();
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw DatabaseError::from(db.lastError());

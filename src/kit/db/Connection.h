@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 namespace kit::db {
 
@@ -27,8 +28,17 @@ public:
     void setServer(const QString &value) { m_server = value; }
 
     void open();
+    // Closed on purpose: nothing opens it again but open().
     void close();
     bool connected() const;
+
+    // Called where a statement or a transaction begins. Outside a transaction,
+    // a connection that was open and is found dead (the server closed it, or
+    // a statement found it gone) is opened again, with the values it holds,
+    // once in a step of the user (kit/core/Step.h). Raises ConnectionLost
+    // when that fails, and for the rest of that step. Inside a transaction it
+    // does nothing: what the server dropped with the connection stays failed.
+    void ensureLive();
 
     void startTransaction();
     void commit();
@@ -61,6 +71,14 @@ private:
     QString m_password;
     QString m_server;
     enum class Work { None, Open, RolledBack };
+
+    bool gone() const;
+
+    // Opened once, and not closed on purpose since: worth opening again.
+    bool m_wanted = false;
+    // A reopen was tried in this step; reset when the step ends.
+    std::shared_ptr<bool> m_triedThisStep = std::make_shared<bool>(false);
+    QString m_lostText;
 
     bool m_inTransaction = false;
     Work m_work = Work::None;

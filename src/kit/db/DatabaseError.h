@@ -18,4 +18,11 @@ public:
     static DatabaseError described(const QSqlError &error);
 };
 
+// The connection was found dead and could not be opened again.
+class ConnectionLost : public DatabaseError
+{
+public:
+    using DatabaseError::DatabaseError;
+};
+
 } // namespace kit::db

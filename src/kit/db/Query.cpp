@@ -59,6 +59,7 @@ Param &Query::paramByName(const QString &name)
 void Query::run(bool select)
 {
     close();
+    m_connection.ensureLive();
     QSqlDatabase db = m_connection.handle();
     if (!m_query || m_generation != m_connection.generation()) {
         m_query = std::make_unique<QSqlQuery>(db);

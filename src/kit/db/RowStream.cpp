@@ -35,6 +35,7 @@ RowStream::RowStream(const Query &query) : m_name(query.name())
         throw DatabaseError(
             QStringLiteral("%1: Eine Anweisung mit Parametern kann nicht gelesen werden")
                 .arg(m_name));
+    query.connection().ensureLive();
     m_mysql = clientHandle(query.connection());
     const QByteArray sql = query.text().toUtf8();
     if (mysql_real_query(m_mysql, sql.constData(), sql.size()) != 0)

@@ -20,6 +20,7 @@ void Script::execute()
     const QStringList statements = splitStatements(m_sql.join(QLatin1Char('\n')));
     if (statements.isEmpty())
         return;
+    m_connection.ensureLive();
     QSqlQuery query(m_connection.handle());
     for (const QString &statement : statements) {
         if (!query.exec(statement))

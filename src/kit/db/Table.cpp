@@ -106,6 +106,7 @@ void Table::open()
 {
     if (m_model)
         return;
+    m_connection.ensureLive();
     // A connection that is gone would only show as a table not found.
     {
         QSqlQuery alive(m_connection.handle());
@@ -280,6 +281,7 @@ void Table::remove()
     if (m_state == State::Edit)
         cancel();
     const int row = m_current;
+    m_connection.ensureLive();
     m_model->removeRow(row);
     if (!m_model->submitAll()) {
         const QSqlError error = m_model->lastError();
@@ -300,6 +302,7 @@ void Table::refresh()
         postAndLocate(QVariant(), m_current);
     const QVariant key = keyAt(m_current);
     const int row = m_current;
+    m_connection.ensureLive();
     if (!m_model->select())
         throw DatabaseError::described(m_model->lastError());
     fetchAll();
@@ -427,6 +430,7 @@ void Table::checkNumbers() const
 void Table::submit()
 {
     checkNumbers();
+    m_connection.ensureLive();
     if (m_rowCheck)
         m_rowCheck(*this);
     // On failure the cache keeps the row as typed.

@@ -110,7 +110,11 @@ LineObject &Page::addLine(double left, double top, double length)
 
 Frame &Page::addFrame(const QRectF &rect, const QString &dataset, const Band &band)
 {
-    frames.append({rect, dataset, band});
+    Frame frame;
+    frame.rect = rect;
+    frame.dataset = dataset;
+    frame.band = band;
+    frames.append(frame);
     return frames.last();
 }
 

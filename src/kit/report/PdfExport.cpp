@@ -185,10 +185,18 @@ Outcome PdfExport::exportDocument(const Document &document, QWidget *parent)
     if (!pdf)
         return Outcome::Cancelled;
 
+    const bool existed = QFileInfo::exists(path);
     QString reason;
     if (!kit::tryWriteFileWhole(path, *pdf, reason)) {
-        Dialogs::showError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                               .arg(QDir::toNativeSeparators(path), reason));
+        QString text = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                           .arg(QDir::toNativeSeparators(path), reason);
+        // The file is written beside and renamed when complete.
+        if (existed) {
+            if (!text.endsWith(QLatin1Char('.')))
+                text += QLatin1Char('.');
+            text += QStringLiteral(" Die vorhandene Datei ist unverändert.");
+        }
+        Dialogs::showError(text);
         return Outcome::Failed;
     }
     if (m_openAfterExport && m_opener)

@@ -1,5 +1,7 @@
 #include "kit/ui/Dialogs.h"
 
+#include "kit/core/Step.h"
+
 #include "kit/ui/Help.h"
 
 #include <QApplication>
@@ -94,8 +96,28 @@ int showMessageBox(const Message &message)
 
 } // namespace
 
+namespace {
+
+bool &quietErrors()
+{
+    static bool quiet = false;
+    return quiet;
+}
+
+} // namespace
+
+void Dialogs::quietErrorsForThisStep()
+{
+    if (quietErrors())
+        return;
+    quietErrors() = true;
+    kit::whenStepEnds([] { quietErrors() = false; });
+}
+
 int Dialogs::messageDlg(const QString &text, MsgType type, int buttons, int helpContext)
 {
+    if (quietErrors() && type == MsgType::Error && buttons == mbOK)
+        return mrOk;
     const Message message{text, type, buttons, helpContext};
     if (messageHandler())
         return messageHandler()(message);

@@ -59,6 +59,11 @@ public:
     // mrCancel for Rejected, or whatever the dialog set with done()).
     static int showModal(QDialog &dialog);
 
+    // Shows no further error box (error icon, OK alone) until the user's
+    // step ends (kit/core/Step.h): what still fails in that step fails for
+    // the reason the box before has given, such as a lost connection.
+    static void quietErrorsForThisStep();
+
     // Replaces the real boxes; an empty handler restores them. Returns the
     // handler that was installed before.
     static MessageHandler setMessageHandler(MessageHandler handler);

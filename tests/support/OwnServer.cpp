@@ -1,0 +1,84 @@
+#include "OwnServer.h"
+
+#include <QProcess>
+#include <QSqlDatabase>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A port that nothing listens on now; the kernel picks it.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The administrator's connections of the tests end with the server; the next
+// use opens them again.
+void closeAdminConnections()
+{
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        if (name.startsWith(QLatin1String("admin_")))
+            QSqlDatabase::database(name, false).close();
+    }
+}
+
+} // namespace
+
+OwnServer::~OwnServer()
+{
+    if (m_port != 0)
+        stop();
+}
+
+bool OwnServer::run(const QString &command)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("bash"),
+            {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"), command});
+    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool OwnServer::start()
+{
+    if (!m_dir.isValid())
+        return false;
+    qputenv("HARVELON_RUN_DIR", m_dir.path().toLocal8Bit());
+    qputenv("HARVELON_DB_SOCKET", (m_dir.path() + QStringLiteral("/mysqld.sock")).toLocal8Bit());
+    if (m_port != 0)
+        return run(QStringLiteral("start"));
+    // Another program may take the port before the server binds it.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        m_port = freePort();
+        const QByteArray port = QByteArray::number(m_port);
+        qputenv("HARVELON_DB_PORT_OVERRIDE", port);
+        qputenv("HARVELON_DB_PORT", port);
+        if (run(QStringLiteral("start")))
+            return true;
+    }
+    m_port = 0;
+    return false;
+}
+
+bool OwnServer::stop()
+{
+    const bool ok = run(QStringLiteral("stop"));
+    closeAdminConnections();
+    return ok;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A MariaDB server of one test program's own, made by scripts/db-server in a
+// temporary folder on a free port, for tests that stop and start the server
+// under a running program without disturbing the tests beside them. Its start
+// points this process's environment at it, so every testdb helper (and every
+// script they run) works on it from then on. Stopped and removed at the end.
+class OwnServer
+{
+public:
+    OwnServer() = default;
+    ~OwnServer();
+    OwnServer(const OwnServer &) = delete;
+    OwnServer &operator=(const OwnServer &) = delete;
+
+    // The first start makes the folder and picks the port; false on failure.
+    bool start();
+    // Shuts the server down; its connections end.
+    bool stop();
+    int port() const { return m_port; }
+
+private:
+    bool run(const QString &command);
+
+    QTemporaryDir m_dir;
+    int m_port = 0;
+};
