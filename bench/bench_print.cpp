@@ -13,6 +13,7 @@
 #include "kit/report/PdfExport.h"
 #include "kit/ui/Dialogs.h"
 #include "lists/KeyList.h"
+#include "lists/Statements.h"
 #include "lists/Vorlagen.h"
 
 #include <QFileDialog>
@@ -53,10 +54,11 @@ void adressliste(benchmark::State &state, const lists::KeyList &nummern)
         QFile::remove(path);
         db.print_adressliste(kAlleStimmen, nummern, true, true);
     }
-    state.counters["rows"] =
-        count(QStringLiteral("select count(*) from v_person_export where stimme_fk in "
-                             "(1, 2, 3, 4, 5) and nummer_fk in ") +
-              nummern.text());
+    // The lines the run printed: the rows of its own statement.
+    state.counters["rows"] = count(
+        QStringLiteral("select count(*) from (") +
+        lists::sql_adressliste_mitglieder(kAlleStimmen, nummern, true).join(QLatin1Char('\n')) +
+        QStringLiteral(") x"));
     state.counters["bytes"] = double(QFileInfo(path).size());
     if (!failure.isEmpty() || !QFileInfo::exists(path))
         state.SkipWithError(failure.isEmpty() ? "no file written" : qPrintable(failure));

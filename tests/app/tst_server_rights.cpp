@@ -295,10 +295,11 @@ private slots:
         QTest::addColumn<bool>("allowed");
         for (const char *right : kRights) {
             const bool manager = QLatin1String(right) == QLatin1String("ERWEITERT");
-            QTest::addRow("%s: account view", right)
-                << QString::fromLatin1(right) << "select count(*) from v_konto" << manager;
-            QTest::addRow("%s: descriptive fields", right)
-                << QString::fromLatin1(right) << "select count(*) from benutzer" << manager;
+            const QString name = QString::fromLatin1(right);
+            QTest::newRow(qPrintable(name + QStringLiteral(": account view")))
+                << name << "select count(*) from v_konto" << manager;
+            QTest::newRow(qPrintable(name + QStringLiteral(": descriptive fields")))
+                << name << "select count(*) from benutzer" << manager;
         }
     }
 

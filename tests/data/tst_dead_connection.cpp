@@ -28,7 +28,12 @@ class DeadConnectionTest : public QObject
     }
 
 private slots:
-    void initTestCase() { f.create(); }
+    void initTestCase()
+    {
+        f.create();
+        // The voice group that replace_kategorie assigns by its key.
+        f.exec(QStringLiteral("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Alt')"));
+    }
 
     void init()
     {

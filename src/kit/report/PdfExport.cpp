@@ -1,6 +1,7 @@
 #include "kit/report/PdfExport.h"
 
 #include "kit/core/FileWrite.h"
+#include "kit/core/Sentences.h"
 #include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
@@ -191,11 +192,9 @@ Outcome PdfExport::exportDocument(const Document &document, QWidget *parent)
         QString text = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
                            .arg(QDir::toNativeSeparators(path), reason);
         // The file is written beside and renamed when complete.
-        if (existed) {
-            if (!text.endsWith(QLatin1Char('.')))
-                text += QLatin1Char('.');
-            text += QStringLiteral(" Die vorhandene Datei ist unverändert.");
-        }
+        if (existed)
+            text =
+                kit::joinSentences(text, QStringLiteral(" Die vorhandene Datei ist unverändert."));
         Dialogs::showError(text);
         return Outcome::Failed;
     }
