@@ -39,20 +39,12 @@ void printTo(DialogRecorder &rec, const QString &path)
     });
 }
 
-// The lines of a list cut at its group headings, each group's lines sorted,
-// the groups sorted: what a list holds without the server's order.
-QList<QStringList> blocks(const QStringList &lines)
+// The blocks of a list under the fixture's voice groups, the groups sorted
+// too: what a list holds without the server's order.
+QList<QStringList> anyOrder(const QStringList &lines)
 {
-    const QSet<QString> headings{QStringLiteral("Sopran"), QStringLiteral("Alt"),
-                                 QStringLiteral("Tenor")};
-    QList<QStringList> out;
-    for (const QString &line : lines) {
-        if (out.isEmpty() || headings.contains(line))
-            out.append(QStringList());
-        out.last().append(line);
-    }
-    for (QStringList &block : out)
-        std::sort(block.begin() + 1, block.end());
+    QList<QStringList> out =
+        blocks(lines, {QStringLiteral("Sopran"), QStringLiteral("Alt"), QStringLiteral("Tenor")});
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -127,7 +119,7 @@ private slots:
         QStringList got = poppler::textLines(file);
         QVERIFY(!got.isEmpty());
         got.removeFirst(); // today's date
-        QCOMPARE(blocks(got), blocks(expected));
+        QCOMPARE(anyOrder(got), anyOrder(expected));
         QVERIFY(!dm_main->qry_ListStimme.active());
         QVERIFY(!dm_main->qry_MitgliederListe.active());
     }
