@@ -5,6 +5,7 @@
 #include "../kit/report/PdfDialogs.h"
 #include "../kit/report/Poppler.h"
 #include "DruckFixture.h"
+#include "FileSizeLimit.h"
 
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -15,9 +16,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using kit::ui::mrCancel;
 using kit::ui::mrOk;
@@ -320,28 +318,23 @@ private slots:
         }
         pdfTo(*fx.boxes, file);
         fx.boxes->answers.enqueue(kit::ui::mrYes); // replace it
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 40;
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        switch (run) {
-        case 0:
-            db.print_adressliste({1}, {1}, true, true);
-            break;
-        case 1:
-            db.print_karteikarte(fx.abel, true);
-            break;
-        case 2:
-            db.print_geburtstage(true, {1}, true);
-            break;
-        case 3:
-            db.print_jahresstatistik(true, {1}, 2020, true);
-            break;
+        {
+            const FileSizeLimit limit(40);
+            switch (run) {
+            case 0:
+                db.print_adressliste({1}, {1}, true, true);
+                break;
+            case 1:
+                db.print_karteikarte(fx.abel, true);
+                break;
+            case 2:
+                db.print_geburtstage(true, {1}, true);
+                break;
+            case 3:
+                db.print_jahresstatistik(true, {1}, 2020, true);
+                break;
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
 
         QStringList errors;
         for (const kit::ui::Message &m : std::as_const(fx.boxes->messages)) {
