@@ -59,6 +59,26 @@ class TestBerichtslauf : public QObject
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
+    // The PDF run a data row names by number: 0 the address list, 1 the card,
+    // 2 the birthday list, 3 the year statistics. Returns what the run
+    // returns; the last two return nothing, which gives 0.
+    int runAsPdf(int run)
+    {
+        switch (run) {
+        case 0:
+            return db.print_adressliste({1}, {1}, true, true);
+        case 1:
+            return db.print_karteikarte(fx.abel, true);
+        case 2:
+            db.print_geburtstage(true, {1}, true);
+            return 0;
+        case 3:
+            db.print_jahresstatistik(true, {1}, 2020, true);
+            return 0;
+        }
+        return 0;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -320,20 +340,7 @@ private slots:
         fx.boxes->answers.enqueue(kit::ui::mrYes); // replace it
         {
             const FileSizeLimit limit(40);
-            switch (run) {
-            case 0:
-                db.print_adressliste({1}, {1}, true, true);
-                break;
-            case 1:
-                db.print_karteikarte(fx.abel, true);
-                break;
-            case 2:
-                db.print_geburtstage(true, {1}, true);
-                break;
-            case 3:
-                db.print_jahresstatistik(true, {1}, 2020, true);
-                break;
-            }
+            runAsPdf(run);
         }
 
         QStringList errors;
@@ -371,22 +378,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, sentence);
         dm_main->my_mtg.close();
-        int got = 0;
-        switch (run) {
-        case 0:
-            got = db.print_adressliste({1}, {1}, true, true);
-            break;
-        case 1:
-            got = db.print_karteikarte(fx.abel, true);
-            break;
-        case 2:
-            db.print_geburtstage(true, {1}, true);
-            break;
-        case 3:
-            db.print_jahresstatistik(true, {1}, 2020, true);
-            break;
-        }
-        QCOMPARE(got, result);
+        QCOMPARE(runAsPdf(run), result);
         QCOMPARE(fx.boxes->messages.size(), 1);
         const QString text = fx.boxes->messages.first().text;
         QVERIFY2(text.endsWith(sentence), qPrintable(text));
