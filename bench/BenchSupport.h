@@ -7,10 +7,14 @@
 
 #include <QApplication>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 // What every benchmark program on the generated databases shares.
 namespace bench {
@@ -59,6 +63,53 @@ inline void catchBoxes(QString &failure)
         failure = m.text;
         return int(kit::ui::mrOk);
     });
+}
+
+// Sides measured in turns, so the load of the machine falls on all alike;
+// the benchmark's own time is the first side's, the counters give each
+// side's best and median in milliseconds.
+struct Side
+{
+    const char *name;
+    std::function<double()> run; // seconds of one run, below 0 after a failure
+};
+
+// Runs the sides in turns, each round starting with another side. A run
+// below 0 seconds or a failure ends the rounds; the caller then skips the
+// benchmark with the failure. Returns each side's median seconds by name.
+inline QMap<QString, double> inTurns(benchmark::State &state, const QList<Side> &sides,
+                                     const QString &failure)
+{
+    QList<QList<double>> times(sides.size());
+    int round = 0;
+    for (auto _ : state) {
+        double first = 0;
+        for (qsizetype k = 0; k < sides.size() && failure.isEmpty(); ++k) {
+            const qsizetype i = (k + round) % sides.size();
+            const double t = sides.at(i).run();
+            if (t < 0)
+                break;
+            times[i].append(t);
+            if (i == 0)
+                first = t;
+        }
+        if (!failure.isEmpty())
+            break;
+        state.SetIterationTime(first);
+        ++round;
+    }
+    QMap<QString, double> medians;
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+        QList<double> t = times.at(i);
+        std::sort(t.begin(), t.end());
+        if (t.isEmpty())
+            continue;
+        const std::string name = sides.at(i).name;
+        state.counters[name + "_best"] = t.first() * 1e3;
+        state.counters[name + "_med"] = t.at(t.size() / 2) * 1e3;
+        medians[QLatin1String(sides.at(i).name)] = t.at(t.size() / 2);
+    }
+    return medians;
 }
 
 // The main program: the data module, boxes caught into failure, the

@@ -227,42 +227,6 @@ double seconds(const std::function<void()> &body)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// Sides measured in turns, so the load of the machine falls on all alike;
-// the benchmark's own time is the first side's, the counters give each
-// side's best and median in milliseconds.
-struct Side
-{
-    const char *name;
-    std::function<double()> run; // seconds of one run
-};
-
-void inTurns(benchmark::State &state, const QList<Side> &sides)
-{
-    QList<QList<double>> times(sides.size());
-    int round = 0;
-    for (auto _ : state) {
-        double first = 0;
-        for (qsizetype k = 0; k < sides.size(); ++k) {
-            // Each round starts with another side.
-            const qsizetype i = (k + round) % sides.size();
-            const double t = sides.at(i).run();
-            times[i].append(t);
-            if (i == 0)
-                first = t;
-        }
-        state.SetIterationTime(first);
-        ++round;
-    }
-    for (qsizetype i = 0; i < sides.size(); ++i) {
-        QList<double> t = times.at(i);
-        std::sort(t.begin(), t.end());
-        if (t.isEmpty())
-            continue;
-        state.counters[std::string(sides.at(i).name) + "_best"] = t.first() * 1e3;
-        state.counters[std::string(sides.at(i).name) + "_med"] = t.at(t.size() / 2) * 1e3;
-    }
-}
-
 int search(const QString &text)
 {
     QStringList k, n, v;
@@ -365,13 +329,13 @@ void add(const char *what, int n, Body body)
 }
 
 // Sides made once the database is open (their statements need the data module).
-void addTurns(const char *what, int n, int rounds, std::function<QList<Side>()> sides)
+void addTurns(const char *what, int n, int rounds, std::function<QList<bench::Side>()> sides)
 {
     benchmark::RegisterBenchmark(QStringLiteral("%1/%2").arg(what).arg(n).toUtf8().constData(),
                                  [n, sides](benchmark::State &s) {
                                      if (!ready(s, n))
                                          return;
-                                     inTurns(s, sides());
+                                     bench::inTurns(s, sides(), failure);
                                      if (!failure.isEmpty())
                                          s.SkipWithError(qPrintable(failure));
                                  })
@@ -452,7 +416,7 @@ void registerAll(int n)
             groups << groupStatement(g);
         // The times end when the operations return; the caller's freeing of
         // the lists afterwards is not theirs.
-        return QList<Side>{
+        return QList<bench::Side>{
             {"prog",
              [] {
                  QList<QStringList> tree;
@@ -488,7 +452,7 @@ void registerAll(int n)
             QStringList k, a, b, c;
             return seconds([&] { db.list_person(k, a, b, c); });
         };
-        return QList<Side>{
+        return QList<bench::Side>{
             {"prog", list},
             {"raw",
              [] {

@@ -137,46 +137,6 @@ double firstExport(int n, const QString &path)
     return ok ? s : -1;
 }
 
-struct Side
-{
-    const char *name;
-    std::function<double()> run;
-};
-
-void inTurns(benchmark::State &state, int n, const QList<Side> &sides)
-{
-    QList<QList<double>> times(sides.size());
-    int round = 0;
-    for (auto _ : state) {
-        double first = 0;
-        for (qsizetype k = 0; k < sides.size() && failure.isEmpty(); ++k) {
-            // Each round starts with another side.
-            const qsizetype i = (k + round) % sides.size();
-            const double t = sides.at(i).run();
-            if (t < 0)
-                break;
-            times[i].append(t);
-            if (i == 0)
-                first = t;
-        }
-        if (!failure.isEmpty())
-            break;
-        state.SetIterationTime(first);
-        ++round;
-    }
-    for (qsizetype i = 0; i < sides.size(); ++i) {
-        QList<double> t = times.at(i);
-        std::sort(t.begin(), t.end());
-        if (t.isEmpty())
-            continue;
-        const std::string name = sides.at(i).name;
-        state.counters[name + "_best"] = t.first() * 1e3;
-        state.counters[name + "_med"] = t.at(t.size() / 2) * 1e3;
-        medians[QStringLiteral("%1/%2").arg(QLatin1String(sides.at(i).name)).arg(n)] =
-            t.at(t.size() / 2);
-    }
-}
-
 void run(benchmark::State &state, int n)
 {
     if (!bench::login(db, "SCHREIBEN", current, n)) {
@@ -192,11 +152,15 @@ void run(benchmark::State &state, int n)
     }
     const QString sql = lists::sql_export_data(stimmen, nummern, true).join(QLatin1Char('\n'));
     const QString before = statementBefore();
-    inTurns(state, n,
-            {{"raw", [&] { return clientExport(n, sql, dir.filePath("client.tab")); }},
-             {"raw_before", [&] { return clientExport(n, before, dir.filePath("before.tab")); }},
-             {"prog", [&] { return programExport(program); }},
-             {"prog_first", [&] { return firstExport(n, dir.filePath("first.tab")); }}});
+    const QMap<QString, double> sides = bench::inTurns(
+        state,
+        {{"raw", [&] { return clientExport(n, sql, dir.filePath("client.tab")); }},
+         {"raw_before", [&] { return clientExport(n, before, dir.filePath("before.tab")); }},
+         {"prog", [&] { return programExport(program); }},
+         {"prog_first", [&] { return firstExport(n, dir.filePath("first.tab")); }}},
+        failure);
+    for (auto it = sides.begin(); it != sides.end(); ++it)
+        medians[QStringLiteral("%1/%2").arg(it.key()).arg(n)] = it.value();
     if (!failure.isEmpty()) {
         state.SkipWithError(qPrintable(failure));
         return;

@@ -9,17 +9,9 @@
 
 int Tdb_zugriff::list_kategorie(int person, QStringList &kategorien)
 {
-    kit::db::Query &q = dm_main->qry_kategorie;
-    try {
-        q.paramByName(QStringLiteral("person")).setAsInteger(person);
-        data::appendRows(q, {{"art_stimme", &kategorien}});
-        // Counts what the list holds, items from before the call included.
-        return int(kategorien.size());
-    } catch (const kit::Exception &e) {
-        data::failRead(
-            q, e, QStringLiteral(" Die Kategorien können nicht aus der Datenbank gelesen werden."));
-        return -1;
-    }
+    // The same read; the keys are not wanted here.
+    QStringList keys;
+    return list_kategorie(person, kategorien, keys);
 }
 
 namespace {
@@ -69,6 +61,7 @@ int Tdb_zugriff::list_kategorie(int person, QStringList &kategorien, QStringList
     try {
         q.paramByName(QStringLiteral("person")).setAsInteger(person);
         data::appendRows(q, {{"art_stimme", &kategorien}, {"stimme_pk", &keys}});
+        // Counts what the list holds, items from before the call included.
         return int(kategorien.size());
     } catch (const kit::Exception &e) {
         data::failRead(

@@ -21,15 +21,25 @@ int Tdb_zugriff::list_telefon(int person, QStringList &keys, QStringList &arten,
     }
 }
 
+namespace {
+
+// The number and its kind, as insert and update store them.
+void setNummer(kit::db::Query &q, int nummer_art, const QString &nummer)
+{
+    q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
+    q.paramByName(QStringLiteral("nummer"))
+        .setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
+}
+
+} // namespace
+
 int Tdb_zugriff::insert_telefon(int nummer_art, int person, QString nummer)
 {
     return data::writeRow(dm_main->qry_telefon_in, 0, person,
                           QStringLiteral(". Die Nummer kann nicht abgelegt werden."),
                           [&](kit::db::Query &q) {
-                              q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
                               q.paramByName(QStringLiteral("person")).setAsInteger(person);
-                              q.paramByName(QStringLiteral("nummer"))
-                                  .setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
+                              setNummer(q, nummer_art, nummer);
                           });
 }
 
@@ -39,9 +49,7 @@ int Tdb_zugriff::update_telefon(int id, int nummer_art, QString nummer)
                           QStringLiteral(". Die Nummer kann nicht korrigiert werden."),
                           [&](kit::db::Query &q) {
                               q.paramByName(QStringLiteral("id")).setAsInteger(id);
-                              q.paramByName(QStringLiteral("nummer_art")).setAsInteger(nummer_art);
-                              q.paramByName(QStringLiteral("nummer"))
-                                  .setAsString(data::ansiOnly(nummer, QStringLiteral("Nummer")));
+                              setNummer(q, nummer_art, nummer);
                           });
 }
 

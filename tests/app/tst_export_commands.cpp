@@ -1,5 +1,6 @@
 #include "../lists/ListDialogs.h"
 #include "DialogRecorder.h"
+#include "FileSizeLimit.h"
 #include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
@@ -14,8 +15,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kit::ui;
 using listdialogs::jahr;
@@ -256,15 +255,10 @@ private slots:
             boxes.dialogs.enqueue(jahr("2024"));
         boxes.dialogs.enqueue(save(name));
         boxes.answers.enqueue(mrYes);
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 40;
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        actions[command]->trigger(); // as the ribbon runs it
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
+        {
+            const FileSizeLimit limit(40);
+            actions[command]->trigger(); // as the ribbon runs it
+        }
 
         QCOMPARE(boxes.dialogNames.size(), command == 3 ? 3 : 2);
         QCOMPARE(boxes.messages.size(), 1);

@@ -6,6 +6,11 @@
 
 #include "MemberDbFixture.h"
 
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+
 struct DruckFixture : MemberDbFixture
 {
     using MemberDbFixture::MemberDbFixture;
@@ -58,3 +63,19 @@ struct DruckFixture : MemberDbFixture
                  .arg(abel));
     }
 };
+
+// A list's lines cut at its group headings, each group's lines after its
+// heading sorted: what it holds, group by group in their order, without the
+// server's order of the lines of one group.
+inline QList<QStringList> blocks(const QStringList &lines, const QStringList &headings)
+{
+    QList<QStringList> out;
+    for (const QString &line : lines) {
+        if (out.isEmpty() || headings.contains(line))
+            out.append(QStringList());
+        out.last().append(line);
+    }
+    for (QStringList &block : out)
+        std::sort(block.begin() + 1, block.end());
+    return out;
+}

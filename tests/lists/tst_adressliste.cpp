@@ -21,22 +21,6 @@ using lists::KeyList;
 
 namespace {
 
-// A list's lines cut at the group headings, each group's lines sorted: what
-// it holds, group by group in their order, without the server's order of
-// the lines of one group.
-QList<QStringList> blocks(const QStringList &lines, const QStringList &headings)
-{
-    QList<QStringList> out;
-    for (const QString &line : lines) {
-        if (out.isEmpty() || headings.contains(line))
-            out.append(QStringList());
-        out.last().append(line);
-    }
-    for (QStringList &block : out)
-        std::sort(block.begin() + 1, block.end());
-    return out;
-}
-
 QString inList(const KeyList &keys)
 {
     return keys.text();

@@ -5,6 +5,7 @@
 #include "../kit/report/PdfDialogs.h"
 #include "../kit/report/Poppler.h"
 #include "DruckFixture.h"
+#include "FileSizeLimit.h"
 
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -15,9 +16,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using kit::ui::mrCancel;
 using kit::ui::mrOk;
@@ -39,20 +37,12 @@ void printTo(DialogRecorder &rec, const QString &path)
     });
 }
 
-// The lines of a list cut at its group headings, each group's lines sorted,
-// the groups sorted: what a list holds without the server's order.
-QList<QStringList> blocks(const QStringList &lines)
+// The blocks of a list under the fixture's voice groups, the groups sorted
+// too: what a list holds without the server's order.
+QList<QStringList> anyOrder(const QStringList &lines)
 {
-    const QSet<QString> headings{QStringLiteral("Sopran"), QStringLiteral("Alt"),
-                                 QStringLiteral("Tenor")};
-    QList<QStringList> out;
-    for (const QString &line : lines) {
-        if (out.isEmpty() || headings.contains(line))
-            out.append(QStringList());
-        out.last().append(line);
-    }
-    for (QStringList &block : out)
-        std::sort(block.begin() + 1, block.end());
+    QList<QStringList> out =
+        blocks(lines, {QStringLiteral("Sopran"), QStringLiteral("Alt"), QStringLiteral("Tenor")});
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -68,6 +58,26 @@ class TestBerichtslauf : public QObject
     Tdb_zugriff db;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    // The PDF run a data row names by number: 0 the address list, 1 the card,
+    // 2 the birthday list, 3 the year statistics. Returns what the run
+    // returns; the last two return nothing, which gives 0.
+    int runAsPdf(int run)
+    {
+        switch (run) {
+        case 0:
+            return db.print_adressliste({1}, {1}, true, true);
+        case 1:
+            return db.print_karteikarte(fx.abel, true);
+        case 2:
+            db.print_geburtstage(true, {1}, true);
+            return 0;
+        case 3:
+            db.print_jahresstatistik(true, {1}, 2020, true);
+            return 0;
+        }
+        return 0;
+    }
 
 private slots:
     void initTestCase()
@@ -127,7 +137,7 @@ private slots:
         QStringList got = poppler::textLines(file);
         QVERIFY(!got.isEmpty());
         got.removeFirst(); // today's date
-        QCOMPARE(blocks(got), blocks(expected));
+        QCOMPARE(anyOrder(got), anyOrder(expected));
         QVERIFY(!dm_main->qry_ListStimme.active());
         QVERIFY(!dm_main->qry_MitgliederListe.active());
     }
@@ -328,28 +338,10 @@ private slots:
         }
         pdfTo(*fx.boxes, file);
         fx.boxes->answers.enqueue(kit::ui::mrYes); // replace it
-        rlimit old{};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 40;
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        setrlimit(RLIMIT_FSIZE, &small);
-        switch (run) {
-        case 0:
-            db.print_adressliste({1}, {1}, true, true);
-            break;
-        case 1:
-            db.print_karteikarte(fx.abel, true);
-            break;
-        case 2:
-            db.print_geburtstage(true, {1}, true);
-            break;
-        case 3:
-            db.print_jahresstatistik(true, {1}, 2020, true);
-            break;
+        {
+            const FileSizeLimit limit(40);
+            runAsPdf(run);
         }
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
 
         QStringList errors;
         for (const kit::ui::Message &m : std::as_const(fx.boxes->messages)) {
@@ -386,22 +378,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(QString, sentence);
         dm_main->my_mtg.close();
-        int got = 0;
-        switch (run) {
-        case 0:
-            got = db.print_adressliste({1}, {1}, true, true);
-            break;
-        case 1:
-            got = db.print_karteikarte(fx.abel, true);
-            break;
-        case 2:
-            db.print_geburtstage(true, {1}, true);
-            break;
-        case 3:
-            db.print_jahresstatistik(true, {1}, 2020, true);
-            break;
-        }
-        QCOMPARE(got, result);
+        QCOMPARE(runAsPdf(run), result);
         QCOMPARE(fx.boxes->messages.size(), 1);
         const QString text = fx.boxes->messages.first().text;
         QVERIFY2(text.endsWith(sentence), qPrintable(text));

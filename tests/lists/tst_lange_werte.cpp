@@ -142,12 +142,7 @@ class TestLangeWerte : public QObject
 
     QString pdfOf(const Document &doc, const QString &file)
     {
-        const QString path = m_dir.filePath(file);
-        QFile f(path);
-        const std::optional<QByteArray> pdf = renderPdf(doc, {doc.name, {}, {}});
-        if (!pdf || !f.open(QIODevice::WriteOnly) || f.write(*pdf) != pdf->size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return fixtures::writePdf(doc, {doc.name, {}, {}}, m_dir.filePath(file));
     }
 
 private slots:

@@ -15,21 +15,12 @@ static const QString kDb = QStringLiteral("hv_benutzer");
 
 namespace {
 
-// One value of a query run as the administrator with bound values.
-QString adminValue(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(testdb::adminConnection(kDb));
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s failed", qPrintable(sql));
-    return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
-}
+using testdb::adminValue;
 
 int accounts(const QString &name, const QString &host = QStringLiteral("%"))
 {
-    return adminValue(QStringLiteral("select count(*) from mysql.global_priv where User = ? and "
+    return adminValue(kDb,
+                      QStringLiteral("select count(*) from mysql.global_priv where User = ? and "
                                      "Host = ?"),
                       {name, host})
         .toInt();
@@ -39,14 +30,15 @@ int accounts(const QString &name, const QString &host = QStringLiteral("%"))
 // privileges.
 QString rightOnServer(const QString &name, const QString &host = QStringLiteral("%"))
 {
-    return adminValue(QStringLiteral("select konto_recht_ist(?, ?)"), {name, host});
+    return adminValue(kDb, QStringLiteral("select konto_recht_ist(?, ?)"), {name, host});
 }
 
 // True when the account holds any privilege outside this database, or any
 // on the whole server.
 bool reachesBeyond(const QString &name)
 {
-    return adminValue(QStringLiteral("select (select count(*) from mysql.db where User = ? and "
+    return adminValue(kDb,
+                      QStringLiteral("select (select count(*) from mysql.db where User = ? and "
                                      "Db <> 'hv\\_benutzer') + (select count(*) from "
                                      "mysql.tables_priv where User = ? and Db <> 'hv_benutzer') + "
                                      "(select count(*) from mysql.procs_priv where User = ? and "
@@ -61,7 +53,8 @@ bool reachesBeyond(const QString &name)
 QString untouched()
 {
     return testdb::serverAccountRows(true).join('|') +
-           adminValue(QStringLiteral("select group_concat(name, recht order by name) from rolle "
+           adminValue(kDb,
+                      QStringLiteral("select group_concat(name, recht order by name) from rolle "
                                      "where name not like 'HVB%'"));
 }
 
@@ -225,9 +218,10 @@ private slots:
             const QString box = f.failedBox(" Neuer Benutzer konnte nicht angelegt werden");
             QCOMPARE(box, refusal + " Neuer Benutzer konnte nicht angelegt werden");
             QCOMPARE(accounts(name), 0);
-            QCOMPARE(adminValue("select count(*) from mysql.global_priv where User like 'hvb%'"),
-                     "0");
-            QCOMPARE(adminValue("select count(*) from benutzer"), "0");
+            QCOMPARE(
+                adminValue(kDb, "select count(*) from mysql.global_priv where User like 'hvb%'"),
+                "0");
+            QCOMPARE(adminValue(kDb, "select count(*) from benutzer"), "0");
             QCOMPARE(accounts(QString()), anonymous);
             QCOMPARE(untouched(), before);
             return;
@@ -235,10 +229,10 @@ private slots:
         QCOMPARE(create(db, name, v), 0);
         QVERIFY2(f.boxes->messages.isEmpty(), qPrintable(f.boxes->texts().join('|')));
         QCOMPARE(accounts(name), 1);
-        QCOMPARE(
-            adminValue("select vorname from benutzer where konto = ? and rechner = '%'", {name}),
-            name.left(80));
-        QCOMPARE(adminValue("select recht from rolle where name = ?", {name.toUpper()}),
+        QCOMPARE(adminValue(kDb, "select vorname from benutzer where konto = ? and rechner = '%'",
+                            {name}),
+                 name.left(80));
+        QCOMPARE(adminValue(kDb, "select recht from rolle where name = ?", {name.toUpper()}),
                  QStringLiteral("SCHREIBEN"));
         QVERIFY(testdb::logsIn(kDb, name, password));
         QVERIFY(testdb::clientAs(name, password, kDb, "select count(*) from person").exitCode == 0);
@@ -249,8 +243,9 @@ private slots:
         QCOMPARE(db.drop_user(name), 0);
         QVERIFY(f.boxes->messages.isEmpty());
         QCOMPARE(accounts(name), 0);
-        QCOMPARE(adminValue("select count(*) from benutzer where konto = ?", {name}), "0");
-        QCOMPARE(adminValue("select count(*) from rolle where name = ?", {name.toUpper()}), "0");
+        QCOMPARE(adminValue(kDb, "select count(*) from benutzer where konto = ?", {name}), "0");
+        QCOMPARE(adminValue(kDb, "select count(*) from rolle where name = ?", {name.toUpper()}),
+                 "0");
         QCOMPARE(untouched(), before);
     }
 
@@ -330,8 +325,9 @@ private slots:
         QCOMPARE(alter(db, "hvbaendern", v), 0);
         QVERIFY(testdb::logsIn(kDb, "hvbaendern", "Geheim-1"));
         QCOMPARE(rightOnServer("hvbaendern"), QStringLiteral("LESEN"));
-        QCOMPARE(adminValue("select recht from rolle where name = 'HVBAENDERN'"), "LESEN");
-        QCOMPARE(adminValue("select nachname from benutzer where konto = 'hvbaendern'"), "Neu");
+        QCOMPARE(adminValue(kDb, "select recht from rolle where name = 'HVBAENDERN'"), "LESEN");
+        QCOMPARE(adminValue(kDb, "select nachname from benutzer where konto = 'hvbaendern'"),
+                 "Neu");
         // The server now refuses the writes the old role allowed.
         QVERIFY(testdb::clientAs("hvbaendern", "Geheim-1", kDb, "delete from person").exitCode !=
                 0);
@@ -374,7 +370,7 @@ private slots:
         QCOMPARE(create(db, "hvbzulang", lang), -1);
         QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("vorname"));
         QCOMPARE(accounts("hvbzulang"), 0);
-        QCOMPARE(adminValue("select count(*) from rolle where name = 'HVBZULANG'"), "0");
+        QCOMPARE(adminValue(kDb, "select count(*) from rolle where name = 'HVBZULANG'"), "0");
 
         // Changing, locking and dropping an account that does not exist.
         QCOMPARE(alter(db, "hvbniemand", Values()), -1);
@@ -388,7 +384,7 @@ private slots:
         QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden")
                     .startsWith("Diesen Benutzer gibt es in dieser Datenbank nicht"));
         // The right stays while the drop failed.
-        QCOMPARE(adminValue("select recht from rolle where name = 'HVBNIEMAND'"), "LESEN");
+        QCOMPARE(adminValue(kDb, "select recht from rolle where name = 'HVBNIEMAND'"), "LESEN");
         f.exec("delete from rolle where name = 'HVBNIEMAND'");
         QCOMPARE(db.drop_user(""), -1);
         QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").startsWith("Der Benutzername"));
@@ -478,8 +474,8 @@ private slots:
         QCOMPARE(create(db, "hvbfremd", Values{.rolle = QStringLiteral("LESEN")}), -1);
         QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("denied"));
         QCOMPARE(accounts("hvbfremd"), 0);
-        QCOMPARE(adminValue("select count(*) from benutzer where konto = 'hvbfremd'"), "0");
-        QCOMPARE(adminValue("select count(*) from rolle where name = 'HVBFREMD'"), "0");
+        QCOMPARE(adminValue(kDb, "select count(*) from benutzer where konto = 'hvbfremd'"), "0");
+        QCOMPARE(adminValue(kDb, "select count(*) from rolle where name = 'HVBFREMD'"), "0");
 
         QCOMPARE(db.set_user_active("hvbopfer", false), -1);
         QVERIFY(f.failedBox(" Benutzer kann nicht aktiviert oder deaktiviert werden")
@@ -487,7 +483,7 @@ private slots:
         QCOMPARE(db.drop_user("hvbopfer"), -1);
         QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("denied"));
         QVERIFY(testdb::logsIn(kDb, "hvbopfer", "Geheim-1"));
-        QCOMPARE(adminValue("select recht from rolle where name = 'HVBOPFER'"), "SCHREIBEN");
+        QCOMPARE(adminValue(kDb, "select recht from rolle where name = 'HVBOPFER'"), "SCHREIBEN");
         QCOMPARE(untouched(), before);
 
         f.stop();
@@ -523,13 +519,14 @@ private slots:
         QCOMPARE(create(db, "hvbzwilling"), 0);
         const QString before = untouched();
         const QString rows =
-            adminValue("select group_concat(name, recht order by name) from rolle");
+            adminValue(kDb, "select group_concat(name, recht order by name) from rolle");
         const int had = accounts(name);
         QCOMPARE(create(db, name), -1);
         QCOMPARE(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden"),
                  refusal + " Neuer Benutzer konnte nicht angelegt werden");
         QCOMPARE(accounts(name), had);
-        QCOMPARE(adminValue("select group_concat(name, recht order by name) from rolle"), rows);
+        QCOMPARE(adminValue(kDb, "select group_concat(name, recht order by name) from rolle"),
+                 rows);
         QCOMPARE(untouched(), before);
         QCOMPARE(rightOnServer("hvbzwilling"), QStringLiteral("SCHREIBEN"));
     }
@@ -545,14 +542,15 @@ private slots:
         QCOMPARE(create(db, "hvbattmuller", v), 0);
         QVERIFY(testdb::logsIn(kDb, "hvbattmüller", "Geheim-1"));
         QVERIFY(testdb::logsIn(kDb, "hvbattmuller", "Anders-2"));
-        QCOMPARE(adminValue("select group_concat(name, '=', recht order by name) from rolle "
-                            "where name like 'HVBATT%'"),
+        QCOMPARE(adminValue(kDb, "select group_concat(name, '=', recht order by name) from rolle "
+                                 "where name like 'HVBATT%'"),
                  QStringLiteral("HVBATTMULLER=LESEN,HVBATTMÜLLER=SCHREIBEN"));
         QCOMPARE(rightOnServer("hvbattmüller"), QStringLiteral("SCHREIBEN"));
         QCOMPARE(rightOnServer("hvbattmuller"), QStringLiteral("LESEN"));
         QCOMPARE(db.drop_user("hvbattmuller"), 0);
         QCOMPARE(accounts("hvbattmüller"), 1);
-        QCOMPARE(adminValue("select group_concat(name order by name) from rolle where name like "
+        QCOMPARE(adminValue(kDb,
+                            "select group_concat(name order by name) from rolle where name like "
                             "'HVBATT%'"),
                  QStringLiteral("HVBATTMÜLLER"));
         QVERIFY(f.boxes->messages.isEmpty());
@@ -565,9 +563,9 @@ private slots:
     {
         QCOMPARE(create(db, "hvbfest"), 0);
         QCOMPARE(db.set_user_active("hvbfest", false), 0);
-        const QString rows = adminValue("select concat_ws('|', b.uid, b.vorname, b.nachname, "
-                                        "r.recht) from benutzer b join rolle r on r.name = "
-                                        "'HVBFEST' where b.konto = 'hvbfest'");
+        const QString rows = adminValue(kDb, "select concat_ws('|', b.uid, b.vorname, b.nachname, "
+                                             "r.recht) from benutzer b join rolle r on r.name = "
+                                             "'HVBFEST' where b.konto = 'hvbfest'");
         Values v;
         v.password = QStringLiteral("Anders-2");
         v.rolle = QStringLiteral("ERWEITERT");
@@ -576,7 +574,8 @@ private slots:
         QCOMPARE(alter(db, "hvbfest", v), -1);
         QVERIFY(f.failedBox(" Der Benutzer konnte nicht geändert werden").contains("vorname"));
         QCOMPARE(rightOnServer("hvbfest"), QStringLiteral("SCHREIBEN"));
-        QCOMPARE(adminValue("select concat_ws('|', b.uid, b.vorname, b.nachname, r.recht) from "
+        QCOMPARE(adminValue(kDb,
+                            "select concat_ws('|', b.uid, b.vorname, b.nachname, r.recht) from "
                             "benutzer b join rolle r on r.name = 'HVBFEST' where b.konto = "
                             "'hvbfest'"),
                  rows);
@@ -600,7 +599,7 @@ private slots:
         QCOMPARE(result, -1);
         QVERIFY(f.failedBox(" Der Benutzer konnte nicht geändert werden").contains("anrede"));
         QCOMPARE(rightOnServer("hvbrecht"), QStringLiteral("SCHREIBEN"));
-        QCOMPARE(adminValue("select recht from rolle where name = 'HVBRECHT'"), "SCHREIBEN");
+        QCOMPARE(adminValue(kDb, "select recht from rolle where name = 'HVBRECHT'"), "SCHREIBEN");
         QVERIFY(testdb::logsIn(kDb, "hvbrecht", "Geheim-1"));
         QVERIFY(!testdb::logsIn(kDb, "hvbrecht", "Anders-2"));
         QVERIFY(testdb::clientAs("hvbrecht", "Geheim-1", kDb, "update person set NAME = NAME")

@@ -31,20 +31,10 @@ QString account(const QString &db, const QString &right)
     return QStringLiteral("hvz") + db.right(1) + QLatin1Char('_') + right.toLower();
 }
 
-QString value(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(testdb::adminConnection(kA));
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s failed", qPrintable(sql));
-    return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
-}
-
 QString rightIn(const QString &db, const QString &name, const QString &host = QStringLiteral("%"))
 {
-    return value(QStringLiteral("select %1.konto_recht_ist(?, ?)").arg(db), {name, host});
+    return testdb::adminValue(kA, QStringLiteral("select %1.konto_recht_ist(?, ?)").arg(db),
+                              {name, host});
 }
 
 // What A's accounts must leave alone: B's accounts, the administrator, root
@@ -75,7 +65,7 @@ QString outsideA()
         "select group_concat(konto, vorname order by konto) from hv_verein_b.benutzer"};
     QStringList out;
     for (const QString &sql : parts)
-        out << value(sql);
+        out << testdb::adminValue(kA, sql);
     return out.join(QLatin1Char('#'));
 }
 
@@ -193,7 +183,8 @@ private slots:
         QVERIFY2(r.exitCode != 0, qPrintable(sql));
         QVERIFY2(r.errors.contains("denied"), qPrintable(r.errors));
         QCOMPARE(outsideA(), before);
-        QCOMPARE(value("select count(*) from hv_verein_b.person"), QStringLiteral("1"));
+        QCOMPARE(testdb::adminValue(kA, "select count(*) from hv_verein_b.person"),
+                 QStringLiteral("1"));
     }
 
     // The user list of A shows A's accounts and no other.

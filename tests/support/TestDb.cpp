@@ -115,6 +115,17 @@ QStringList adminColumn(const QString &database, const QString &sql)
     return out;
 }
 
+QString adminValue(const QString &database, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(adminConnection(database));
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s failed", qPrintable(sql));
+    return q.next() ? q.value(0).toString() : QStringLiteral("<no row>");
+}
+
 void adminQuery(const QString &database, const QString &sql)
 {
     QSqlQuery q(adminConnection(database));

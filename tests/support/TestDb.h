@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <memory>
 
 // The private server that scripts/test starts, as the tests reach it. Every
@@ -34,6 +35,10 @@ void adminExec(const QString &database, const QString &sql);
 QSqlDatabase adminConnection(const QString &database);
 // First column of every row of a query run through adminConnection.
 QStringList adminColumn(const QString &database, const QString &sql);
+// First column of the first row of a query run through adminConnection with
+// positional values bound; "<no row>" without a row. A failure ends the test
+// program.
+QString adminValue(const QString &database, const QString &sql, const QVariantList &values = {});
 // One statement through adminConnection; a failure fails the running test
 // function, which goes on.
 void adminQuery(const QString &database, const QString &sql);

@@ -4,7 +4,9 @@
 
 #include "kit/report/Format.h"
 #include "kit/report/Layout.h"
+#include "kit/report/Painter.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
 
@@ -230,6 +232,17 @@ inline Document laidOut(const Report &report, const Datasets &data)
     if (!doc)
         qFatal("layout stopped");
     return *doc;
+}
+
+// The document rendered and written to path as a PDF file, for reading back;
+// a failure ends the test program. Returns path.
+inline QString writePdf(const Document &doc, const PdfInfo &info, const QString &path)
+{
+    const std::optional<QByteArray> pdf = renderPdf(doc, info);
+    QFile f(path);
+    if (!pdf || !f.open(QIODevice::WriteOnly) || f.write(*pdf) != pdf->size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
 }
 
 // Places in millimetres, equal to within the tolerance.

@@ -43,13 +43,8 @@ class TestPdf : public QObject
 
     QString write(const Report &report, const Datasets &data, const PdfInfo &info = {})
     {
-        const std::optional<Document> doc = layout(report, data, kToday);
-        const std::optional<QByteArray> pdf = renderPdf(*doc, info);
-        const QString path = m_dir.filePath(report.name + QStringLiteral(".pdf"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*pdf) != pdf->size())
-            qFatal("cannot write %s", qPrintable(path));
-        return path;
+        return writePdf(laidOut(report, data), info,
+                        m_dir.filePath(report.name + QStringLiteral(".pdf")));
     }
 
 private slots:
