@@ -299,7 +299,7 @@ private slots:
         // Not a member database at all: the read's own error box, no login.
         QTest::newRow("rights table missing")
             << "rename table rolle to rolle_weg" << int(MsgType::Error)
-            << " Der Stand der Datenbank kann nicht ermittelt werden" << true;
+            << ". Der Stand der Datenbank kann nicht ermittelt werden." << true;
     }
 
     void databaseTooOld()
