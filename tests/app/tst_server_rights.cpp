@@ -367,7 +367,9 @@ private slots:
                                          QStringLiteral("load"), name});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 2);
-        QVERIFY(!p.readAllStandardError().isEmpty());
+        // Said in German, as the refusals of load and upgrade are.
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("Datenbankname")), qPrintable(said));
         QCOMPARE(allValues(kDb, "select count(*) from information_schema.schemata where "
                                 "schema_name like 'test%'"),
                  QStringLiteral("0"));
