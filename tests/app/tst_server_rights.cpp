@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "Grids.h"
 #include "MemberDbFixture.h"
+#include "OwnServer.h"
 #include "TestDb.h"
 #include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
@@ -11,7 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 // The server enforces each right itself: the demo accounts reach the member
 // databases only, each right granted to the account on each member database;
@@ -348,6 +353,49 @@ private slots:
                                     testdb::userFor("ERWEITERT") +
                                     "') and json_value(Priv, '$.access') <> '0'"),
                  QStringLiteral("0"));
+    }
+
+    // Test programs and checkouts make servers of their own at the same time:
+    // each start makes its data folder whole, whatever the others do in /tmp.
+    void freshServersStartSideBySide()
+    {
+        constexpr int kServers = 4;
+        std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+        std::vector<std::unique_ptr<QProcess>> starts;
+        std::vector<QProcessEnvironment> envs;
+        QSet<int> ports;
+        for (int i = 0; i < kServers; ++i) {
+            dirs.push_back(std::make_unique<QTemporaryDir>());
+            QVERIFY(dirs.back()->isValid());
+            int port = OwnServer::freePort();
+            while (ports.contains(port))
+                port = OwnServer::freePort();
+            ports.insert(port);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HARVELON_RUN_DIR"), dirs.back()->path());
+            env.insert(QStringLiteral("HARVELON_DB_PORT_OVERRIDE"), QString::number(port));
+            envs.push_back(env);
+        }
+        const QString script = QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server");
+        for (int i = 0; i < kServers; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(envs[i]);
+            starts.back()->start(QStringLiteral("bash"), {script, QStringLiteral("start")});
+        }
+        QStringList failed;
+        for (int i = 0; i < kServers; ++i) {
+            QProcess &p = *starts[i];
+            if (!p.waitForFinished(300000) || p.exitCode() != 0)
+                failed << QString::fromUtf8(p.readAllStandardError());
+        }
+        // Stopped before any check, so no server outlives a failure.
+        for (int i = 0; i < kServers; ++i) {
+            QProcess stop;
+            stop.setProcessEnvironment(envs[i]);
+            stop.start(QStringLiteral("bash"), {script, QStringLiteral("stop")});
+            stop.waitForFinished(300000);
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QStringLiteral("\n---\n"))));
     }
 
     // Names the server keeps for itself or once gave to everybody.

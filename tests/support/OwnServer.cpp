@@ -8,10 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
-// A port that nothing listens on now; the kernel picks it.
-int freePort()
+int OwnServer::freePort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -27,6 +24,8 @@ int freePort()
     ::close(fd);
     return port;
 }
+
+namespace {
 
 // The administrator's connections of the tests end with the server; the next
 // use opens them again.
