@@ -71,6 +71,8 @@ bool OwnServer::start()
         if (run(QStringLiteral("start")))
             return true;
     }
+    // A server that came up but was not set up must not outlive the test.
+    run(QStringLiteral("stop"));
     m_port = 0;
     return false;
 }
