@@ -398,6 +398,41 @@ private slots:
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QStringLiteral("\n---\n"))));
     }
 
+    // A server whose root no longer logs in (system tables never set up, or
+    // changed by hand) still stops, and leaves no process behind.
+    void stopEndsAServerThatRefusesRoot()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const int port = OwnServer::freePort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HARVELON_RUN_DIR"), dir.path());
+        env.insert(QStringLiteral("HARVELON_DB_PORT_OVERRIDE"), QString::number(port));
+        const auto script = [&](const QString &command) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("bash"),
+                    {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"), command});
+            return p.waitForFinished(300000) && p.exitCode() == 0;
+        };
+        QVERIFY(script(QStringLiteral("start")));
+        const testdb::ClientRun drop = [&] {
+            QProcess p;
+            p.start(QStringLiteral("mariadb"),
+                    {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
+                     QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
+                     QStringLiteral("-p") + testdb::adminPassword(), QStringLiteral("-e"),
+                     QStringLiteral("DROP USER 'root'@'localhost'")});
+            p.waitForFinished(60000);
+            return testdb::ClientRun{p.exitCode(), QString(),
+                                     QString::fromUtf8(p.readAllStandardError())};
+        }();
+        QVERIFY(script(QStringLiteral("stop")));
+        const bool stopped = !script(QStringLiteral("status"));
+        QVERIFY2(drop.exitCode == 0, qPrintable(drop.errors));
+        QVERIFY(stopped);
+    }
+
     // Names the server keeps for itself or once gave to everybody.
     void loadRefusesTheServersNames_data()
     {
