@@ -110,8 +110,10 @@ bool Tf_child_form::check_telefon()
         const int art = tagOf(cob_nummer[i]);
         const QString nummer = edt_nummer[i]->text();
         QString message;
-        // Without a kind a number is in no list, export or printout.
-        if (art == 0 && (key > 0 || !nummer.trimmed().isEmpty()))
+        // Without a kind a number is in no list, export or printout; a kind
+        // that is gone (a stored row of an older database) shows as none.
+        const bool ohne_art = art == 0 || !lst_nummer_pk.contains(QString::number(art));
+        if (ohne_art && (key > 0 || !nummer.trimmed().isEmpty()))
             message = QStringLiteral("Die Nummer „%1“ in Zeile %2 hat keine Nummerart. Bitte "
                                      "wählen Sie die Nummerart aus; ohne sie fehlt die Nummer in "
                                      "allen Listen und Exporten.")

@@ -38,7 +38,7 @@ int Tdb_zugriff::check_db_stand(QString &stand)
         return spalten && !data::version_aelter(stand, data::db_version_noetig) ? 1 : 0;
     } catch (const kit::Exception &e) {
         data::failRead(q, e,
-                       QStringLiteral(" Der Stand der Datenbank kann nicht ermittelt werden"));
+                       QStringLiteral(" Der Stand der Datenbank kann nicht ermittelt werden."));
         return -1;
     }
 }

@@ -18,6 +18,16 @@ QString notAnsiMessage(const QString &field, const QString &text)
         .arg(field, bad);
 }
 
+void checkOrtName(const kit::db::Table &row)
+{
+    const QVariant name = row.fieldValue(row.fieldIndex(QStringLiteral("ORTNAME")));
+    if (name.isNull())
+        return;
+    const QString message = notAnsiMessage(QStringLiteral("Ort"), name.toString());
+    if (!message.isEmpty())
+        throw kit::db::DatabaseError(message);
+}
+
 void checkKategorieName(const kit::db::Table &row, kit::db::Query &others)
 {
     const int nameColumn = row.fieldIndex(QStringLiteral("ART_STIMME"));

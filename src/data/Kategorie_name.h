@@ -21,4 +21,8 @@ void checkKategorieName(const kit::db::Table &row, kit::db::Query &others);
 // field; empty when it can.
 QString notAnsiMessage(const QString &field, const QString &text);
 
+// The town editor's check of the row about to be written: the card reads town
+// names through the 8-bit code page, so a name it cannot hold is refused.
+void checkOrtName(const kit::db::Table &row);
+
 } // namespace data

@@ -309,6 +309,7 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
 
     tab_stimme.setRowCheck(
         [this](const kit::db::Table &row) { data::checkKategorieName(row, qry_stimme_name); });
+    tab_ort.setRowCheck(data::checkOrtName);
 }
 
 Tdm_main::~Tdm_main()

@@ -22,8 +22,7 @@ const QString kLesen = QStringLiteral(" Benutzerdaten können nicht gelesen werd
 const QString kAnlegen = QStringLiteral(" Neuer Benutzer konnte nicht angelegt werden");
 const QString kAendern = QStringLiteral(" Der Benutzer konnte nicht geändert werden");
 const QString kLoeschen = QStringLiteral(" Benutzer kann nicht gelöscht werden");
-const QString kRechte =
-    QStringLiteral(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden");
+const QString kRechte = QStringLiteral(" Die Rechte konnten auf dem Server nicht gesetzt werden.");
 const QString kAktiv = QStringLiteral(" Benutzer kann nicht aktiviert oder deaktiviert werden");
 
 // The rights the server offers; nothing for none.

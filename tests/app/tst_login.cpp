@@ -178,6 +178,23 @@ private slots:
         QVERIFY(window->isVisible());
     }
 
+    // The row's name is compared byte for byte with the login name in
+    // capitals, as the server's accounts are: a name typed in small letters
+    // in the rights editor is not found, and the user reads only.
+    void rowNameInSmallLettersIsNotFound()
+    {
+        const Login login = account("SCHREIBEN");
+        const QString name = login.user.toUpper();
+        testdb::adminExec(kDb, QStringLiteral("UPDATE rolle SET name = '%1' WHERE name = '%2'")
+                                   .arg(login.user.toLower(), name));
+        enterLogin(login, mrOk);
+        auto window = showMainWindow();
+        testdb::adminExec(kDb, QStringLiteral("UPDATE rolle SET name = '%1' WHERE name = '%2'")
+                                   .arg(name, login.user.toLower()));
+        QVERIFY2(boxes->messages.isEmpty(), qPrintable(boxes->texts().join('|')));
+        QCOMPARE(window->recht, QStringLiteral("LESEN"));
+    }
+
     // A wrong password: one error box, the form again with what was typed,
     // the second attempt with its new texts.
     void wrongThenRightPassword()
@@ -299,7 +316,7 @@ private slots:
         // Not a member database at all: the read's own error box, no login.
         QTest::newRow("rights table missing")
             << "rename table rolle to rolle_weg" << int(MsgType::Error)
-            << " Der Stand der Datenbank kann nicht ermittelt werden" << true;
+            << ". Der Stand der Datenbank kann nicht ermittelt werden." << true;
     }
 
     void databaseTooOld()

@@ -219,7 +219,9 @@ private slots:
             d.accept();
             return int(mrOk);
         });
-        const QSet<int> before = cups::jobs();
+        // The set-up would print on the printer chosen, a queue of this test's
+        // own; other test programs print on the shared one meanwhile.
+        const QSet<int> before = cups::jobs(m_second);
         form->act_druckeinrichtenExecute();
         QCOMPARE(boxes.dialogNames, QStringList{"PrinterSetupDialog"});
         QCOMPARE(title, QStringLiteral("Drucker einrichten"));
@@ -229,7 +231,7 @@ private slots:
         QCOMPARE(kit::report::PrinterSetup::printerName(), m_second);
         QVERIFY(boxes.messages.isEmpty());
         // Choosing prints nothing.
-        QCOMPARE(cups::jobs(), before);
+        QCOMPARE(cups::jobs(m_second), before);
 
         // The next print starts from that printer and its settings.
         QString printer;

@@ -1,6 +1,7 @@
 #include "DialogRecorder.h"
 #include "Grids.h"
 #include "MemberDbFixture.h"
+#include "OwnServer.h"
 #include "TestDb.h"
 #include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
@@ -11,7 +12,11 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 // The server enforces each right itself: the demo accounts reach the member
 // databases only, each right granted to the account on each member database;
@@ -350,6 +355,84 @@ private slots:
                  QStringLiteral("0"));
     }
 
+    // Test programs and checkouts make servers of their own at the same time:
+    // each start makes its data folder whole, whatever the others do in /tmp.
+    void freshServersStartSideBySide()
+    {
+        constexpr int kServers = 4;
+        std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+        std::vector<std::unique_ptr<QProcess>> starts;
+        std::vector<QProcessEnvironment> envs;
+        QSet<int> ports;
+        for (int i = 0; i < kServers; ++i) {
+            dirs.push_back(std::make_unique<QTemporaryDir>());
+            QVERIFY(dirs.back()->isValid());
+            int port = OwnServer::freePort();
+            while (ports.contains(port))
+                port = OwnServer::freePort();
+            ports.insert(port);
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HARVELON_RUN_DIR"), dirs.back()->path());
+            env.insert(QStringLiteral("HARVELON_DB_PORT_OVERRIDE"), QString::number(port));
+            envs.push_back(env);
+        }
+        const QString script = QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server");
+        for (int i = 0; i < kServers; ++i) {
+            starts.push_back(std::make_unique<QProcess>());
+            starts.back()->setProcessEnvironment(envs[i]);
+            starts.back()->start(QStringLiteral("bash"), {script, QStringLiteral("start")});
+        }
+        QStringList failed;
+        for (int i = 0; i < kServers; ++i) {
+            QProcess &p = *starts[i];
+            if (!p.waitForFinished(300000) || p.exitCode() != 0)
+                failed << QString::fromUtf8(p.readAllStandardError());
+        }
+        // Stopped before any check, so no server outlives a failure.
+        for (int i = 0; i < kServers; ++i) {
+            QProcess stop;
+            stop.setProcessEnvironment(envs[i]);
+            stop.start(QStringLiteral("bash"), {script, QStringLiteral("stop")});
+            stop.waitForFinished(300000);
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QStringLiteral("\n---\n"))));
+    }
+
+    // A server whose root no longer logs in (system tables never set up, or
+    // changed by hand) still stops, and leaves no process behind.
+    void stopEndsAServerThatRefusesRoot()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const int port = OwnServer::freePort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HARVELON_RUN_DIR"), dir.path());
+        env.insert(QStringLiteral("HARVELON_DB_PORT_OVERRIDE"), QString::number(port));
+        const auto script = [&](const QString &command) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("bash"),
+                    {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"), command});
+            return p.waitForFinished(300000) && p.exitCode() == 0;
+        };
+        QVERIFY(script(QStringLiteral("start")));
+        const testdb::ClientRun drop = [&] {
+            QProcess p;
+            p.start(QStringLiteral("mariadb"),
+                    {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
+                     QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
+                     QStringLiteral("-p") + testdb::adminPassword(), QStringLiteral("-e"),
+                     QStringLiteral("DROP USER 'root'@'localhost'")});
+            p.waitForFinished(60000);
+            return testdb::ClientRun{p.exitCode(), QString(),
+                                     QString::fromUtf8(p.readAllStandardError())};
+        }();
+        QVERIFY(script(QStringLiteral("stop")));
+        const bool stopped = !script(QStringLiteral("status"));
+        QVERIFY2(drop.exitCode == 0, qPrintable(drop.errors));
+        QVERIFY(stopped);
+    }
+
     // Names the server keeps for itself or once gave to everybody.
     void loadRefusesTheServersNames_data()
     {
@@ -367,7 +450,9 @@ private slots:
                                          QStringLiteral("load"), name});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 2);
-        QVERIFY(!p.readAllStandardError().isEmpty());
+        // Said in German, as the refusals of load and upgrade are.
+        const QString said = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("Datenbankname")), qPrintable(said));
         QCOMPARE(allValues(kDb, "select count(*) from information_schema.schemata where "
                                 "schema_name like 'test%'"),
                  QStringLiteral("0"));

@@ -199,9 +199,14 @@ class UpgradeTest : public QObject
             << "update ort set ORTNAME = 'Łódź' where ORT_PK = 3;"
             << "2.4.1.0"
             << common + QStringList{R"(Text ausserhalb von Windows-1252: Ort (Nr. 3) "Łódź")"};
+        // Its case-blind collation found a right written in small letters.
         QTest::newRow("replaced program")
             << "hv_upgrade_vorgaenger"
-            << "schema_predecessor.sql" << QString() << "2.3.0.0" << common;
+            << "schema_predecessor.sql"
+            << "insert into rolle (name, recht) values ('Meier', 'SCHREIBEN');"
+            << "2.3.0.0"
+            << common + QStringList{R"(Recht für "Meier" (SCHREIBEN): Harvelon sucht den )"
+                                    R"(Benutzernamen in Grossbuchstaben)"};
     }
 
 private slots:

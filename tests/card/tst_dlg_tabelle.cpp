@@ -514,6 +514,32 @@ private slots:
         d->done(QDialog::Rejected);
     }
 
+    // The card lists towns through the 8-bit code page: a name it cannot hold
+    // would show there with "?", so the editor refuses it as typed.
+    void townOutsideTheCodePageIsRefused()
+    {
+        DialogRecorder boxes;
+        auto d = std::make_unique<Tdlg_ort>();
+        d->show();
+        kit::db::Table &t = d->table();
+        d->navigator()->btnClick(DbNavigator::Insert);
+        typeIntoCell(d->grid(), t.currentRow(), 1, QStringLiteral("97000"));
+        typeIntoCell(d->grid(), t.currentRow(), 2, QStringLiteral("Łódź"));
+        d->navigator()->btnClick(DbNavigator::Post);
+        QCOMPARE(boxes.messages.size(), 1);
+        QVERIFY2(boxes.texts().first().startsWith(QStringLiteral(
+                     "Das Feld „Ort“ enthält Zeichen, die nicht gespeichert werden können: „Łź“")),
+                 qPrintable(boxes.texts().first()));
+        QCOMPARE(t.state(), State::Insert);
+        QCOMPARE(column("select count(*) from ort"), QStringList{"3"});
+
+        typeIntoCell(d->grid(), t.currentRow(), 2, QStringLiteral("Lódz"));
+        d->navigator()->btnClick(DbNavigator::Post);
+        QCOMPARE(boxes.messages.size(), 1);
+        QCOMPARE(column("select PLZ from ort where ORTNAME = 'Lódz'"), QStringList{"97000"});
+        d->done(QDialog::Rejected);
+    }
+
     void showingAgainReadsTheTableAfresh()
     {
         Tdlg_ort d;

@@ -252,6 +252,39 @@ private slots:
         QVERIFY(c->geaendert);
     }
 
+    // A stored number whose kind is gone (an upgraded database holds such
+    // rows) shows without a kind and is in no export: the save asks for a kind
+    // as for a new number, and stores it once one is chosen.
+    void storedNumberOfAKindThatIsGone()
+    {
+        const int p = fx.person(QStringLiteral("Artlos"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 2);"
+                               "insert into telefon (PERSON_FK, NUMMER_FK, NUMMER) values "
+                               "(%1, 99, '06062 99')")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        QCOMPARE(c->cob_nummer.size(), 1);
+        QCOMPARE(c->cob_nummer.first()->currentIndex(), -1);
+        c->edt_name->setText(QStringLiteral("Neuname"));
+        c->geaendert = true;
+        const QString before = stored(p);
+
+        QVERIFY(!c->speichern(0));
+        QCOMPARE(fx.boxes->messages.size(), 1);
+        const QString box = fx.boxes->texts().first();
+        QVERIFY2(box.startsWith(QStringLiteral("Die Nummer „06062 99“ in Zeile 1 hat keine "
+                                               "Nummerart")) &&
+                     box.endsWith(kNichts),
+                 qPrintable(box));
+        QCOMPARE(stored(p), before);
+        QVERIFY(c->geaendert);
+
+        c->cob_nummer.first()->setCurrentIndex(1);
+        QVERIFY(c->speichern(0));
+        QCOMPARE(fx.rows(QStringLiteral("telefon"), QStringLiteral("NUMMER_FK, NUMMER"), p),
+                 QStringList{QStringLiteral("2|06062 99")});
+    }
+
     // The voice-group editor refuses a name another group has, as the server
     // compares names, and one the code page cannot hold; the row stays as typed.
     void editorRefusesNames_data()

@@ -133,8 +133,11 @@ class KeinVerlustTest : public QObject
                                .arg(m_person));
                     locked.release();
                     for (int i = 0; i < 400 && !killed; ++i) {
+                        // Only the card's delete in this test's database: other
+                        // test programs delete from their own ordnung meanwhile.
                         q.exec(QStringLiteral("select id from information_schema.processlist "
-                                              "where info like 'delete from ordnung%'"));
+                                              "where info like 'delete from ordnung%' "
+                                              "and db = database()"));
                         if (q.next()) {
                             QSqlQuery(db).exec(
                                 QStringLiteral("kill %1").arg(q.value(0).toLongLong()));

@@ -454,7 +454,7 @@ private slots:
         f.stop();
         f.start(QStringLiteral("SCHREIBEN"));
         QCOMPARE(db.sync_rollen(), -1);
-        QVERIFY(f.failedBox(" Die Rechte konnten nicht als Rollen auf dem Server gesetzt werden")
+        QVERIFY(f.failedBox(" Die Rechte konnten auf dem Server nicht gesetzt werden.")
                     .contains("denied"));
         QCOMPARE(rightOnServer("hvbohne"), QStringLiteral("SCHREIBEN"));
         f.stop();

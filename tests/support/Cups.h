@@ -48,14 +48,14 @@ inline QString missing()
     return {};
 }
 
-// Ids of the queue's jobs, finished or not.
-inline QSet<int> jobs()
+// Ids of a queue's jobs (the test queue's unless named), finished or not.
+inline QSet<int> jobs(const QString &on = queue())
 {
     QSet<int> ids;
-    const QRegularExpression re(QStringLiteral("^%1-(\\d+)\\s").arg(queue()),
+    const QRegularExpression re(QStringLiteral("^%1-(\\d+)\\s").arg(on),
                                 QRegularExpression::MultilineOption);
     auto it = re.globalMatch(
-        lpstat({QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue()}));
+        lpstat({QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), on}));
     while (it.hasNext())
         ids.insert(it.next().captured(1).toInt());
     return ids;

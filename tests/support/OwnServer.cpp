@@ -8,10 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
-// A port that nothing listens on now; the kernel picks it.
-int freePort()
+int OwnServer::freePort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0)
@@ -27,6 +24,8 @@ int freePort()
     ::close(fd);
     return port;
 }
+
+namespace {
 
 // The administrator's connections of the tests end with the server; the next
 // use opens them again.
@@ -72,6 +71,8 @@ bool OwnServer::start()
         if (run(QStringLiteral("start")))
             return true;
     }
+    // A server that came up but was not set up must not outlive the test.
+    run(QStringLiteral("stop"));
     m_port = 0;
     return false;
 }

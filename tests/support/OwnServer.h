@@ -22,6 +22,9 @@ public:
     bool stop();
     int port() const { return m_port; }
 
+    // A TCP port on 127.0.0.1 that nothing listens on now; the kernel picks it.
+    static int freePort();
+
 private:
     bool run(const QString &command);
 
