@@ -241,6 +241,11 @@ private slots:
 
         const testdb::ClientRun first = testdb::dbServer({"upgrade", db});
         QVERIFY2(first.exitCode == 0, qPrintable(first.output + first.errors));
+        // A club's database is not opened to the accounts whose passwords
+        // stand in the repository, though its rolle names them.
+        QVERIFY(testdb::clientAs(testdb::userFor("LESEN"), testdb::passwordFor("LESEN"), db,
+                                 "select count(*) from person")
+                    .exitCode != 0);
         QCOMPARE(checksums(db, columns), before);
         QCOMPARE(schemaOf(db, programTables), schemaOf(kReference, programTables));
         QCOMPARE(testdb::adminColumn(db, "select hex(BEMERKUNG) from person where PERSON_PK = 151"),
@@ -360,6 +365,11 @@ private slots:
         QFETCH(QString, right);
         const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
         QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
+        // The upgrade gives rights to the database's own accounts only; the
+        // shared test accounts get theirs the way load gives them.
+        for (const QString r : {"LESEN", "SCHREIBEN", "ERWEITERT"})
+            testdb::adminExec(
+                db, QStringLiteral("CALL konto_recht('%1', '%', '%2')").arg(testdb::userFor(r), r));
         MemberDbFixture f(db);
         f.start(right);
         Tdb_zugriff zugriff;
