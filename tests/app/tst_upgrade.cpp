@@ -298,6 +298,25 @@ private slots:
         QCOMPARE(testdb::adminColumn(db, "select count(*) from person"), QStringList{"151"});
     }
 
+    // load --neu makes the database again without its old accounts: the
+    // server keeps a dropped database's grants, which would reach the new one.
+    void loadNewForgetsTheOldAccounts()
+    {
+        const QString db = QStringLiteral("hv_upgrade_wieder");
+        testdb::createMemberDb(db);
+        testdb::dropAccounts(QString(), QStringLiteral("hvu\\_%"));
+        testdb::adminExec(db, QStringLiteral("CREATE USER 'hvu_eva'@'%' IDENTIFIED BY 'pw'; "
+                                             "CALL konto_recht('hvu_eva', '%', 'SCHREIBEN')"));
+        const QString read = QStringLiteral("select count(*) from person");
+        QCOMPARE(testdb::clientAs("hvu_eva", "pw", db, read).exitCode, 0);
+        testdb::createMemberDb(db);
+        QVERIFY(testdb::clientAs("hvu_eva", "pw", db, read).exitCode != 0);
+        QCOMPARE(testdb::clientAs(testdb::userFor("LESEN"), testdb::passwordFor("LESEN"), db, read)
+                     .exitCode,
+                 0);
+        testdb::dropAccounts(QString(), QStringLiteral("hvu\\_%"));
+    }
+
     void upgradeOfNothing()
     {
         const testdb::ClientRun r = testdb::dbServer({"upgrade", "hv_upgrade_gibt_es_nicht"});
