@@ -190,7 +190,8 @@ class UpgradeTest : public QObject
             R"(Telefonnummer ohne Nummernart: "06062 99" (Nr. 902, Nummernart 99))",
             R"(Telefonnummer ohne Nummernart: "06062 NULL" (Nr. 903, Nummernart leer))",
             "Zeile ohne Mitglied in telefon: Nr. 904, Mitglied 999",
-            "Zeile ohne Mitglied in ordnung: Kategorie 2, Mitglied 999"};
+            "Zeile ohne Mitglied in ordnung: Kategorie 2, Mitglied 999",
+            "Zuordnung zu einer Kategorie, die es nicht gibt: Mitglied 150, Kategorie 77"};
         // The previous version kept texts in utf8mb4, so a town name outside
         // the code page could be stored.
         QTest::newRow("previous version")
