@@ -136,6 +136,8 @@ bool Tf_child_form::write_telefon()
         const int key = tagOf(edt_nummer[i]);
         const int art = tagOf(cob_nummer[i]);
         const QString nummer = edt_nummer[i]->text();
+        if (art != 0 && db_zugriff->lock_nummer_art(art) < 0)
+            return false;
         if (key > 0) {
             if (db_zugriff->update_telefon(key, art, nummer) < 0)
                 return false;

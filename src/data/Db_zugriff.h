@@ -99,6 +99,9 @@ public:
     int insert_telefon(int nummer_art, int person, QString nummer);
     int update_telefon(int id, int nummer_art, QString nummer);
     int delete_telefon(int id, int person);
+    // Inside the card's save: the kind is still there, and stays until the
+    // save ends (returned), or -1 after the box.
+    int lock_nummer_art(int nummer_art);
 
     // Categories (voice-group names) and remarks. list_kategorie returns the
     // number of items the list holds afterwards (with keys: the voice-group

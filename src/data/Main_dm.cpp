@@ -113,6 +113,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
       qry_telefon_delete(
           my_mtg, "qry_telefon_delete",
           L{"delete from telefon", "where TELEFON_PK = :id", "  and PERSON_FK = :person"}),
+      qry_nummer_art(
+          my_mtg, "qry_nummer_art",
+          L{"select NUMMER_PK from nummer", "where NUMMER_PK = :art", "lock in share mode"}),
 
       qry_kategorie(my_mtg, "qry_kategorie",
                     L{"select art_stimme, b.stimme_pk", "from ordnung a",

@@ -56,6 +56,9 @@ public:
     kit::db::Query qry_telefon_in;
     kit::db::Query qry_telefon_update;
     kit::db::Query qry_telefon_delete;
+    // A number's kind, read with a shared lock inside the card's save: a kind
+    // deleted meanwhile stops the save, and none goes until the save ends.
+    kit::db::Query qry_nummer_art;
 
     // Categories and remarks
     kit::db::Query qry_kategorie;

@@ -3,6 +3,7 @@
 #include "data/Main_dm.h"
 #include "data/Operation.h"
 #include "data/Rows.h"
+#include "kit/core/Exception.h"
 
 // Phone numbers of a person. The number is an 8-bit text: it holds only what
 // the code page can.
@@ -32,6 +33,29 @@ void setNummer(kit::db::Query &q, int nummer_art, const QString &nummer)
 }
 
 } // namespace
+
+// A kind that another user deleted while the card was open would leave the
+// number in no list or export. Read with a shared lock inside the card's save,
+// it cannot go until the save ends.
+int Tdb_zugriff::lock_nummer_art(int nummer_art)
+{
+    kit::db::Query &k = dm_main->qry_nummer_art;
+    try {
+        k.paramByName(QStringLiteral("art")).setAsInteger(nummer_art);
+        k.open();
+        const bool da = !k.eof();
+        k.close();
+        if (!da)
+            throw kit::Exception(QStringLiteral("Die Nummerart Nr. %1 gibt es nicht mehr, ein "
+                                                "anderer Benutzer hat sie gelöscht. Bitte "
+                                                "wählen Sie die Nummerart neu.")
+                                     .arg(nummer_art));
+        return nummer_art;
+    } catch (const kit::Exception &e) {
+        data::failChange(k, e, QStringLiteral(". Die Nummer kann nicht abgelegt werden."));
+        return -1;
+    }
+}
 
 int Tdb_zugriff::insert_telefon(int nummer_art, int person, QString nummer)
 {

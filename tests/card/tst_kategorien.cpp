@@ -285,6 +285,36 @@ private slots:
                  QStringList{QStringLiteral("2|06062 99")});
     }
 
+    // A kind that another user deletes while the card is open stops the save:
+    // the number would be in no list or export. The kind is locked while the
+    // save reads it, so it cannot go between the check and the write.
+    void kindDeletedWhileTheCardIsOpen()
+    {
+        const int p = fx.person(QStringLiteral("Faxer"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 2);"
+                               "insert into nummer (NUMMER_PK, ART_NUMMER) values (77, 'Fax')")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        c->act_plusExecute();
+        const int fax = c->cob_nummer.last()->findText(QStringLiteral("Fax"));
+        QVERIFY(fax >= 0);
+        c->cob_nummer.last()->setCurrentIndex(fax);
+        c->edt_nummer.last()->setText(QStringLiteral("06062 77"));
+        c->geaendert = true;
+        fx.exec(QStringLiteral("delete from nummer where NUMMER_PK = 77"));
+        const QString before = stored(p);
+
+        QVERIFY(!c->speichern(0));
+        QCOMPARE(fx.boxes->messages.size(), 1);
+        const QString box = fx.boxes->texts().first();
+        QVERIFY2(box.startsWith(QStringLiteral("Die Nummerart Nr. 77 gibt es nicht mehr")) &&
+                     box.endsWith(kNichts),
+                 qPrintable(box));
+        QCOMPARE(stored(p), before);
+        QCOMPARE(c->edt_nummer.last()->text(), QStringLiteral("06062 77"));
+        QVERIFY(c->geaendert);
+    }
+
     // The voice-group editor refuses a name another group has, as the server
     // compares names, and one the code page cannot hold; the row stays as typed.
     void editorRefusesNames_data()
