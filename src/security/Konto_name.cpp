@@ -12,15 +12,6 @@ bool control(QChar c)
     return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
 }
 
-bool all_ansi(const QString &text)
-{
-    for (const QChar c : text) {
-        if (!kit::text::isAnsi(c))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 void check_konto_name(const QString &name)
@@ -38,7 +29,7 @@ void check_konto_name(const QString &name)
     if (name.front() == QLatin1Char(' ') || name.back() == QLatin1Char(' '))
         throw kit::Exception(QStringLiteral(
             "Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden."));
-    if (!all_ansi(name))
+    if (!kit::text::notAnsi(name).isEmpty())
         throw kit::Exception(
             QStringLiteral("Der Benutzername enthält Zeichen ausserhalb von Windows-1252."));
 }
@@ -47,7 +38,7 @@ void check_passwort(const QString &password)
 {
     if (password.contains(QChar(0)))
         throw kit::Exception(QStringLiteral("Das Passwort darf kein Nullzeichen enthalten."));
-    if (!all_ansi(password))
+    if (!kit::text::notAnsi(password).isEmpty())
         throw kit::Exception(
             QStringLiteral("Das Passwort enthält Zeichen ausserhalb von Windows-1252."));
 }
