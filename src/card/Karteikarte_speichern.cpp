@@ -3,6 +3,8 @@
 #include "card/Karteikarte_intern.h"
 #include "data/Db_zugriff.h"
 #include "data/Kategorie_name.h"
+#include "data/Operation.h"
+#include "kit/core/Sentences.h"
 #include "kit/text/DateValue.h"
 #include "kit/text/Numbers.h"
 #include "kit/ui/Dialogs.h"
@@ -17,9 +19,6 @@ using kit::ui::Dialogs;
 using enum karteikarte::Tab;
 
 namespace {
-
-const QString kNichtsGespeichert =
-    QStringLiteral(" Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
 
 bool isBlank(const QStringList &cells)
 {
@@ -68,8 +67,8 @@ bool Tf_child_form::speichern(int tab)
             const QString text = mem_bemerkung->toPlainText();
             const QString message = data::notAnsiMessage(QStringLiteral("Bemerkungen"), text);
             if (!message.isEmpty()) {
-                Dialogs::messageDlg(message + kNichtsGespeichert, kit::ui::MsgType::Warning,
-                                    kit::ui::mbOK);
+                Dialogs::messageDlg(kit::joinSentences(message, data::nichtsGespeichert()),
+                                    kit::ui::MsgType::Warning, kit::ui::mbOK);
                 ok = false;
             } else {
                 const QStringList zeilen = text.split('\n');
@@ -122,8 +121,8 @@ bool Tf_child_form::check_telefon()
         else
             message = data::notAnsiMessage(QStringLiteral("Nummer"), nummer);
         if (!message.isEmpty()) {
-            Dialogs::messageDlg(message + kNichtsGespeichert, kit::ui::MsgType::Warning,
-                                kit::ui::mbOK);
+            Dialogs::messageDlg(kit::joinSentences(message, data::nichtsGespeichert()),
+                                kit::ui::MsgType::Warning, kit::ui::mbOK);
             return false;
         }
     }

@@ -25,12 +25,17 @@ void showChangeFailure(const kit::Exception &error, const QString &suffix)
 {
     QString text = failureText(error, suffix);
     if (dm_main->my_mtg.inWork())
-        text = kit::joinSentences(text, QStringLiteral(" Es wurde nichts gespeichert, Ihre "
-                                                       "Eingaben bleiben auf der Karteikarte."));
+        text = kit::joinSentences(text, nichtsGespeichert());
     showBox(error, text);
 }
 
 } // namespace
+
+QString nichtsGespeichert()
+{
+    return QStringLiteral(" Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der "
+                          "Karteikarte.");
+}
 
 void showFailure(const kit::Exception &error, const QString &suffix)
 {

@@ -22,6 +22,8 @@ void failChange(kit::db::Query &query, const kit::Exception &error, const QStrin
 // For writes that close no statement.
 void failChange(const kit::Exception &error, const QString &suffix);
 void showFailure(const kit::Exception &error, const QString &suffix);
+// The sentence that ends a box about a save of the card that stored nothing.
+QString nichtsGespeichert();
 
 // A text in the 8-bit code page and back: what an 8-bit argument or result
 // of an operation can hold.
