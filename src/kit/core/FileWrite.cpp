@@ -42,10 +42,15 @@ void writeFileWhole(const QString &path, const QByteArray &bytes)
     QString reason;
     if (tryWriteFileWhole(path, bytes, reason))
         return;
-    QString text = QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason);
-    if (existed)
-        text = joinSentences(text, QStringLiteral(" Die vorhandene Datei ist unverändert."));
-    throw Exception(text);
+    throw Exception(keptFileNote(
+        QStringLiteral("Datei \"%1\" kann nicht erstellt werden. %2").arg(path, reason), existed));
+}
+
+QString keptFileNote(const QString &text, bool existed)
+{
+    // The file is written beside and renamed when complete.
+    return existed ? joinSentences(text, QStringLiteral(" Die vorhandene Datei ist unverändert."))
+                   : text;
 }
 
 } // namespace kit

@@ -14,4 +14,8 @@ bool tryWriteFileWhole(const QString &path, const QByteArray &bytes, QString &re
 // The same, raising kit::Exception naming the path and the system's reason.
 void writeFileWhole(const QString &path, const QByteArray &bytes);
 
+// A failed write's message, saying that a file of that name that was there
+// before (existed) is as it was.
+QString keptFileNote(const QString &text, bool existed);
+
 } // namespace kit

@@ -1,7 +1,6 @@
 #include "kit/report/PdfExport.h"
 
 #include "kit/core/FileWrite.h"
-#include "kit/core/Sentences.h"
 #include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
@@ -189,13 +188,10 @@ Outcome PdfExport::exportDocument(const Document &document, QWidget *parent)
     const bool existed = QFileInfo::exists(path);
     QString reason;
     if (!kit::tryWriteFileWhole(path, *pdf, reason)) {
-        QString text = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                           .arg(QDir::toNativeSeparators(path), reason);
-        // The file is written beside and renamed when complete.
-        if (existed)
-            text =
-                kit::joinSentences(text, QStringLiteral(" Die vorhandene Datei ist unverändert."));
-        Dialogs::showError(text);
+        Dialogs::showError(
+            kit::keptFileNote(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                  .arg(QDir::toNativeSeparators(path), reason),
+                              existed));
         return Outcome::Failed;
     }
     if (m_openAfterExport && m_opener)
