@@ -5,6 +5,8 @@
 #include "kit/db/Table.h"
 #include "kit/text/Ansi.h"
 
+#include <optional>
+
 namespace data {
 
 QString notAnsiMessage(const QString &field, const QString &text)
@@ -18,26 +20,36 @@ QString notAnsiMessage(const QString &field, const QString &text)
         .arg(field, bad);
 }
 
-void checkOrtName(const kit::db::Table &row)
+namespace {
+
+// The row's text in the column, refused when the code page cannot hold it;
+// nothing for a null.
+std::optional<QString> ansiName(const kit::db::Table &row, const QString &column,
+                                const QString &field)
 {
-    const QVariant name = row.fieldValue(row.fieldIndex(QStringLiteral("ORTNAME")));
+    const QVariant name = row.fieldValue(row.fieldIndex(column));
     if (name.isNull())
-        return;
-    const QString message = notAnsiMessage(QStringLiteral("Ort"), name.toString());
+        return std::nullopt;
+    const QString message = notAnsiMessage(field, name.toString());
     if (!message.isEmpty())
         throw kit::db::DatabaseError(message);
+    return name.toString();
+}
+
+} // namespace
+
+void checkOrtName(const kit::db::Table &row)
+{
+    ansiName(row, QStringLiteral("ORTNAME"), QStringLiteral("Ort"));
 }
 
 void checkKategorieName(const kit::db::Table &row, kit::db::Query &others)
 {
-    const int nameColumn = row.fieldIndex(QStringLiteral("ART_STIMME"));
-    const QVariant name = row.fieldValue(nameColumn);
-    if (name.isNull())
+    const std::optional<QString> name =
+        ansiName(row, QStringLiteral("ART_STIMME"), QStringLiteral("Kategorie"));
+    if (!name)
         return;
-    const QString text = name.toString();
-    const QString message = notAnsiMessage(QStringLiteral("Kategorie"), text);
-    if (!message.isEmpty())
-        throw kit::db::DatabaseError(message);
+    const QString &text = *name;
 
     const QVariant key = row.fieldValue(row.fieldIndex(QStringLiteral("STIMME_PK")));
     others.paramByName(QStringLiteral("name")).setAsString(text);
