@@ -804,43 +804,46 @@ BEGIN
     END IF;
 END //
 
--- The descriptive row of an account, as it stands (NULL for none), and
--- back again.
+-- What the rows of an account hold now: its descriptive row and its right
+-- in rolle, each with whether it is there; and back again.
 CREATE OR REPLACE FUNCTION konto_zeile(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS JSON READS SQL DATA
-    RETURN (SELECT JSON_OBJECT('uid', b.uid, 'gid', b.gid, 'system_name', b.system_name,
-                               'gruppe', b.gruppe, 'beschrieb', b.beschrieb,
-                               'vorname', b.vorname, 'mittelname', b.mittelname,
-                               'nachname', b.nachname)
-            FROM benutzer b WHERE b.konto = p_konto AND b.rechner = p_rechner) //
+    RETURN (SELECT JSON_OBJECT('zeile', b.konto IS NOT NULL, 'uid', b.uid, 'gid', b.gid,
+                               'system_name', b.system_name, 'gruppe', b.gruppe,
+                               'beschrieb', b.beschrieb, 'vorname', b.vorname,
+                               'mittelname', b.mittelname, 'nachname', b.nachname,
+                               'hatte_recht', r.name IS NOT NULL, 'recht', r.recht)
+            FROM (SELECT 1) x
+                LEFT JOIN benutzer b ON b.konto = p_konto AND b.rechner = p_rechner
+                LEFT JOIN rolle r ON r.name = konto_gross(p_konto)) //
 
 CREATE OR REPLACE PROCEDURE konto_zeilen_zurueck(
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    IN p_zeile JSON,
-    IN p_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    IN p_hatte_recht BOOL,
-    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4)
+    IN p_stand JSON)
 BEGIN
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT konto_gross(p_konto);
+    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4 DEFAULT JSON_VALUE(p_stand, '$.recht');
     DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
-    IF p_zeile IS NOT NULL THEN
+    IF JSON_VALUE(p_stand, '$.zeile') IN ('1', 'true') THEN
         INSERT INTO benutzer (konto, rechner, uid, gid, system_name, gruppe, beschrieb,
                               vorname, mittelname, nachname)
-        VALUES (p_konto, p_rechner, JSON_VALUE(p_zeile, '$.uid'), JSON_VALUE(p_zeile, '$.gid'),
-                JSON_VALUE(p_zeile, '$.system_name'), JSON_VALUE(p_zeile, '$.gruppe'),
-                JSON_VALUE(p_zeile, '$.beschrieb'), JSON_VALUE(p_zeile, '$.vorname'),
-                JSON_VALUE(p_zeile, '$.mittelname'), JSON_VALUE(p_zeile, '$.nachname'));
+        VALUES (p_konto, p_rechner, JSON_VALUE(p_stand, '$.uid'), JSON_VALUE(p_stand, '$.gid'),
+                JSON_VALUE(p_stand, '$.system_name'), JSON_VALUE(p_stand, '$.gruppe'),
+                JSON_VALUE(p_stand, '$.beschrieb'), JSON_VALUE(p_stand, '$.vorname'),
+                JSON_VALUE(p_stand, '$.mittelname'), JSON_VALUE(p_stand, '$.nachname'));
     END IF;
-    IF p_hatte_recht THEN
-        IF EXISTS (SELECT 1 FROM rolle WHERE name = p_name) THEN
-            UPDATE rolle SET recht = p_recht WHERE name = p_name;
+    IF JSON_VALUE(p_stand, '$.hatte_recht') IN ('1', 'true') THEN
+        IF EXISTS (SELECT 1 FROM rolle WHERE name = rolle_name) THEN
+            UPDATE rolle SET recht = altes_recht WHERE name = rolle_name;
         ELSE
-            INSERT INTO rolle (name, recht) VALUES (p_name, p_recht);
+            INSERT INTO rolle (name, recht) VALUES (rolle_name, altes_recht);
         END IF;
     ELSE
-        DELETE FROM rolle WHERE name = p_name;
+        DELETE FROM rolle WHERE name = rolle_name;
     END IF;
 END //
 
@@ -885,8 +888,6 @@ BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4;
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
-    DECLARE hatte_recht BOOL;
-    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
     DECLARE zeilen BOOL DEFAULT FALSE;
     DECLARE angelegt BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
@@ -895,8 +896,7 @@ BEGIN
             CALL konto_sql(CONCAT('DROP USER IF EXISTS ', wer));
         END IF;
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
-                                      altes_recht);
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile);
         END IF;
         RESIGNAL;
     END;
@@ -936,8 +936,6 @@ BEGIN
             'Es gibt schon einen Benutzer, dessen Name sich nur in Gross- und Kleinschreibung unterscheidet.';
     END IF;
     SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
-    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
     SET zeilen = TRUE;
     CALL konto_zeilen(p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name, p_gruppe,
                       p_beschrieb, p_vorname, p_mittelname, p_nachname);
@@ -961,21 +959,17 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     SQL SECURITY DEFINER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4;
-    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE plugin TEXT CHARACTER SET utf8mb4;
     DECLARE kennung TEXT CHARACTER SET utf8mb4;
     DECLARE recht_vorher VARCHAR(30) CHARACTER SET utf8mb4;
     DECLARE alte_zeile JSON;
-    DECLARE hatte_recht BOOL;
-    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
     DECLARE passwort_neu BOOL DEFAULT FALSE;
     DECLARE recht_neu BOOL DEFAULT FALSE;
     DECLARE zeilen BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
-                                      altes_recht);
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile);
         END IF;
         IF recht_neu THEN
             CALL konto_recht(p_konto, p_rechner, recht_vorher);
@@ -995,14 +989,11 @@ BEGIN
         CALL konto_passwort_pruefen(p_passwort);
     END IF;
     SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    SET rolle_name = konto_gross(p_konto);
     SELECT JSON_VALUE(g.Priv, '$.plugin'), IFNULL(JSON_VALUE(g.Priv, '$.authentication_string'), '')
         INTO plugin, kennung
         FROM mysql.global_priv g WHERE g.User = p_konto AND g.Host = p_rechner;
     SET recht_vorher = konto_recht_ist(p_konto, p_rechner);
     SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
-    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
     IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
         IF plugin IS NULL THEN
             SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
@@ -1039,22 +1030,17 @@ CREATE OR REPLACE PROCEDURE konto_loeschen(
 BEGIN
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
-    DECLARE hatte_recht BOOL;
-    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4;
     DECLARE zeilen BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile, rolle_name, hatte_recht,
-                                      altes_recht);
+            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile);
         END IF;
         RESIGNAL;
     END;
     CALL konto_pruefen(p_konto, p_rechner);
     SET rolle_name = konto_gross(p_konto);
     SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET hatte_recht = EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name);
-    SET altes_recht = (SELECT r.recht FROM rolle r WHERE r.name = rolle_name);
     SET zeilen = TRUE;
     DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
     IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
