@@ -1,7 +1,6 @@
 #include "OwnServer.h"
 #include "TestDb.h"
 
-#include <QFile>
 #include <QtTest>
 
 // A server set up by an older version of the scripts: the rights were the
@@ -18,14 +17,6 @@ class TakeoverTest : public QObject
 
     static const QString kA;
     static const QString kB;
-
-    static QString oldSchema()
-    {
-        QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/tests/data/fixtures/schema_6f820c9.sql"));
-        if (!f.open(QIODevice::ReadOnly))
-            qFatal("no fixture");
-        return QString::fromUtf8(f.readAll());
-    }
 
     // What the older scripts granted the roles on a member database.
     static QString oldGrants(const QString &db)
@@ -86,7 +77,7 @@ private slots:
                            "CREATE USER 'hvt_dora'@'%' IDENTIFIED BY 'pw'; GRANT SELECT ON *.* TO "
                            "'hvt_dora'@'%';"));
         for (const QString &db : {kA, kB}) {
-            testdb::createDb(db, oldSchema());
+            testdb::createDb(db, testdb::fixture(QStringLiteral("schema_6f820c9.sql")));
             testdb::adminExec(db, QStringLiteral("insert into person (PERSON_PK, NAME) values "
                                                  "(1, 'Adler')"));
             testdb::adminExec(QString(), oldGrants(db));

@@ -26,14 +26,6 @@ namespace {
 
 const QString kReference = QStringLiteral("hv_upgrade_neu");
 
-QByteArray fixture(const QString &file)
-{
-    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/tests/data/fixtures/") + file);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("no fixture %s", qPrintable(file));
-    return f.readAll();
-}
-
 QString sqlList(const QStringList &names)
 {
     QStringList quoted;
@@ -167,9 +159,8 @@ class UpgradeTest : public QObject
     // The old database, filled, with the club's rights rows for the accounts.
     static void makeOld(const QString &db, const QString &schema, const QString &extra)
     {
-        testdb::createDb(db, QString::fromUtf8(fixture(schema)));
-        testdb::adminExec(db,
-                          QString::fromUtf8(fixture(QStringLiteral("members_cp1252.sql"))) + extra);
+        testdb::createDb(db, testdb::fixture(schema));
+        testdb::adminExec(db, testdb::fixture(QStringLiteral("members_cp1252.sql")) + extra);
         QStringList rows;
         for (const QString right : {"LESEN", "SCHREIBEN", "ERWEITERT"})
             rows << QStringLiteral("('%1', '%2')").arg(testdb::userFor(right).toUpper(), right);

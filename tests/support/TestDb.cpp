@@ -3,6 +3,7 @@
 #include "kit/core/Exception.h"
 #include "kit/db/Query.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,6 +74,14 @@ void createDb(const QString &name, const QString &sql)
                                         "CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;")
                              .arg(name));
     adminExec(name, sql);
+}
+
+QString fixture(const QString &file)
+{
+    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/tests/data/fixtures/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("no fixture %s", qPrintable(file));
+    return QString::fromUtf8(f.readAll());
 }
 
 void adminExec(const QString &database, const QString &sql)

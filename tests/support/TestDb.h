@@ -28,6 +28,8 @@ void createMemberDb(const QString &name, bool demo = false);
 // Makes (or remakes) a database of a test's own, in the member database's
 // character set and collation, and runs the statements in it.
 void createDb(const QString &name, const QString &sql);
+// The statements of a file in tests/data/fixtures, as text.
+QString fixture(const QString &file);
 // Runs statements on the server as the administrator (mariadb client).
 void adminExec(const QString &database, const QString &sql);
 // A Qt connection of its own, as the administrator, for checks behind the
