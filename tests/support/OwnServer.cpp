@@ -1,6 +1,7 @@
 #include "OwnServer.h"
 
-#include <QProcess>
+#include "TestDb.h"
+
 #include <QSqlDatabase>
 
 #include <arpa/inet.h>
@@ -47,11 +48,10 @@ OwnServer::~OwnServer()
 
 bool OwnServer::run(const QString &command)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedChannels);
-    p.start(QStringLiteral("bash"),
-            {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"), command});
-    return p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    const testdb::ClientRun r = testdb::dbServer({command});
+    if (r.exitCode != 0)
+        qWarning("scripts/db-server %s: %s", qPrintable(command), qPrintable(r.output + r.errors));
+    return r.exitCode == 0;
 }
 
 bool OwnServer::start()
