@@ -421,7 +421,7 @@ private slots:
             p.start(QStringLiteral("mariadb"),
                     {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
                      QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
-                     QStringLiteral("-p") + testdb::adminPassword(), QStringLiteral("-e"),
+                     QStringLiteral("-p") + testdb::adminPasswordIn(dir.path()), QStringLiteral("-e"),
                      QStringLiteral("DROP USER 'root'@'localhost'")});
             p.waitForFinished(60000);
             return testdb::ClientRun{p.exitCode(), QString(),

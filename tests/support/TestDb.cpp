@@ -31,7 +31,21 @@ QString adminUser()
 
 QString adminPassword()
 {
-    return env("HARVELON_ADMIN_PASSWORD");
+    return adminPasswordIn(env("HARVELON_RUN_DIR"));
+}
+
+QString adminPasswordIn(const QString &runDir)
+{
+    // Made by the server's first start, in a file only its owner reads.
+    const QString path = runDir + QStringLiteral("/admin.cnf");
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(path));
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith("password="))
+            return QString::fromUtf8(line.mid(9));
+    }
+    qFatal("no password in %s", qPrintable(path));
 }
 
 QString userFor(const QString &right)
@@ -61,10 +75,11 @@ static void run(const QString &program, const QStringList &args, const QByteArra
 
 void createMemberDb(const QString &name, bool demo)
 {
-    QStringList args{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
-                     QStringLiteral("load"), name, QStringLiteral("--neu")};
-    if (demo)
-        args << QStringLiteral("demo");
+    // A database of the tests is a demo database: the demo accounts get their
+    // rights on it, with or without the demo members.
+    const QStringList args{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
+                           QStringLiteral("load"), name, QStringLiteral("--neu"),
+                           demo ? QStringLiteral("demo") : QStringLiteral("demo-leer")};
     run(QStringLiteral("bash"), args);
 }
 

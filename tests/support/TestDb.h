@@ -16,14 +16,18 @@ QString env(const char *name);
 // "127.0.0.1:PORT", as the login form's server text.
 QString serverText();
 QString adminUser();
+// The administrator's password, from admin.cnf in the server's run folder;
+// of the server whose run folder is given.
 QString adminPassword();
+QString adminPasswordIn(const QString &runDir);
 // Account name and password of the account with the given right
 // ("LESEN", "SCHREIBEN", "ERWEITERT").
 QString userFor(const QString &right);
 QString passwordFor(const QString &right);
 
-// Makes (or remakes: load --neu) a member database from db/schema.sql with the
-// rolle rows of the three accounts; with demo set, the demo members too.
+// Makes (or remakes: load --neu) a member database from db/schema.sql as a
+// demo database: the demo accounts with their rolle rows and rights; with
+// demo set, the demo members too.
 void createMemberDb(const QString &name, bool demo = false);
 // Makes (or remakes) a database of a test's own, in the member database's
 // character set and collation, and runs the statements in it.
