@@ -21,6 +21,8 @@ public:
     // Shuts the server down; its connections end.
     bool stop();
     int port() const { return m_port; }
+    // Its run folder: data folder, socket, pid file, admin.cnf.
+    QString runDir() const { return m_dir.path(); }
 
     // A TCP port on 127.0.0.1 that nothing listens on now; the kernel picks it.
     static int freePort();

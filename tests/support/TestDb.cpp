@@ -205,13 +205,14 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
     return r;
 }
 
-ClientRun dbServer(const QStringList &args)
+ClientRun dbServer(const QStringList &args, const QByteArray &input)
 {
     QProcess p;
     p.start(QStringLiteral("bash"),
             QStringList{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server")} + args);
     if (!p.waitForStarted())
         qFatal("cannot start scripts/db-server");
+    p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(300000);
     ClientRun r;

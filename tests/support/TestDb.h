@@ -68,8 +68,8 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
                    const QString &sql, const QStringList &options = {}, int waitMs = 60000);
 
 // Runs scripts/db-server with the arguments (e.g. "upgrade", NAME) on the
-// tests' server and says what it printed.
-ClientRun dbServer(const QStringList &args);
+// tests' server, the input on its standard input, and says what it printed.
+ClientRun dbServer(const QStringList &args, const QByteArray &input = {});
 
 // A kit connection of the given name to a database of the private server,
 // open, as the given account.
