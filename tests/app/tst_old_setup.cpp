@@ -56,7 +56,7 @@ class OldSetupTest : public QObject
         };
         return QString() + (may(QStringLiteral("select count(*) from person")) ? 'r' : '-') +
                (may(QStringLiteral("update person set NAME = NAME where PERSON_PK = -1")) ? 'w'
-                                                                                         : '-') +
+                                                                                          : '-') +
                (may(QStringLiteral("update rolle set recht = recht where name = 'hvo-keiner'"))
                     ? 'm'
                     : '-');
@@ -65,7 +65,8 @@ class OldSetupTest : public QObject
     QString oldScript(const QStringList &args)
     {
         QProcess p;
-        p.start(QStringLiteral("bash"), QStringList{m_old + QStringLiteral("/scripts/db-server")} + args);
+        p.start(QStringLiteral("bash"),
+                QStringList{m_old + QStringLiteral("/scripts/db-server")} + args);
         p.closeWriteChannel();
         p.waitForFinished(300000);
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
@@ -78,7 +79,8 @@ class OldSetupTest : public QObject
     {
         QProcess git;
         git.start(QStringLiteral("git"),
-                  {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR), QStringLiteral("show"),
+                  {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR),
+                   QStringLiteral("show"),
                    QStringLiteral("%1:%2").arg(QLatin1String(kCommit), path)});
         if (!git.waitForFinished(120000) || git.exitCode() != 0)
             return false;
@@ -202,9 +204,15 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("inA");
         QTest::addColumn<QString>("inB");
-        QTest::newRow("role below its row") << "hvo_anna" << "r--" << "---";
-        QTest::newRow("rows in both") << "hvo_bert" << "rw-" << "---";
-        QTest::newRow("row below its role") << "hvo_carl" << "---" << "r--";
+        QTest::newRow("role below its row") << "hvo_anna"
+                                            << "r--"
+                                            << "---";
+        QTest::newRow("rows in both") << "hvo_bert"
+                                      << "rw-"
+                                      << "---";
+        QTest::newRow("row below its role") << "hvo_carl"
+                                            << "---"
+                                            << "r--";
     }
 
     void takenOverOnce()
@@ -218,18 +226,18 @@ private slots:
 
     void everyRightGivenIsPrinted()
     {
-        QVERIFY2(m_upgradeA.contains(QStringLiteral("Konto hvo_anna@% erhält in %1 das Recht LESEN")
-                                         .arg(kA)),
+        QVERIFY2(m_upgradeA.contains(
+                     QStringLiteral("Konto hvo_anna@% erhält in %1 das Recht LESEN").arg(kA)),
                  qPrintable(m_upgradeA));
         QVERIFY2(m_upgradeA.contains(
                      QStringLiteral("Konto hvo_bert@% erhält in %1 das Recht SCHREIBEN").arg(kA)),
                  qPrintable(m_upgradeA));
-        QVERIFY2(m_upgradeB.contains(QStringLiteral("Konto hvo_carl@% erhält in %1 das Recht LESEN")
-                                         .arg(kB)),
-                 qPrintable(m_upgradeB));
         QVERIFY2(m_upgradeB.contains(
-                     QStringLiteral("Konto hvo_bert@% hat schon Rechte in %1").arg(kA)),
+                     QStringLiteral("Konto hvo_carl@% erhält in %1 das Recht LESEN").arg(kB)),
                  qPrintable(m_upgradeB));
+        QVERIFY2(
+            m_upgradeB.contains(QStringLiteral("Konto hvo_bert@% hat schon Rechte in %1").arg(kA)),
+            qPrintable(m_upgradeB));
         QVERIFY(!m_upgradeA.contains(QStringLiteral("...")));
         QVERIFY(!m_upgradeB.contains(QStringLiteral("...")));
     }
@@ -243,11 +251,13 @@ private slots:
         QTest::addColumn<QString>("inA");
         QTest::addColumn<QString>("inB");
         QTest::newRow("rights in another database")
-            << false << QStringLiteral("Konto hvo_bert@% hat schon Rechte") << "hvo_bert" << "---"
+            << false << QStringLiteral("Konto hvo_bert@% hat schon Rechte") << "hvo_bert"
+            << "---"
             << "rw-";
         QTest::newRow("rights on the whole server")
             << true << QStringLiteral("Konto hvo_dora@% hat Rechte auf allen") << "hvo_dora"
-            << "rw-" << "---";
+            << "rw-"
+            << "---";
     }
 
     void adviceWorksInItsOrder()

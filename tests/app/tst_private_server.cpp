@@ -95,7 +95,10 @@ class PrivateServerTest : public QObject
                    .exitCode == 0;
     }
 
-    static QString runFile(const QString &name) { return qEnvironmentVariable("HARVELON_RUN_DIR") + '/' + name; }
+    static QString runFile(const QString &name)
+    {
+        return qEnvironmentVariable("HARVELON_RUN_DIR") + '/' + name;
+    }
 
 private slots:
     void initTestCase()
@@ -145,11 +148,10 @@ private slots:
     {
         QFETCH(QString, user);
         QFETCH(QString, password);
-        for (const QString &sql :
-             {QStringLiteral("select count(*) from `%1`.person").arg(kClub),
-              QStringLiteral("select count(*) from mysql.global_priv"),
-              QStringLiteral("create user 'hvp_fremd'@'%' identified by 'x'"),
-              QStringLiteral("create database hvp_fremd")}) {
+        for (const QString &sql : {QStringLiteral("select count(*) from `%1`.person").arg(kClub),
+                                   QStringLiteral("select count(*) from mysql.global_priv"),
+                                   QStringLiteral("create user 'hvp_fremd'@'%' identified by 'x'"),
+                                   QStringLiteral("create database hvp_fremd")}) {
             const testdb::ClientRun r = clientAsOtherUser(user, password, sql);
             QVERIFY2(r.exitCode != 0, qPrintable(sql + ": " + r.output));
         }
@@ -193,13 +195,14 @@ private slots:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("written");
         const QString outside =
-            QDir::tempPath() + QStringLiteral("/hvp_%1.txt").arg(QCoreApplication::applicationPid());
+            QDir::tempPath() +
+            QStringLiteral("/hvp_%1.txt").arg(QCoreApplication::applicationPid());
         QTest::newRow("load data") << QStringLiteral("load data infile '/etc/passwd' into table "
                                                      "`%1`.anrede")
                                           .arg(kClub)
                                    << QString();
-        QTest::newRow("load_file") << QStringLiteral("select load_file('/etc/passwd')")
-                                   << QString();
+        QTest::newRow("load_file")
+            << QStringLiteral("select load_file('/etc/passwd')") << QString();
         QTest::newRow("into outfile")
             << QStringLiteral("select 'hvp' into outfile '%1'").arg(outside) << outside;
     }
@@ -257,9 +260,10 @@ private slots:
         QFETCH(QStringList, command);
         QVERIFY(!reads(QStringLiteral("LESEN"), kClub));
         const QString leser = testdb::userFor(QStringLiteral("LESEN"));
-        testdb::adminExec(kClub, QStringLiteral("grant select on `%1`.* to '%2'@'%'; "
-                                                "grant select on `%1`.person to '%3'@'%'")
-                                     .arg(kClub, leser, testdb::userFor(QStringLiteral("SCHREIBEN"))));
+        testdb::adminExec(kClub,
+                          QStringLiteral("grant select on `%1`.* to '%2'@'%'; "
+                                         "grant select on `%1`.person to '%3'@'%'")
+                              .arg(kClub, leser, testdb::userFor(QStringLiteral("SCHREIBEN"))));
         QVERIFY(reads(QStringLiteral("LESEN"), kClub));
         const testdb::ClientRun r = testdb::dbServer(command);
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
@@ -316,15 +320,16 @@ private slots:
     // through konto_anlegen, the password on standard input.
     void firstAccount()
     {
-        const testdb::ClientRun r = testdb::dbServer(
-            {QStringLiteral("first-account"), kClub, QStringLiteral("hvp_Vorstand"),
-             QStringLiteral("ERWEITERT")},
-            "Erstes-Passwort 1\n");
+        const testdb::ClientRun r =
+            testdb::dbServer({QStringLiteral("first-account"), kClub,
+                              QStringLiteral("hvp_Vorstand"), QStringLiteral("ERWEITERT")},
+                             "Erstes-Passwort 1\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
         QVERIFY(!r.output.contains(QStringLiteral("Erstes-Passwort")));
-        QCOMPARE(testdb::clientAs(QStringLiteral("hvp_Vorstand"), QStringLiteral("Erstes-Passwort 1"),
-                                  kClub, QStringLiteral("select concat(konto, ' ', rechner, ' ', "
-                                                        "standard_rolle) from v_konto"),
+        QCOMPARE(testdb::clientAs(QStringLiteral("hvp_Vorstand"),
+                                  QStringLiteral("Erstes-Passwort 1"), kClub,
+                                  QStringLiteral("select concat(konto, ' ', rechner, ' ', "
+                                                 "standard_rolle) from v_konto"),
                                   {QStringLiteral("-N")})
                      .output.trimmed(),
                  QStringLiteral("hvp_Vorstand % ERWEITERT"));
@@ -341,13 +346,15 @@ private slots:
         QTest::newRow("empty password")
             << QStringList{kClub, QStringLiteral("hvp_leer"), QStringLiteral("LESEN")}
             << QByteArray("\n") << QStringLiteral("Das Passwort darf nicht leer sein.");
-        QTest::newRow("no right")
-            << QStringList{kClub, QStringLiteral("hvp_ohne"), QStringLiteral("ADMIN")}
-            << QByteArray("pw\n")
-            << QStringLiteral("Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.");
+        QTest::newRow("no right") << QStringList{kClub, QStringLiteral("hvp_ohne"),
+                                                 QStringLiteral("ADMIN")}
+                                  << QByteArray("pw\n")
+                                  << QStringLiteral(
+                                         "Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.");
         QTest::newRow("demo account")
             << QStringList{kClub, testdb::userFor(QStringLiteral("LESEN")), QStringLiteral("LESEN")}
-            << QByteArray("pw\n") << QStringLiteral("Der Benutzername ist auf dem Server schon vergeben.");
+            << QByteArray("pw\n")
+            << QStringLiteral("Der Benutzername ist auf dem Server schon vergeben.");
         QTest::newRow("no database")
             << QStringList{QStringLiteral("hvp_gibt_es_nicht"), QStringLiteral("hvp_x"),
                            QStringLiteral("LESEN")}
@@ -367,13 +374,15 @@ private slots:
             testdb::dbServer(QStringList{QStringLiteral("first-account")} + args, password);
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.errors.contains(said), qPrintable(r.errors));
-        QCOMPARE(testdb::adminValue(QString(), QStringLiteral("select count(*) from "
-                                                              "mysql.global_priv where User = ?"),
+        QCOMPARE(testdb::adminValue(QString(),
+                                    QStringLiteral("select count(*) from "
+                                                   "mysql.global_priv where User = ?"),
                                     {args.value(1)}),
                  args.value(1) == testdb::userFor(QStringLiteral("LESEN")) ? QStringLiteral("1")
                                                                            : QStringLiteral("0"));
-        QCOMPARE(testdb::adminValue(kClub, QStringLiteral("select count(*) from benutzer where "
-                                                          "konto = ?"),
+        QCOMPARE(testdb::adminValue(kClub,
+                                    QStringLiteral("select count(*) from benutzer where "
+                                                   "konto = ?"),
                                     {args.value(1)}),
                  QStringLiteral("0"));
     }

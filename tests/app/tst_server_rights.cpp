@@ -421,8 +421,8 @@ private slots:
             p.start(QStringLiteral("mariadb"),
                     {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
                      QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
-                     QStringLiteral("-p") + testdb::adminPasswordIn(dir.path()), QStringLiteral("-e"),
-                     QStringLiteral("DROP USER 'root'@'localhost'")});
+                     QStringLiteral("-p") + testdb::adminPasswordIn(dir.path()),
+                     QStringLiteral("-e"), QStringLiteral("DROP USER 'root'@'localhost'")});
             p.waitForFinished(60000);
             return testdb::ClientRun{p.exitCode(), QString(),
                                      QString::fromUtf8(p.readAllStandardError())};
