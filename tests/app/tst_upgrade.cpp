@@ -374,13 +374,9 @@ private slots:
     {
         QFETCH(QString, db);
         QFETCH(QString, right);
-        const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
+        // The shared test accounts get their rights on a demo database only.
+        const testdb::ClientRun up = testdb::dbServer({"upgrade", db, "demo"});
         QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
-        // The upgrade gives rights to the database's own accounts only; the
-        // shared test accounts get theirs the way load gives them.
-        for (const QString r : {"LESEN", "SCHREIBEN", "ERWEITERT"})
-            testdb::adminExec(
-                db, QStringLiteral("CALL konto_recht('%1', '%', '%2')").arg(testdb::userFor(r), r));
         MemberDbFixture f(db);
         f.start(right);
         Tdb_zugriff zugriff;
