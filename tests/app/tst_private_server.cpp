@@ -95,6 +95,21 @@ class PrivateServerTest : public QObject
                    .exitCode == 0;
     }
 
+    // Root over the socket, as the scripts log in; a failure is returned.
+    static testdb::ClientRun asRoot(const QString &sql)
+    {
+        QProcess p;
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"),
+                 QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"),
+                 QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-N"),
+                 QStringLiteral("-e"), sql});
+        p.waitForFinished(120000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
     static QString runFile(const QString &name)
     {
         return qEnvironmentVariable("HARVELON_RUN_DIR") + '/' + name;
@@ -211,16 +226,9 @@ private slots:
     {
         QFETCH(QString, sql);
         QFETCH(QString, written);
-        // Root over the socket.
-        QProcess root;
-        root.start(QStringLiteral("mariadb"),
-                   {QStringLiteral("--no-defaults"),
-                    QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"),
-                    QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-N"),
-                    QStringLiteral("-e"), sql});
-        QVERIFY(root.waitForFinished(120000));
-        const QString said = QString::fromUtf8(root.readAllStandardOutput());
-        QVERIFY2(root.exitCode() != 0 || !said.contains(QStringLiteral("root:")), qPrintable(said));
+        const testdb::ClientRun root = asRoot(sql);
+        QVERIFY2(root.exitCode != 0 || !root.output.contains(QStringLiteral("root:")),
+                 qPrintable(root.output));
         // The administrator's account over TCP.
         const testdb::ClientRun admin =
             testdb::clientAs(testdb::adminUser(), testdb::adminPassword(), QString(), sql);
@@ -229,7 +237,7 @@ private slots:
         if (!written.isEmpty())
             QVERIFY(!QFile::exists(written));
         if (sql.startsWith(QLatin1String("load data")))
-            QVERIFY(root.exitCode() != 0 && admin.exitCode != 0);
+            QVERIFY(root.exitCode != 0 && admin.exitCode != 0);
         QCOMPARE(testdb::adminValue(QString(),
                                     QStringLiteral("select count(*) from mysql.global_priv where "
                                                    "User <> 'root' and "
@@ -401,16 +409,7 @@ private slots:
                               .arg(admin, kDemo, leser));
         QVERIFY(server.stop());
         QVERIFY(server.start());
-        const auto column = [](const QString &sql) {
-            QProcess p;
-            p.start(QStringLiteral("mariadb"),
-                    {QStringLiteral("--no-defaults"),
-                     QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"),
-                     QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-N"),
-                     QStringLiteral("-e"), sql});
-            p.waitForFinished(120000);
-            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-        };
+        const auto column = [](const QString &sql) { return asRoot(sql).output.trimmed(); };
         QCOMPARE(column(QStringLiteral("select group_concat(Host order by Host) from "
                                        "mysql.global_priv where User = '%1'")
                             .arg(admin)),
