@@ -122,6 +122,8 @@ private slots:
         const testdb::ClientRun club = testdb::dbServer({QStringLiteral("load"), kClub});
         QVERIFY2(club.exitCode == 0, qPrintable(club.output + club.errors));
         testdb::createMemberDb(kDemo);
+        // A table that takes any line of a file.
+        testdb::adminExec(kClub, QStringLiteral("create table hvp_datei (zeile text)"));
     }
 
     void serverRunsAsNoRoot()
@@ -213,7 +215,7 @@ private slots:
             QDir::tempPath() +
             QStringLiteral("/hvp_%1.txt").arg(QCoreApplication::applicationPid());
         QTest::newRow("load data") << QStringLiteral("load data infile '/etc/passwd' into table "
-                                                     "`%1`.anrede")
+                                                     "`%1`.hvp_datei")
                                           .arg(kClub)
                                    << QString();
         QTest::newRow("load_file")
@@ -236,8 +238,8 @@ private slots:
                  qPrintable(admin.output));
         if (!written.isEmpty())
             QVERIFY(!QFile::exists(written));
-        if (sql.startsWith(QLatin1String("load data")))
-            QVERIFY(root.exitCode != 0 && admin.exitCode != 0);
+        QCOMPARE(testdb::adminValue(kClub, QStringLiteral("select count(*) from hvp_datei")),
+                 QStringLiteral("0"));
         QCOMPARE(testdb::adminValue(QString(),
                                     QStringLiteral("select count(*) from mysql.global_priv where "
                                                    "User <> 'root' and "
