@@ -151,6 +151,24 @@ QStringList wholeState(const QString &db, const QStringList &tables, bool viewTe
     return out;
 }
 
+// The README's command line "scripts/db-server VERB ...", as arguments of the
+// script, with NAME and NAME.sql filled in: the test runs what the README says.
+QStringList readmeCommand(const QString &verb, const QString &db, const QString &file)
+{
+    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/README.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("README.md");
+    const QRegularExpression line(QStringLiteral("^scripts/db-server %1 .*$").arg(verb),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch())
+        qFatal("README.md names no command scripts/db-server %s", qPrintable(verb));
+    QStringList args = m.captured(0).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    for (QString &a : args)
+        a = a == "NAME.sql" ? file : a == "NAME" ? db : a;
+    return args;
+}
+
 const QString kRemark = QStringLiteral("Beitrag 5 € „bezahlt“ – Änderung:\n"
                                        "Bass -> nein; Tenor ß š Ÿ ‰ ©\n\nLetzte Zeile");
 const QByteArray kRemarkHex =
@@ -347,9 +365,9 @@ private slots:
                                   << "schema_predecessor.sql" << true;
     }
 
-    // A backup holds the whole database: dropped and made again from it, every
-    // table, view, procedure and trigger is as before. Over a database that is
-    // there, only --ersetzen restores, and then the backup's rows are back.
+    // A backup by the README's commands holds the whole database: dropped and
+    // made again from it, every table, view, procedure and trigger is as before. Over a database
+    // that is there, only --ersetzen restores, and then the backup's rows are back.
     void backupRestore()
     {
         QFETCH(QString, db);
@@ -367,11 +385,14 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("sicherung.sql"));
 
-        const testdb::ClientRun b = testdb::dbServer({"backup", db, file});
+        const testdb::ClientRun b = testdb::dbServer(readmeCommand("backup", db, file));
         QVERIFY2(b.exitCode == 0, qPrintable(b.output + b.errors));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sicherung.sql"});
+        // It holds every member's data.
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
         testdb::adminExec(QString(), QStringLiteral("drop database `%1`").arg(db));
-        const testdb::ClientRun r = testdb::dbServer({"restore", db, file});
+        const testdb::ClientRun r = testdb::dbServer(readmeCommand("restore", db, file));
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
         QCOMPARE(wholeState(db, programTables, false) + testdb::adminColumn(db, version), state);
 
