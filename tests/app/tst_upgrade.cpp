@@ -9,6 +9,7 @@
 #include "lists/Text_export.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,18 +35,20 @@ QString sqlList(const QStringList &names)
     return quoted.join(QStringLiteral(", "));
 }
 
-// Per table, its columns as the old database had them: "table" -> the
-// expressions whose values must come through unchanged. Texts are compared as
-// characters (a latin1 text becomes utf8mb4), the remarks byte for byte.
-QMap<QString, QStringList> originalColumns(const QString &db)
+// Per table (or view), its columns as the old database had them: "table" ->
+// the expressions whose values must come through unchanged. Texts are
+// compared as characters (a latin1 text becomes utf8mb4), the remarks byte
+// for byte.
+QMap<QString, QStringList> originalColumns(const QString &db,
+                                           const QString &type = QStringLiteral("BASE TABLE"))
 {
     const QStringList rows = testdb::adminColumn(
         db, QStringLiteral("select concat(c.TABLE_NAME, '/', c.COLUMN_NAME, '/', c.DATA_TYPE) "
                            "from information_schema.COLUMNS c join information_schema.TABLES t "
                            "on t.TABLE_SCHEMA = c.TABLE_SCHEMA and t.TABLE_NAME = c.TABLE_NAME "
-                           "where c.TABLE_SCHEMA = '%1' and t.TABLE_TYPE = 'BASE TABLE' "
+                           "where c.TABLE_SCHEMA = '%1' and t.TABLE_TYPE = '%2' "
                            "order by c.TABLE_NAME, c.ORDINAL_POSITION")
-                .arg(db));
+                .arg(db, type));
     static const QStringList texts{"char", "varchar", "tinytext", "text", "mediumtext", "longtext"};
     QMap<QString, QStringList> out;
     for (const QString &row : rows) {
@@ -85,8 +88,9 @@ QStringList checksums(const QString &db, const QMap<QString, QStringList> &colum
 // What the program relies on of the schema: the tables of a new member
 // database with their columns, indexes, references, engines and collations,
 // and every view, trigger and procedure. Whether a column takes NULL is not
-// compared: the upgrade leaves it as found.
-QStringList schemaOf(const QString &db, const QStringList &tables)
+// compared: the upgrade leaves it as found. Without viewText a view's text is
+// left out.
+QStringList schemaOf(const QString &db, const QStringList &tables, bool viewText = true)
 {
     const QString in = sqlList(tables);
     QStringList out;
@@ -116,19 +120,25 @@ QStringList schemaOf(const QString &db, const QStringList &tables)
                        "information_schema.PARAMETERS where SPECIFIC_SCHEMA = '%1' order by 1"),
         QStringLiteral("select concat_ws(' ', DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME) "
                        "from information_schema.SCHEMATA where SCHEMA_NAME = '%1'"),
-        QStringLiteral("select concat_ws(' ', TABLE_NAME, SECURITY_TYPE, "
-                       "md5(replace(VIEW_DEFINITION, '`%1`', '`db`'))) from "
-                       "information_schema.VIEWS where TABLE_SCHEMA = '%1' order by 1")};
+        QStringLiteral("select concat_ws(' ', TABLE_NAME, SECURITY_TYPE, %3) from "
+                       "information_schema.VIEWS where TABLE_SCHEMA = '%1' order by 1")
+            .replace("%3",
+                     viewText ? "md5(replace(VIEW_DEFINITION, '`%1`', '`db`'))" : "CHECK_OPTION")};
     for (QString q : queries)
         out << testdb::adminColumn(db, q.replace("%1", db).replace("%2", in));
     return out;
 }
 
 // Everything the database holds: every column of every table, each table's
-// definition with its counters, and the schema objects.
-QStringList wholeState(const QString &db, const QStringList &tables)
+// definition with its counters, and the schema objects. Without viewText each
+// view by its rows instead of its text, which the server writes in its own
+// words when it makes the view again (an old view's joins come back in
+// brackets).
+QStringList wholeState(const QString &db, const QStringList &tables, bool viewText = true)
 {
-    QStringList out = checksums(db, originalColumns(db)) + schemaOf(db, tables);
+    QStringList out = checksums(db, originalColumns(db)) + schemaOf(db, tables, viewText);
+    if (!viewText)
+        out << checksums(db, originalColumns(db, QStringLiteral("VIEW")));
     for (const QString &t : testdb::adminColumn(
              db, QStringLiteral("select TABLE_NAME from information_schema.TABLES where "
                                 "TABLE_SCHEMA = '%1' and TABLE_TYPE = 'BASE TABLE' order by 1")
@@ -139,6 +149,24 @@ QStringList wholeState(const QString &db, const QStringList &tables)
         out << q.value(1).toString();
     }
     return out;
+}
+
+// The README's command line "scripts/db-server VERB ...", as arguments of the
+// script, with NAME and NAME.sql filled in: the test runs what the README says.
+QStringList readmeCommand(const QString &verb, const QString &db, const QString &file)
+{
+    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/README.md"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("README.md");
+    const QRegularExpression line(QStringLiteral("^scripts/db-server %1 .*$").arg(verb),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch m = line.match(QString::fromUtf8(f.readAll()));
+    if (!m.hasMatch())
+        qFatal("README.md names no command scripts/db-server %s", qPrintable(verb));
+    QStringList args = m.captured(0).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+    for (QString &a : args)
+        a = a == "NAME.sql" ? file : a == "NAME" ? db : a;
+    return args;
 }
 
 const QString kRemark = QStringLiteral("Beitrag 5 € „bezahlt“ – Änderung:\n"
@@ -182,23 +210,31 @@ class UpgradeTest : public QObject
             R"(Telefonnummer ohne Nummernart: "06062 NULL" (Nr. 903, Nummernart leer))",
             "Zeile ohne Mitglied in telefon: Nr. 904, Mitglied 999",
             "Zeile ohne Mitglied in ordnung: Kategorie 2, Mitglied 999",
-            "Zuordnung zu einer Kategorie, die es nicht gibt: Mitglied 150, Kategorie 77"};
+            "Zuordnung zu einer Kategorie, die es nicht gibt: Mitglied 150, Kategorie 77",
+            R"(Doppelte Zuordnung: Mitglied 20 Weiß 20, Jörg, Kategorie 3 "Tenor", 2 Zeilen)"};
+        // Saved by name, a group came twice for one member.
+        const QString twice =
+            QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (20, 3);");
         // The previous version kept texts in utf8mb4, so a town name outside
         // the code page could be stored.
         QTest::newRow("previous version")
             << "hv_upgrade_vorher"
             << "schema_6f820c9.sql"
-            << "update ort set ORTNAME = 'Łódź' where ORT_PK = 3;"
-            << "2.4.1.0"
+            << "update ort set ORTNAME = 'Łódź' where ORT_PK = 3;" + twice << "2.4.1.0"
             << common + QStringList{R"(Text ausserhalb von Windows-1252: Ort (Nr. 3) "Łódź")"};
-        // Its case-blind collation found a right written in small letters.
+        // Its case-blind collation found a right written in small letters;
+        // its honorary flag takes NULL.
         QTest::newRow("replaced program")
             << "hv_upgrade_vorgaenger"
             << "schema_predecessor.sql"
             << "insert into rolle (name, recht) values ('Meier', 'SCHREIBEN');"
+               "update person set EHRENMITGLIED = NULL where PERSON_PK = 18;" +
+                   twice
             << "2.3.0.0"
             << common + QStringList{R"(Recht für "Meier" (SCHREIBEN): Harvelon sucht den )"
-                                    R"(Benutzernamen in Grossbuchstaben)"};
+                                    R"(Benutzernamen in Grossbuchstaben)",
+                                    "Ehrenmitglied ohne Angabe (NULL, gilt als nein): Mitglied 18 "
+                                    "Müller 18, Anna"};
     }
 
 private slots:
@@ -262,6 +298,194 @@ private slots:
         QCOMPARE(wholeState(db, programTables), once);
         QCOMPARE(second.output.split('\n').filter(QStringLiteral("  ")),
                  lines.filter(QStringLiteral("  ")));
+    }
+
+    void tooLongValues_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("schema");
+        QTest::newRow("previous version") << "hv_upgrade_lang_vorher"
+                                          << "schema_6f820c9.sql";
+        QTest::newRow("replaced program") << "hv_upgrade_lang_vorgaenger"
+                                          << "schema_predecessor.sql";
+    }
+
+    // Values wider than their new columns: the upgrade lists each with its row,
+    // field, length and limit, and changes nothing at all, not even the
+    // version; once they are shortened it goes through. A value of exactly
+    // the width, umlauts and all, fits.
+    void tooLongValues()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, schema);
+        makeOld(db, schema, testdb::fixture(QStringLiteral("values_too_wide.sql")));
+        const QStringList before = wholeState(db, programTables);
+
+        const testdb::ClientRun r = testdb::dbServer({"upgrade", db});
+        QVERIFY(r.exitCode != 0);
+        const QStringList listed =
+            r.errors.split('\n').filter(QRegularExpression(QStringLiteral("^  ")));
+        const QStringList expected{
+            R"(  stimme Nr. 7: Feld stimme.ART_STIMME hält 21 Zeichen, das neue Feld fasst 15: )"
+            R"("Männerchor Jubiläum 1")",
+            R"(  strasse Nr. 4: Feld strasse.STR_NAME hält 70 Zeichen, das neue Feld fasst 60: )"
+            R"("Obere Hauptstraße gegenüber der Mühle, Hinterhof links, die zweite Tür")",
+            R"(  telefon Nr. 905 bei Mitglied 7 Schäfer 7, Zoë: Feld telefon.NUMMER hält 41 )"
+            R"(Zeichen, das neue Feld fasst 30: "irmgard.schaefer-lindenbe@gesangverein.de")"};
+        QCOMPARE(listed, expected);
+        QVERIFY2(r.errors.contains("scripts/db-server upgrade " + db), qPrintable(r.errors));
+        QCOMPARE(wholeState(db, programTables), before);
+        QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),
+                 QStringList{"1.7.0.0"});
+
+        testdb::adminExec(
+            db, QStringLiteral(
+                    "update telefon set NUMMER = 'i.schaefer@gesangverein.de' where TELEFON_PK = "
+                    "905; update stimme set ART_STIMME = 'Jubiläumschor' where STIMME_PK = 7; "
+                    "update strasse set STR_NAME = 'Obere Hauptstraße, Hinterhof' where "
+                    "STRASSE_PK = 4;"));
+        const testdb::ClientRun again = testdb::dbServer({"upgrade", db});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.output + again.errors));
+        QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),
+                 QStringList{data::db_version_noetig});
+        QCOMPARE(testdb::adminColumn(db, "select STR_NAME from strasse where STRASSE_PK = 5"),
+                 QStringList{"Untere Hauptstraße gegenüber der alten Mühle, im Hinterhaus."});
+    }
+
+    void backupRestore_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("schema");
+        QTest::addColumn<bool>("upgraded");
+        QTest::newRow("replaced program, before the upgrade") << "hv_sicherung_vorgaenger"
+                                                              << "schema_predecessor.sql" << false;
+        QTest::newRow("previous version, before the upgrade") << "hv_sicherung_vorher"
+                                                              << "schema_6f820c9.sql" << false;
+        QTest::newRow("upgraded") << "hv_sicherung_neu"
+                                  << "schema_predecessor.sql" << true;
+    }
+
+    // A backup by the README's commands holds the whole database: dropped and
+    // made again from it, every table, view, procedure and trigger is as before. Over a database
+    // that is there, only --ersetzen restores, and then the backup's rows are back.
+    void backupRestore()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, schema);
+        QFETCH(bool, upgraded);
+        makeOld(db, schema, QString());
+        if (upgraded) {
+            const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
+            QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
+        }
+        const QString version = QStringLiteral("select recht from rolle where name = 'ver_db'");
+        const QStringList state =
+            wholeState(db, programTables, false) + testdb::adminColumn(db, version);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sicherung.sql"));
+
+        const testdb::ClientRun b = testdb::dbServer(readmeCommand("backup", db, file));
+        QVERIFY2(b.exitCode == 0, qPrintable(b.output + b.errors));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"sicherung.sql"});
+        // It holds every member's data.
+        QCOMPARE(QFile::permissions(file) & (QFile::ReadGroup | QFile::ReadOther),
+                 QFile::Permissions());
+        testdb::adminExec(QString(), QStringLiteral("drop database `%1`").arg(db));
+        const testdb::ClientRun r = testdb::dbServer(readmeCommand("restore", db, file));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
+        QCOMPARE(wholeState(db, programTables, false) + testdb::adminColumn(db, version), state);
+
+        const QString changed = QStringLiteral("select NAME from person where PERSON_PK = 151");
+        testdb::adminExec(db, QStringLiteral("update person set NAME = 'Neu' where PERSON_PK = "
+                                             "151; delete from telefon where PERSON_FK = 3;"));
+        QVERIFY(testdb::dbServer({"restore", db, file}).exitCode != 0);
+        QCOMPARE(testdb::adminColumn(db, changed), QStringList{"Neu"});
+        const testdb::ClientRun replaced = testdb::dbServer({"restore", db, file, "--ersetzen"});
+        QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.output + replaced.errors));
+        QCOMPARE(wholeState(db, programTables, false) + testdb::adminColumn(db, version), state);
+    }
+
+    void backupFails_data()
+    {
+        QTest::addColumn<QString>("db");
+        QTest::addColumn<QString>("tables");
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("no such database") << "hv_sicherung_gibt_es_nicht" << QString() << false;
+        // The dump stops at the view, after it wrote the table before it.
+        QTest::newRow("view of a table that is gone, over an earlier backup")
+            << "hv_sicherung_kaputt"
+            << "create table mitglied (id int primary key, name varchar(20));"
+               "insert into mitglied values (1, 'Anna'), (2, 'Jörg');"
+               "create table weg (id int); create view v_weg as select id from weg;"
+               "drop table weg;"
+            << true;
+    }
+
+    // A backup that fails leaves no file behind, and an earlier backup of the
+    // same name as it was.
+    void backupFails()
+    {
+        QFETCH(QString, db);
+        QFETCH(QString, tables);
+        QFETCH(bool, earlier);
+        if (!tables.isEmpty())
+            testdb::createDb(db, tables);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sicherung.sql"));
+        const QByteArray old("-- eine frühere Sicherung\n");
+        if (earlier) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        const testdb::ClientRun r = testdb::dbServer({"backup", db, file});
+        QVERIFY(r.exitCode != 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 earlier ? QStringList{"sicherung.sql"} : QStringList{});
+        if (earlier) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), old);
+        }
+    }
+
+    // A file that is not a whole backup of the database restores nothing,
+    // even with --ersetzen.
+    void restoreRefuses_data()
+    {
+        QTest::addColumn<bool>("cut");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("cut short") << true << QString();
+        QTest::newRow("backup of another database") << false << "hv_sicherung_andere";
+    }
+
+    void restoreRefuses()
+    {
+        QFETCH(bool, cut);
+        QFETCH(QString, other);
+        const QString db = QStringLiteral("hv_sicherung_bleibt");
+        makeOld(db, "schema_6f820c9.sql", QString());
+        if (!other.isEmpty())
+            makeOld(other, "schema_6f820c9.sql", QString());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sicherung.sql"));
+        const testdb::ClientRun b =
+            testdb::dbServer({"backup", other.isEmpty() ? db : other, file});
+        QVERIFY2(b.exitCode == 0, qPrintable(b.output + b.errors));
+        if (cut) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(f.size() / 2));
+        }
+        testdb::adminExec(db,
+                          QStringLiteral("update person set NAME = 'Neu' where PERSON_PK = 151"));
+        const QStringList before = wholeState(db, programTables);
+        const testdb::ClientRun r = testdb::dbServer({"restore", db, file, "--ersetzen"});
+        QVERIFY(r.exitCode != 0);
+        QCOMPARE(wholeState(db, programTables), before);
     }
 
     // load makes new databases only: on a filled one it refuses, names the
