@@ -47,7 +47,8 @@ void TMain_Form::act_neuExecute()
 void TMain_Form::act_oeffnenExecute()
 {
     Tdlg_name dlg(this);
-    if (Dialogs::showModal(dlg) != mrOk)
+    // A failed read has said why; an empty tree would offer nothing to open.
+    if (!dlg.gelesen || Dialogs::showModal(dlg) != mrOk)
         return;
     // The number comes with the node, never from its text.
     const QTreeWidgetItem *node = dlg.trev_name->currentItem();

@@ -7,7 +7,8 @@
 
 // The text export files: lines of fields with one TAB between two fields,
 // every line ended by CR LF, in the 8-bit code page (a character it cannot
-// hold becomes '?'), no signature, no quoting: values go out as they came.
+// hold becomes '?'), no signature, no quoting: values go out as they came,
+// but for control characters, which go out as blanks.
 namespace lists {
 
 struct Export_data;

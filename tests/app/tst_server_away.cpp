@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 
 using listdialogs::waehle;
@@ -72,6 +73,39 @@ private slots:
             form->acm_mitglieder_pdf->trigger();
             QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
             QVERIFY(QFileInfo::exists(file));
+        }
+    }
+
+    // "Öffnen" with the server away: the box says so, and no empty member
+    // tree follows; once the server is back the tree opens as before.
+    void openWhileAwayShowsNoEmptyTree()
+    {
+        std::unique_ptr<TMain_Form> form = fx.window(QStringLiteral("LESEN"));
+        QVERIFY(server.stop());
+        {
+            DialogRecorder boxes;
+            form->acm_offen->trigger();
+            QCOMPARE(boxes.messages.size(), 1);
+            QVERIFY2(boxes.messages.first().text.startsWith(
+                         QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen. Sie kann "
+                                        "nicht wiederhergestellt werden: ")),
+                     qPrintable(boxes.messages.first().text));
+            QCOMPARE(boxes.dialogNames, QStringList{});
+        }
+        kit::endStep();
+        QVERIFY(server.start());
+        {
+            DialogRecorder boxes;
+            int members = -1;
+            boxes.dialogs.enqueue([&](QDialog &d) {
+                auto *tree = d.findChild<QTreeWidget *>(QStringLiteral("trev_name"));
+                members = tree ? tree->topLevelItem(0)->childCount() : -1;
+                return int(kit::ui::mrCancel);
+            });
+            form->acm_offen->trigger();
+            QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
+            QCOMPARE(boxes.dialogNames, QStringList{"dlg_name"});
+            QCOMPARE(members, 1);
         }
     }
 };
