@@ -39,7 +39,7 @@ void Text_file::end_line()
 
 void Text_file::line(const QString &text)
 {
-    field(text);
+    kit::text::appendAnsi(m_bytes, text);
     end_line();
 }
 
@@ -66,7 +66,9 @@ QByteArray adressen_file(const Export_data &d)
     for (qsizetype i = 0; i < d.count(); ++i) {
         if (d.stimme.at(i) != gruppe) {
             gruppe = d.stimme.at(i);
-            f.line(gruppe);
+            // A stored name: a field of its own line.
+            f.field(gruppe);
+            f.end_line();
             f.line(adressen_header);
         }
         adresse = d.str_name.value(i);

@@ -21,7 +21,8 @@ public:
     void field(const QString &value);
     // Ends the current line (CR LF).
     void end_line();
-    // A line of its own: a header or group line.
+    // A header line of its own, at the start of a line, written as it
+    // stands (its TABs included).
     void line(const QString &text);
 
     const QByteArray &bytes() const { return m_bytes; }

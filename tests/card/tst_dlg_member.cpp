@@ -27,6 +27,14 @@ class DlgMemberTest : public QObject
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
 
+    // The tree of the fixture, as treeOf writes it.
+    const QStringList kBaum{
+        "Sopran #0",       "  5 Adler Anna #5", "  6 Berg Bernd #6", "Alt #0", "  5 Adler Anna #5",
+        "  7 Zorn Zoe #7", "Tenor #0",
+        "   #0", // a group without members: one empty node
+        "7 Gäste #0",      "  8 Abt Xaver #8",
+    };
+
     // The tree as lines: roots as they stand, children indented with their key.
     static QStringList treeOf(const Tdlg_name &d)
     {
@@ -196,18 +204,7 @@ private slots:
         DialogRecorder boxes;
         Tdlg_name d;
         QCOMPARE(d.lbl_wer->text(), QStringLiteral("Karteikarte anzeigen Für :"));
-        QCOMPARE(treeOf(d), (QStringList{
-                                "Sopran #0",
-                                "  5 Adler Anna #5",
-                                "  6 Berg Bernd #6",
-                                "Alt #0",
-                                "  5 Adler Anna #5",
-                                "  7 Zorn Zoe #7",
-                                "Tenor #0",
-                                "   #0", // a group without members: one empty node
-                                "7 Gäste #0",
-                                "  8 Abt Xaver #8",
-                            }));
+        QCOMPARE(treeOf(d), kBaum);
         QVERIFY(boxes.messages.isEmpty());
         QVERIFY(!d.db_zugriff);
         QVERIFY(d.gelesen);
@@ -232,22 +229,8 @@ private slots:
         exec("delete from ordnung where STIMME_FK in (5, 6) or (PERSON_FK = 5 and STIMME_FK = 1)");
         exec("insert into ordnung (PERSON_FK, STIMME_FK) values (5, 1)");
         exec("delete from stimme where STIMME_PK in (5, 6)");
-        QCOMPARE(tree, (QStringList{
-                           "Sopran #0",
-                           "  5 Adler Anna #5",
-                           "  6 Berg Bernd #6",
-                           "Alt #0",
-                           "  5 Adler Anna #5",
-                           "  7 Zorn Zoe #7",
-                           "Tenor #0",
-                           "   #0",
-                           "7 Gäste #0",
-                           "  8 Abt Xaver #8",
-                           "ALT #0",
-                           "  6 Berg Bernd #6",
-                           "Sopran #0",
-                           "  7 Zorn Zoe #7",
-                       }));
+        QCOMPARE(tree, kBaum + QStringList{"ALT #0", "  6 Berg Bernd #6", "Sopran #0",
+                                           "  7 Zorn Zoe #7"});
         QVERIFY(boxes.messages.isEmpty());
     }
 

@@ -141,10 +141,10 @@ class MemberReadsTest : public QObject
         f.assign(zeller, 999); // its group is gone
     }
 
-    // The tree's items of the group with the key; none gives one empty item.
-    Plain plainKeyGroup(const QString &key) const
+    // A group's items from the rows of a plain statement (first column left
+    // out); a group without members gives one empty item.
+    static Plain items(Plain want)
     {
-        Plain want = plain(f.database(), kPlainKeyGroup, {key}, 2);
         for (QString &row : want.rows)
             row = row.section(QLatin1Char('|'), 1);
         if (want.rows.isEmpty()) {
@@ -154,18 +154,17 @@ class MemberReadsTest : public QObject
         return want;
     }
 
-    // One group's items; a group without members gives one empty item.
+    // The tree's items of the group with the key.
+    Plain plainKeyGroup(const QString &key) const
+    {
+        return items(plain(f.database(), kPlainKeyGroup, {key}, 2));
+    }
+
+    // One group's items by its name.
     Plain plainGroup(const QString &stimme) const
     {
         // The operation sends the text through the 8-bit code page.
-        Plain want = plain(f.database(), kPlainGroup, {data::ansi(stimme)}, 2);
-        for (QString &row : want.rows)
-            row = row.section(QLatin1Char('|'), 1);
-        if (want.rows.isEmpty()) {
-            want.rows = QStringList{QString()};
-            want.lage = {0};
-        }
-        return want;
+        return items(plain(f.database(), kPlainGroup, {data::ansi(stimme)}, 2));
     }
 
 private slots:

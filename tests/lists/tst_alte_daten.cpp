@@ -4,8 +4,10 @@
 #include "lists/KeyList.h"
 #include "lists/Statements.h"
 #include "lists/Text_export.h"
+#include "lists/Xml_export.h"
 
 #include <QSqlRecord>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using lists::Export_data;
@@ -181,9 +183,26 @@ private slots:
             QVERIFY2(!line.contains("\tFake"), line.constData());
         }
         QCOMPARE(members, e.count());
-        QCOMPARE(groups, (QStringList{"M\u00e4nnerchor", "mannerchor", "Chor A"}));
+        QCOMPARE(groups.join("/"), QStringLiteral("M\u00e4nnerchor/mannerchor/Chor A"));
         QVERIFY(
             file.contains("\r\nHerr\tAb el\tAnna  Fake Zeile" + QByteArray(8, ' ') + "\tWeg 1\t"));
+    }
+
+    // The XML export stays well-formed: one Person per row, none lost.
+    void xmlExport()
+    {
+        Export_data e;
+        QCOMPARE(e.read(db, kAlle, KeyList{1}, true), 0);
+        QXmlStreamReader xml(lists::xml_document(e));
+        QStringList namen;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement() && xml.name() == QStringLiteral("name"))
+                namen << xml.readElementText();
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(namen.size(), e.count());
+        QCOMPARE(namen.first(), QStringLiteral("Ab\tel"));
     }
 
     void geburtstage_data() { mitOhne(); }
