@@ -13,8 +13,8 @@ namespace data {
 // listed, printed and exported under the group's name and the 8-bit exports
 // carry it: a name that another group has (as the server compares names,
 // without regard to case or accents), that the code page cannot hold or that
-// holds a control character is refused with a German reason. others counts the groups of a name but
-// the row's own (:name, :stimme).
+// holds a control character is refused with a German reason. others counts
+// the groups of a name but the row's own (:name, :stimme).
 void checkKategorieName(const kit::db::Table &row, kit::db::Query &others);
 
 // The message for a text that the 8-bit code page cannot hold in the named
@@ -31,7 +31,8 @@ QString controlMessage(const QString &field, const QString &text);
 void checkName(const kit::db::Table &row, const QString &column, const QString &field);
 
 // The town editor's check of the row about to be written: the card reads town
-// names through the 8-bit code page, so a name it cannot hold is refused.
+// names through the 8-bit code page, so a name it cannot hold is refused, as
+// is one with a control character.
 void checkOrtName(const kit::db::Table &row);
 
 } // namespace data
