@@ -122,7 +122,11 @@ int loadMember(int p)
 int readTree()
 {
     int rows = 0;
-    for (const QStringList &g : db.list_namen_stimmen(db.list_stimme()))
+    QStringList namen, keys;
+    QList<QStringList> tree;
+    db.list_stimme(namen, keys);
+    db.list_namen_stimmen(keys, tree);
+    for (const QStringList &g : std::as_const(tree))
         rows += int(g.size());
     return rows;
 }
@@ -420,7 +424,11 @@ void registerAll(int n)
             {"prog",
              [] {
                  QList<QStringList> tree;
-                 return seconds([&] { tree = db.list_namen_stimmen(db.list_stimme()); });
+                 return seconds([&] {
+                     QStringList namen, keys;
+                     db.list_stimme(namen, keys);
+                     db.list_namen_stimmen(keys, tree);
+                 });
              }},
             {"prog_by_group",
              [] {
@@ -433,15 +441,13 @@ void registerAll(int n)
             // The statements the program sends, in its transaction.
             {"raw",
              [stimmen] {
-                 return rawSeconds({"start transaction", stimmen,
-                                    sqlText(dm_main->qry_stimme_gleich),
+                 return rawSeconds({stimmen, "start transaction",
                                     sqlText(dm_main->qry_ordnung_alle),
                                     sqlText(dm_main->qry_namen_baum), "rollback"});
              }},
             {"raw_join",
              [stimmen] {
-                 return rawSeconds(
-                     {stimmen, sqlText(dm_main->qry_stimme_gleich), kJoinedTree.join('\n')});
+                 return rawSeconds({stimmen, kJoinedTree.join('\n')});
              }},
             {"raw_by_group",
              [stimmen, groups] { return rawSeconds(QStringList{stimmen} + groups); }},

@@ -47,7 +47,8 @@ void TMain_Form::act_neuExecute()
 void TMain_Form::act_oeffnenExecute()
 {
     Tdlg_name dlg(this);
-    if (Dialogs::showModal(dlg) != mrOk)
+    // A failed read has said why; an empty tree would offer nothing to open.
+    if (!dlg.gelesen || Dialogs::showModal(dlg) != mrOk)
         return;
     // The number comes with the node, never from its text.
     const QTreeWidgetItem *node = dlg.trev_name->currentItem();
@@ -72,6 +73,9 @@ void TMain_Form::act_suchenExecute()
     if (!db_zugriff)
         return;
     const int n = db_zugriff->search_person(text, keys, namen, vornamen);
+    // A failed read has said why; an empty list would offer nothing.
+    if (n < 0)
+        return;
     StringGrid *grid = erg.stg_delete;
     grid->setRows(n);
     fill_column(grid, 0, keys);
@@ -96,6 +100,8 @@ void TMain_Form::act_loeschenExecute()
     int n = 0;
     if (db_zugriff)
         n = db_zugriff->list_person(keys, namen, vornamen, stimmen);
+    if (n < 0)
+        return;
     StringGrid *grid = dlg.stg_delete;
     grid->setRows(n);
     fill_column(grid, 0, keys);

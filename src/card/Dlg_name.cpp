@@ -50,9 +50,20 @@ Tdlg_name::~Tdlg_name()
 void Tdlg_name::FormCreate()
 {
     db_zugriff = std::make_unique<Tdb_zugriff>();
-    const QStringList stimmen = db_zugriff->list_stimme();
-    // All groups' names in one read rather than one per group.
-    const QList<QStringList> gruppen = db_zugriff->list_namen_stimmen(stimmen);
+    QStringList stimmen, keys;
+    const int n = db_zugriff->list_stimme(stimmen, keys);
+    if (n == 0) {
+        // Like every list read: no group gives one blank group.
+        stimmen.append(QString());
+        keys.append(QStringLiteral("0"));
+    }
+    // All groups' members in one read rather than one per group, by key.
+    QList<QStringList> gruppen;
+    gelesen = n >= 0 && db_zugriff->list_namen_stimmen(keys, gruppen) >= 0;
+    if (!gelesen) {
+        db_zugriff.reset();
+        return;
+    }
     // The branches are filled before they join the tree, which then takes
     // them at once instead of announcing each of 100,000 items on its own.
     QList<QTreeWidgetItem *> roots;

@@ -23,6 +23,9 @@ public:
 
     // Held while the tree is filled only.
     std::unique_ptr<Tdb_zugriff> db_zugriff;
+    // The tree holds what is stored; false after a read failed and its box
+    // was shown: the tree is empty and not worth showing.
+    bool gelesen = false;
 
     // The person number of a member node; 0 for a voice group or no node.
     static int pnummer_of(const QTreeWidgetItem *node);

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 using karteikarte::tagOf;
 using kit::text::strToIntDef;
@@ -25,6 +27,41 @@ bool isBlank(const QStringList &cells)
     for (const QString &c : cells) {
         if (!c.trimmed().isEmpty())
             return false;
+    }
+    return true;
+}
+
+// The remarks as typed: toPlainText would turn each no-break space into a
+// blank, so a save would change a remark nobody touched.
+QString bemerkung_text(const QPlainTextEdit &edit)
+{
+    QString text = edit.document()->toRawText();
+    for (QChar &c : text) {
+        switch (c.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xfdd0: // frame start and end, as toPlainText reads them
+        case 0xfdd1:
+            c = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Refuses, with a message, the first of the fields (name, text) that holds
+// a control character: a list or export would split the member's line there.
+bool oneLine(std::initializer_list<std::pair<QString, QString>> felder)
+{
+    for (const auto &[feld, text] : felder) {
+        const QString message = data::controlMessage(feld, text);
+        if (!message.isEmpty()) {
+            Dialogs::messageDlg(kit::joinSentences(message, data::nichtsGespeichert()),
+                                kit::ui::MsgType::Warning, kit::ui::mbOK);
+            return false;
+        }
     }
     return true;
 }
@@ -64,7 +101,7 @@ bool Tf_child_form::speichern(int tab)
                                 kit::ui::MsgType::Warning, kit::ui::mbOK);
             ok = false;
         } else if (tab == Bemerkungen) {
-            const QString text = mem_bemerkung->toPlainText();
+            const QString text = bemerkung_text(*mem_bemerkung);
             const QString message = data::notAnsiMessage(QStringLiteral("Bemerkungen"), text);
             if (!message.isEmpty()) {
                 Dialogs::messageDlg(kit::joinSentences(message, data::nichtsGespeichert()),
@@ -119,6 +156,8 @@ bool Tf_child_form::check_telefon()
                           .arg(nummer)
                           .arg(i + 1);
         else
+            message = data::controlMessage(QStringLiteral("Nummer"), nummer);
+        if (message.isEmpty())
             message = data::notAnsiMessage(QStringLiteral("Nummer"), nummer);
         if (!message.isEmpty()) {
             Dialogs::messageDlg(kit::joinSentences(message, data::nichtsGespeichert()),
@@ -172,6 +211,12 @@ bool Tf_child_form::save_person(int tab)
                             kit::ui::MsgType::Warning, kit::ui::mbOK);
         return false;
     }
+    if (!oneLine({{QStringLiteral("Name"), name},
+                  {QStringLiteral("Vorname"), vorname},
+                  {QStringLiteral("Hausnummer"), edt_hnummer->text()},
+                  {QStringLiteral("Adresszusatz"), edt_zusatz->text()},
+                  {QStringLiteral("Geworben durch"), edt_werbung->text()}}))
+        return false;
     const bool mit_telefon = neu || tab == Adresse;
     if (mit_telefon && !check_telefon())
         return false;

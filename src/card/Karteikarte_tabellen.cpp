@@ -2,6 +2,9 @@
 
 #include "card/Karteikarte_intern.h"
 #include "data/Db_zugriff.h"
+#include "data/Kategorie_name.h"
+#include "data/Operation.h"
+#include "kit/core/Sentences.h"
 #include "kit/text/Numbers.h"
 
 using kit::text::strToIntDef;
@@ -12,6 +15,14 @@ namespace {
 QString tooLong(const QString &text, const QString &message)
 {
     return text.size() > 50 ? message : QString();
+}
+
+// The message for a cell of one line that holds a control character; the
+// row check runs before anything of the tab is written.
+QString oneLine(const QString &field, const QString &text)
+{
+    const QString message = data::controlMessage(field, text);
+    return message.isEmpty() ? message : kit::joinSentences(message, data::nichtsGespeichert());
 }
 
 } // namespace
@@ -31,6 +42,10 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
             if (m.isEmpty())
                 m = tooLong(c[2], QStringLiteral("Der Text in der Spalte WAS ist zulange. Er darf "
                                                  "maximal 50 Zeichen lang sein."));
+            if (m.isEmpty())
+                m = oneLine(QStringLiteral("Ehrungen: warum"), c[1]);
+            if (m.isEmpty())
+                m = oneLine(QStringLiteral("Ehrungen: was"), c[2]);
             return m;
         };
         g.update = [db, num](int key, const QStringList &c) {
@@ -48,8 +63,9 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.grid = sgr_chor;
         g.keys = &lst_chor_pk;
         g.check = [](const QStringList &c) {
-            return tooLong(c[2], QStringLiteral("Der Name des Chor ist zulange. Er darf maximal "
-                                                "50 Zeichen lang sein."));
+            const QString m = tooLong(c[2], QStringLiteral("Der Name des Chor ist zulange. Er "
+                                                           "darf maximal 50 Zeichen lang sein."));
+            return m.isEmpty() ? oneLine(QStringLiteral("Verein: Name"), c[2]) : m;
         };
         g.update = [db, num](int key, const QStringList &c) {
             return db->update_chor(key, num(c[0]), num(c[1]), c[2]);
@@ -66,8 +82,9 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.grid = sgr_vorstand;
         g.keys = &lst_vorstand_pk;
         g.check = [](const QStringList &c) {
-            return tooLong(c[2], QStringLiteral("Der Funktionsname ist zulange. Er darf maximal 50 "
-                                                "Zeichen lang sein."));
+            const QString m = tooLong(c[2], QStringLiteral("Der Funktionsname ist zulange. Er "
+                                                           "darf maximal 50 Zeichen lang sein."));
+            return m.isEmpty() ? oneLine(QStringLiteral("Vorstand: Funktion"), c[2]) : m;
         };
         g.update = [db, num](int key, const QStringList &c) {
             return db->update_vorstand(key, num(c[0]), num(c[1]), c[2]);

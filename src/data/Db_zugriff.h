@@ -149,11 +149,12 @@ public:
     int delete_person(int person);
     int search_person(QString suche, QStringList &keys, QStringList &namen, QStringList &vornamen);
     QStringList list_namen_stimme(QString stimme);
-    // For each voice-group text of list_stimme, in its order, the items that
-    // list_namen_stimme gives for it, read in two statements rather than one
-    // per group. A text the one read cannot answer exactly (empty, not 8-bit,
-    // changed meanwhile) and any failure go through list_namen_stimme itself.
-    QList<QStringList> list_namen_stimmen(const QStringList &stimmen);
+    // For each voice-group key (decimal text, as list_stimme gives them), in
+    // its order, the "key name first name" items of that group's members, each
+    // once, by name; one empty item for a group without members. Groups go by
+    // key, so two groups whose names compare equal keep their own members.
+    // 0, or -1 after the error box with every list empty.
+    int list_namen_stimmen(const QStringList &stimmen, QList<QStringList> &namen);
 
     // Versions (8-bit texts; "" without the row, "?.?.?.?" on failure) and the
     // index rebuild (0 after its success box, -1 after its error box).

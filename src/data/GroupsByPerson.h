@@ -20,7 +20,7 @@ public:
     // Raises kit::Exception.
     explicit GroupsByPerson(const kit::db::Query &query);
 
-    // The member's group keys in key order; one assigned twice comes twice.
+    // The member's group keys in key order, as the statement gives them.
     std::span<const int> of(int person) const;
 
 private:

@@ -5,6 +5,8 @@
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
 
+#include <QSet>
+
 // A person's categories (voice groups, by name) and remarks.
 
 int Tdb_zugriff::list_kategorie(int person, QStringList &kategorien)
@@ -98,11 +100,14 @@ int Tdb_zugriff::replace_kategorie(int person, const QStringList &stimmen, const
         del.paramByName(QStringLiteral("person")).setAsInteger(person);
         dm_main->my_mtg.startTransaction();
         del.execute();
+        // Each group once: older versions could store an assignment twice.
+        QSet<int> gespeichert;
         for (int i = 0; i < stimmen.size(); ++i) {
             bool number = false;
             const int key = stimmen[i].toInt(&number);
-            if (!number)
+            if (!number || gespeichert.contains(key))
                 continue;
+            gespeichert.insert(key);
             in.paramByName(QStringLiteral("person")).setAsInteger(person);
             in.paramByName(QStringLiteral("stimme")).setAsInteger(key);
             in.execute();

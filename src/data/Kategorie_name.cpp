@@ -20,17 +20,38 @@ QString notAnsiMessage(const QString &field, const QString &text)
         .arg(field, bad);
 }
 
+QString controlMessage(const QString &field, const QString &text)
+{
+    for (const QChar c : text) {
+        if (!kit::text::isControl(c))
+            continue;
+        QString was;
+        if (c == QLatin1Char('\t'))
+            was = QStringLiteral("einen Tabulator");
+        else if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            was = QStringLiteral("einen Zeilenumbruch");
+        else
+            was = QStringLiteral("das Steuerzeichen mit dem Code %1").arg(c.unicode());
+        return QStringLiteral("Das Feld „%1“ enthält %2. Es nimmt nur eine Zeile Text auf, "
+                              "ohne Tabulator, Zeilenumbruch oder andere Steuerzeichen.")
+            .arg(field, was);
+    }
+    return QString();
+}
+
 namespace {
 
-// The row's text in the column, refused when the code page cannot hold it;
-// nothing for a null.
-std::optional<QString> ansiName(const kit::db::Table &row, const QString &column,
-                                const QString &field)
+// The row's text in the column, refused when it holds a control character or,
+// with ansi, a character the code page cannot hold; nothing for a null.
+std::optional<QString> checkedName(const kit::db::Table &row, const QString &column,
+                                   const QString &field, bool ansi)
 {
     const QVariant name = row.fieldValue(row.fieldIndex(column));
     if (name.isNull())
         return std::nullopt;
-    const QString message = notAnsiMessage(field, name.toString());
+    QString message = controlMessage(field, name.toString());
+    if (message.isEmpty() && ansi)
+        message = notAnsiMessage(field, name.toString());
     if (!message.isEmpty())
         throw kit::db::DatabaseError(message);
     return name.toString();
@@ -38,15 +59,20 @@ std::optional<QString> ansiName(const kit::db::Table &row, const QString &column
 
 } // namespace
 
+void checkName(const kit::db::Table &row, const QString &column, const QString &field)
+{
+    checkedName(row, column, field, false);
+}
+
 void checkOrtName(const kit::db::Table &row)
 {
-    ansiName(row, QStringLiteral("ORTNAME"), QStringLiteral("Ort"));
+    checkedName(row, QStringLiteral("ORTNAME"), QStringLiteral("Ort"), true);
 }
 
 void checkKategorieName(const kit::db::Table &row, kit::db::Query &others)
 {
     const std::optional<QString> name =
-        ansiName(row, QStringLiteral("ART_STIMME"), QStringLiteral("Kategorie"));
+        checkedName(row, QStringLiteral("ART_STIMME"), QStringLiteral("Kategorie"), true);
     if (!name)
         return;
     const QString &text = *name;

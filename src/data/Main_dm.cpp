@@ -118,9 +118,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
           L{"select NUMMER_PK from nummer", "where NUMMER_PK = :art", "lock in share mode"}),
 
       qry_kategorie(my_mtg, "qry_kategorie",
-                    L{"select art_stimme, b.stimme_pk", "from ordnung a",
+                    L{"select distinct art_stimme, b.stimme_pk", "from ordnung a",
                       " inner join stimme b on b.stimme_pk = a.stimme_fk",
-                      "where person_fk = :person", "order by a.stimme_fk"}),
+                      "where person_fk = :person", "order by b.stimme_pk"}),
       stp_ordnung_in(my_mtg, "stp_ordnung_in", "ordnung_in"),
       qry_ordnung_key_in(my_mtg, "qry_ordnung_key_in",
                          L{"insert into ordnung (PERSON_FK, STIMME_FK)",
@@ -140,14 +140,15 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
       // The member list and the tree read person in the order of its name
       // index, so the server neither builds a temporary table nor sorts, and
       // rows equal in name and first name come by person number. Each member's
-      // groups come from qry_ordnung_alle, in key order.
+      // groups come from qry_ordnung_alle, in key order, each once (older
+      // versions could store an assignment twice).
       qry_personen_liste(my_mtg, "qry_personen_liste",
                          L{"select a.person_pk, a.name, a.vorname",
                            "from person a force index (ix_person_name)",
                            "order by a.name, a.vorname"}),
       qry_ordnung_alle(
           my_mtg, "qry_ordnung_alle",
-          L{"select person_fk, stimme_fk from ordnung", "order by person_fk, stimme_fk"}),
+          L{"select distinct person_fk, stimme_fk from ordnung", "order by person_fk, stimme_fk"}),
       qry_delete_person(my_mtg, "qry_delete_person",
                         L{"delete from person", "where person_pk = :id"}),
       qry_namen_list_stimme(
@@ -160,10 +161,6 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                        L{"select a.person_pk, a.name, a.vorname", "from person a",
                          "where upper(concat(a.name, a.vorname)) like :suche",
                          "order by a.name, a.vorname"}),
-      qry_stimme_gleich(my_mtg, "qry_stimme_gleich",
-                        L{"select a.stimme_pk, a.art_stimme, b.stimme_pk as gleich",
-                          "from stimme a", " left join stimme b on b.art_stimme = a.art_stimme",
-                          "order by a.stimme_pk, b.stimme_pk"}),
       qry_namen_baum(my_mtg, "qry_namen_baum",
                      L{"select c.person_pk,",
                        " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
@@ -313,6 +310,16 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
     tab_stimme.setRowCheck(
         [this](const kit::db::Table &row) { data::checkKategorieName(row, qry_stimme_name); });
     tab_ort.setRowCheck(data::checkOrtName);
+    // Names go into one line of every list and export.
+    tab_strasse.setRowCheck([](const kit::db::Table &row) {
+        data::checkName(row, QStringLiteral("STR_NAME"), QStringLiteral("Strasse"));
+    });
+    tab_nummer.setRowCheck([](const kit::db::Table &row) {
+        data::checkName(row, QStringLiteral("ART_NUMMER"), QStringLiteral("Nummerart"));
+    });
+    tab_anrede.setRowCheck([](const kit::db::Table &row) {
+        data::checkName(row, QStringLiteral("ANREDE_NAME"), QStringLiteral("Anrede"));
+    });
 }
 
 Tdm_main::~Tdm_main()

@@ -79,9 +79,8 @@ public:
     kit::db::Query qry_delete_person;
     kit::db::Query qry_namen_list_stimme;
     kit::db::Query qry_person_suche;
-    // The member tree read at once: the voice groups that share a text, and
-    // every member in name order with the text of a tree item.
-    kit::db::Query qry_stimme_gleich;
+    // The member tree read at once: every member in name order with the text
+    // of a tree item.
     kit::db::Query qry_namen_baum;
     // Other voice groups of the same name, as the server compares names.
     kit::db::Query qry_stimme_name;

@@ -118,62 +118,25 @@ QStringList Tdb_zugriff::list_namen_stimme(QString stimme)
     return list;
 }
 
-namespace {
-
-// A voice group of the tree and the keys of every group whose text the server
-// takes as equal to its own (itself included).
-struct Gruppe
+// One pass over the members in name order; each member's groups come from
+// the assignments read in the same snapshot, each group once.
+int Tdb_zugriff::list_namen_stimmen(const QStringList &stimmen, QList<QStringList> &namen)
 {
-    int key = 0;
-    QString text;
-    QList<int> gleich;
-};
-
-QList<Gruppe> read_gruppen(kit::db::Query &q)
-{
-    QList<Gruppe> gruppen;
-    q.open();
-    const int key = q.fieldIndex(QStringLiteral("stimme_pk"));
-    const int text = q.fieldIndex(QStringLiteral("art_stimme"));
-    const int gleich = q.fieldIndex(QStringLiteral("gleich"));
-    for (; !q.eof(); q.next()) {
-        const int k = q.field(key).asInteger();
-        if (gruppen.isEmpty() || gruppen.last().key != k)
-            gruppen.append(Gruppe{k, q.field(text).asString(), {}});
-        const kit::db::Field g = q.field(gleich);
-        if (!g.isNull())
-            gruppen.last().gleich.append(g.asInteger());
+    namen = QList<QStringList>(stimmen.size());
+    QHash<int, QList<qsizetype>> knoten; // group key -> its places in stimmen
+    for (qsizetype i = 0; i < stimmen.size(); ++i) {
+        bool number = false;
+        const int key = stimmen.at(i).toInt(&number);
+        if (number && key > 0)
+            knoten[key].append(i);
     }
-    q.close();
-    return gruppen;
-}
-
-} // namespace
-
-QList<QStringList> Tdb_zugriff::list_namen_stimmen(const QStringList &stimmen)
-{
-    QList<QStringList> result(stimmen.size());
-    // Node i belongs to group i when both reads saw the same text there; a
-    // text that the 8-bit parameter would change or that stands for NULL is
-    // asked on its own, as the name statement would compare it.
-    QList<bool> einzeln(stimmen.size(), true);
     try {
-        const kit::db::Snapshot snapshot(dm_main->my_mtg);
-        const QList<Gruppe> gruppen = read_gruppen(dm_main->qry_stimme_gleich);
-        QHash<int, QList<int>> knoten; // group key -> tree nodes it fills
-        for (qsizetype i = 0; i < stimmen.size() && i < gruppen.size(); ++i) {
-            const QString &t = stimmen.at(i);
-            if (t.isEmpty() || gruppen.at(i).text != t || data::ansi(t) != t)
-                continue;
-            einzeln[i] = false;
-            for (int k : gruppen.at(i).gleich)
-                knoten[k].append(int(i));
-        }
         if (!knoten.isEmpty()) {
+            const kit::db::Snapshot snapshot(dm_main->my_mtg);
             const data::GroupsByPerson groups(dm_main->qry_ordnung_alle);
             kit::db::RowStream rows(dm_main->qry_namen_baum);
             const int key = rows.fieldIndex(QStringLiteral("person_pk"));
-            const int namen = rows.fieldIndex(QStringLiteral("namen"));
+            const int text = rows.fieldIndex(QStringLiteral("namen"));
             while (rows.next()) {
                 QString item; // made for members the tree shows
                 for (int g : groups.of(rows.integer(key))) {
@@ -181,25 +144,21 @@ QList<QStringList> Tdb_zugriff::list_namen_stimmen(const QStringList &stimmen)
                     if (it == knoten.cend())
                         continue;
                     if (item.isNull())
-                        item = rows.text(namen);
-                    for (int i : *it)
-                        result[i].append(item);
+                        item = rows.text(text);
+                    for (qsizetype i : *it)
+                        namen[i].append(item);
                 }
             }
         }
-    } catch (const kit::Exception &) {
-        // The groups' own reads repeat the failure with their own boxes.
-        dm_main->qry_stimme_gleich.close();
-        for (qsizetype i = 0; i < stimmen.size(); ++i) {
-            result[i].clear();
-            einzeln[i] = true;
-        }
+    } catch (const kit::Exception &e) {
+        namen = QList<QStringList>(stimmen.size());
+        data::failRead(dm_main->qry_namen_baum, e,
+                       QStringLiteral(" Die Namen können nicht aus der Datenbank gelesen werden"));
+        return -1;
     }
-    for (qsizetype i = 0; i < stimmen.size(); ++i) {
-        if (einzeln.at(i))
-            result[i] = list_namen_stimme(stimmen.at(i));
-        else if (result.at(i).isEmpty())
-            result[i].append(QString()); // a group without members: one empty item
+    for (QStringList &l : namen) {
+        if (l.isEmpty())
+            l.append(QString()); // a group without members: one empty item
     }
-    return result;
+    return 0;
 }

@@ -4,6 +4,7 @@
 #include "data/Main_dm.h"
 #include "data/Operation.h"
 #include "kit/db/RowStream.h"
+#include "lists/Statements.h"
 
 namespace lists {
 
@@ -15,7 +16,7 @@ QStringList sql_export_rows(const KeyList &stimmen, const KeyList &nummern,
     // empty number fields. A number counts only with its kind, as the inner
     // join inside the brackets says.
     QStringList l{
-        QStringLiteral(" from ordnung g"),
+        QStringLiteral(" from ") + ordnung_einmal + QStringLiteral(" g"),
         QStringLiteral("  join stimme b on b.STIMME_PK = g.STIMME_FK"),
         QStringLiteral("  join person p on p.PERSON_PK = g.PERSON_FK"),
         QStringLiteral("  left join (telefon t join nummer n on n.NUMMER_PK = t.NUMMER_FK)"),
@@ -26,7 +27,7 @@ QStringList sql_export_rows(const KeyList &stimmen, const KeyList &nummern,
         QStringLiteral(" where g.STIMME_FK in ") + stimmen.text(),
     };
     if (!mit_ehrenmitglieder)
-        l << QStringLiteral(" and p.EHRENMITGLIED <> 1");
+        l << QStringLiteral(" ") + ohne_ehrenmitglieder(QStringLiteral("p.EHRENMITGLIED"));
     l << QStringLiteral(" order by g.STIMME_FK, p.NAME, p.VORNAME, p.PERSON_PK, t.TELEFON_PK");
     return l;
 }

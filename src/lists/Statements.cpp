@@ -4,6 +4,18 @@
 
 namespace lists {
 
+// Older versions could store an assignment twice; every list takes each
+// member once per voice group.
+const QString ordnung_einmal =
+    QStringLiteral("(select distinct PERSON_FK, STIMME_FK from ordnung)");
+
+// Older databases allow a null honorary flag; the card shows it as "no", and
+// so every list without honorary members keeps such a member.
+QString ohne_ehrenmitglieder(const QString &spalte)
+{
+    return QStringLiteral("and ifnull(") + spalte + QStringLiteral(", 0) <> 1");
+}
+
 // The view leaves out birth dates that are null or the date 0.
 QStringList sql_geburtstage(const KeyList &stimmen, bool mit_ehrenmitglieder)
 {
@@ -14,7 +26,7 @@ QStringList sql_geburtstage(const KeyList &stimmen, bool mit_ehrenmitglieder)
         QStringLiteral("and geburtsdatum is not null"),
     };
     if (!mit_ehrenmitglieder)
-        l << QStringLiteral("and ehrenmitglied <> 1");
+        l << ohne_ehrenmitglieder(QStringLiteral("ehrenmitglied"));
     l << QStringLiteral("order by monat, tag");
     return l;
 }
@@ -24,7 +36,8 @@ QStringList sql_ehrenmitglieder(const KeyList &stimmen)
     return {
         QStringLiteral("select a.name, a.vorname"),
         QStringLiteral("from person a"),
-        QStringLiteral("join ordnung b on b.person_fk = a.person_pk"),
+        QStringLiteral("join ") + ordnung_einmal +
+            QStringLiteral(" b on b.person_fk = a.person_pk"),
         QStringLiteral("where a.ehrenmitglied = true"),
         QStringLiteral("and b.STIMME_FK in ") + stimmen.text(),
         QStringLiteral("order by a.name, a.vorname"),
@@ -70,11 +83,12 @@ QStringList sql_etiketten(const KeyList &stimmen, bool mit_ehrenmitglieder)
                        "zusatz,"),
         QStringLiteral("if(a.adr_zusatz = '', null, concat(a.plz, ' ', a.ortname)) as ort"),
         QStringLiteral("from v_person a"),
-        QStringLiteral(" inner join ordnung c on c.person_fk = a.person_pk"),
+        QStringLiteral(" inner join ") + ordnung_einmal +
+            QStringLiteral(" c on c.person_fk = a.person_pk"),
         QStringLiteral("where c.stimme_fk in ") + stimmen.text(),
     };
     if (!mit_ehrenmitglieder)
-        l << QStringLiteral("and ehrenmitglied <> true");
+        l << ohne_ehrenmitglieder(QStringLiteral("a.ehrenmitglied"));
     return l;
 }
 
@@ -89,7 +103,7 @@ void appendEintritt(QStringList &l, const QString &jahr, bool mit_ehrenmitgliede
       << QStringLiteral("and b.eintritsjahr <> 0")
       << QStringLiteral("and b.eintritsjahr <= ") + jahr;
     if (!mit_ehrenmitglieder)
-        l << QStringLiteral("and b.ehrenmitglied != true");
+        l << ohne_ehrenmitglieder(QStringLiteral("b.ehrenmitglied"));
 }
 
 // Years in other choirs up to the year: each choir row with both years, the

@@ -14,6 +14,14 @@
 // there are no parameters and no free text.
 namespace lists {
 
+// The assignments of members to voice groups, each pair once, for a from or
+// join clause.
+extern const QString ordnung_einmal;
+
+// The condition line that leaves out honorary members, on the given column of
+// the honorary flag: a null flag counts as "not honorary".
+QString ohne_ehrenmitglieder(const QString &spalte);
+
 // The address export's statement is in lists/Export_data.h.
 
 // list_geburtstage and print_geburtstage (qry_geb_liste): NAME, VORNAME,

@@ -3,6 +3,8 @@
 #include "kit/text/Ansi.h"
 #include "lists/Export_data.h"
 
+#include <algorithm>
+
 namespace lists {
 
 const QString adressen_header =
@@ -14,7 +16,18 @@ void Text_file::field(const QString &value)
 {
     if (m_inLine)
         m_bytes += '\t';
-    kit::text::appendAnsi(m_bytes, value);
+    // A TAB or line end that older rows hold would add a field or a line:
+    // every control character goes out as a blank.
+    if (std::any_of(value.cbegin(), value.cend(), kit::text::isControl)) {
+        QString line = value;
+        for (QChar &c : line) {
+            if (kit::text::isControl(c))
+                c = QLatin1Char(' ');
+        }
+        kit::text::appendAnsi(m_bytes, line);
+    } else {
+        kit::text::appendAnsi(m_bytes, value);
+    }
     m_inLine = true;
 }
 
@@ -26,7 +39,7 @@ void Text_file::end_line()
 
 void Text_file::line(const QString &text)
 {
-    field(text);
+    kit::text::appendAnsi(m_bytes, text);
     end_line();
 }
 
@@ -53,7 +66,9 @@ QByteArray adressen_file(const Export_data &d)
     for (qsizetype i = 0; i < d.count(); ++i) {
         if (d.stimme.at(i) != gruppe) {
             gruppe = d.stimme.at(i);
-            f.line(gruppe);
+            // A stored name: a field of its own line.
+            f.field(gruppe);
+            f.end_line();
             f.line(adressen_header);
         }
         adresse = d.str_name.value(i);

@@ -7,7 +7,8 @@
 
 // The text export files: lines of fields with one TAB between two fields,
 // every line ended by CR LF, in the 8-bit code page (a character it cannot
-// hold becomes '?'), no signature, no quoting: values go out as they came.
+// hold becomes '?'), no signature, no quoting: values go out as they came,
+// but for control characters, which go out as blanks.
 namespace lists {
 
 struct Export_data;
@@ -20,7 +21,8 @@ public:
     void field(const QString &value);
     // Ends the current line (CR LF).
     void end_line();
-    // A line of its own: a header or group line.
+    // A header line of its own, at the start of a line, written as it
+    // stands (its TABs included).
     void line(const QString &text);
 
     const QByteArray &bytes() const { return m_bytes; }

@@ -12,6 +12,7 @@
 #include "kit/core/Step.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -72,6 +73,61 @@ private slots:
             form->acm_mitglieder_pdf->trigger();
             QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
             QVERIFY(QFileInfo::exists(file));
+        }
+    }
+
+    // A member command whose read fails with the server away: the box says
+    // so, and no empty tree or list follows; once the server is back the
+    // command shows its dialog as before.
+    void memberCommandWhileAway_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("away");  // dialogs shown while away
+        QTest::addColumn<QStringList>("after"); // and once the server is back
+        QTest::newRow("Öffnen") << "acm_offen" << QStringList{} << QStringList{"dlg_name"};
+        QTest::newRow("Suchen") << "acm_suchen" << QStringList{"dlg_suche"}
+                                << QStringList{"dlg_suche", "dlg_sucherg"};
+        QTest::newRow("Löschen") << "acm_loeschen" << QStringList{} << QStringList{"dlg_delete"};
+    }
+
+    void memberCommandWhileAway()
+    {
+        QFETCH(QString, command);
+        QFETCH(QStringList, away);
+        QFETCH(QStringList, after);
+        std::unique_ptr<TMain_Form> form = fx.window(QStringLiteral("SCHREIBEN"));
+        auto *action = form->findChild<QAction *>(command);
+        QVERIFY(action);
+        // The search dialog is answered with a name; every other dialog cancelled.
+        const auto answer = [](QDialog &d) {
+            if (auto *edit = d.findChild<QLineEdit *>(QStringLiteral("led_suchname"))) {
+                edit->setText(QStringLiteral("Abel"));
+                return int(kit::ui::mrOk);
+            }
+            return int(kit::ui::mrCancel);
+        };
+        QVERIFY(server.stop());
+        {
+            DialogRecorder boxes;
+            for (int i = 0; i < 3; ++i)
+                boxes.dialogs.enqueue(answer);
+            action->trigger();
+            QCOMPARE(boxes.messages.size(), 1);
+            QVERIFY2(boxes.messages.first().text.startsWith(
+                         QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen. Sie kann "
+                                        "nicht wiederhergestellt werden: ")),
+                     qPrintable(boxes.messages.first().text));
+            QCOMPARE(boxes.dialogNames, away);
+        }
+        kit::endStep();
+        QVERIFY(server.start());
+        {
+            DialogRecorder boxes;
+            for (int i = 0; i < 3; ++i)
+                boxes.dialogs.enqueue(answer);
+            action->trigger();
+            QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
+            QCOMPARE(boxes.dialogNames, after);
         }
     }
 };

@@ -27,6 +27,14 @@ class DlgMemberTest : public QObject
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
 
+    // The tree of the fixture, as treeOf writes it.
+    const QStringList kBaum{
+        "Sopran #0",       "  5 Adler Anna #5", "  6 Berg Bernd #6", "Alt #0", "  5 Adler Anna #5",
+        "  7 Zorn Zoe #7", "Tenor #0",
+        "   #0", // a group without members: one empty node
+        "7 Gäste #0",      "  8 Abt Xaver #8",
+    };
+
     // The tree as lines: roots as they stand, children indented with their key.
     static QStringList treeOf(const Tdlg_name &d)
     {
@@ -196,22 +204,64 @@ private slots:
         DialogRecorder boxes;
         Tdlg_name d;
         QCOMPARE(d.lbl_wer->text(), QStringLiteral("Karteikarte anzeigen Für :"));
-        QCOMPARE(treeOf(d), (QStringList{
-                                "Sopran #0",
-                                "  5 Adler Anna #5",
-                                "  6 Berg Bernd #6",
-                                "Alt #0",
-                                "  5 Adler Anna #5",
-                                "  7 Zorn Zoe #7",
-                                "Tenor #0",
-                                "   #0", // a group without members: one empty node
-                                "7 Gäste #0",
-                                "  8 Abt Xaver #8",
-                            }));
+        QCOMPARE(treeOf(d), kBaum);
         QVERIFY(boxes.messages.isEmpty());
         QVERIFY(!d.db_zugriff);
+        QVERIFY(d.gelesen);
         for (int i = 0; i < d.trev_name->topLevelItemCount(); ++i)
             QVERIFY(!d.trev_name->topLevelItem(i)->isExpanded());
+    }
+
+    // Groups go by key: two whose names compare equal keep their own members,
+    // and a member assigned twice to a group (older versions did so) is there
+    // once.
+    void treeKeepsGroupsOfEqualNamesApart()
+    {
+        exec("insert into stimme (STIMME_PK, ART_STIMME) values (5, 'ALT'), (6, 'Sopran')");
+        exec("insert into ordnung (PERSON_FK, STIMME_FK) values (6, 5), (5, 1), (7, 6), (7, 6)");
+        DialogRecorder boxes;
+        QStringList tree;
+        {
+            Tdlg_name d;
+            QVERIFY(d.gelesen);
+            tree = treeOf(d);
+        }
+        exec("delete from ordnung where STIMME_FK in (5, 6) or (PERSON_FK = 5 and STIMME_FK = 1)");
+        exec("insert into ordnung (PERSON_FK, STIMME_FK) values (5, 1)");
+        exec("delete from stimme where STIMME_PK in (5, 6)");
+        QCOMPARE(tree, kBaum + QStringList{"ALT #0", "  6 Berg Bernd #6", "Sopran #0",
+                                           "  7 Zorn Zoe #7"});
+        QVERIFY(boxes.messages.isEmpty());
+    }
+
+    // A read that fails has said so in its box; the tree is not worth showing.
+    void treeOfAFailedRead_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("groups") << "stimme"
+                                << ". Die Stimmen können nicht ausgelesen werden.";
+        QTest::newRow("members") << "ordnung"
+                                 << " Die Namen können nicht aus der Datenbank gelesen werden";
+    }
+
+    void treeOfAFailedRead()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, says);
+        DialogRecorder boxes;
+        exec(QStringLiteral("rename table %1 to %1_weg").arg(table));
+        bool gelesen = true;
+        {
+            Tdlg_name d;
+            gelesen = d.gelesen;
+        }
+        exec(QStringLiteral("rename table %1_weg to %1").arg(table));
+        QVERIFY(!gelesen);
+        QCOMPARE(boxes.messages.size(), 1);
+        QVERIFY2(boxes.messages.first().text.endsWith(says), qPrintable(boxes.texts().join('|')));
+        Tdlg_name d;
+        QVERIFY(d.gelesen);
     }
 
     void chosenNodeGivesNumberAndCaption_data()

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 // No voice group, number or remark lost or changed by a save: the card ties a
 // member to its groups by key, and refuses what it could not store as typed.
@@ -377,6 +378,68 @@ private slots:
             QCOMPARE(t.fieldValue(1).toString(), name);
             t.cancel();
         }
+    }
+
+    // Older versions stored an assignment twice where two groups had one
+    // name. The card shows the group once, and a save stores it once.
+    void groupAssignedTwiceIsStoredOnce_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Name/Adresse") << 0;
+        QTest::newRow("Zusatzinformation") << 1;
+    }
+
+    void groupAssignedTwiceIsStoredOnce()
+    {
+        QFETCH(int, tab);
+        const int p = fx.person(QStringLiteral("Doppelt"));
+        fx.exec(QStringLiteral(
+                    "insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 4), (%1, 2), (%1, 2)")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        QCOMPARE(shownGroups(c), (QStringList{"2:Alt", "4:Bass"}));
+        c->edt_vorname->setText(QStringLiteral("Doris"));
+        c->geaendert = true;
+        QVERIFY(c->speichern(tab));
+        QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+        QCOMPARE(groupsOf(p), (QStringList{"2", "4"}));
+        QCOMPARE(shownGroups(c), (QStringList{"2:Alt", "4:Bass"}));
+    }
+
+    // The remarks column holds Windows-1252 bytes; a no-break space (0xA0,
+    // common in pasted text) stays one, whether the remark was changed or not.
+    void remarkKeepsNoBreakSpaces_data()
+    {
+        QTest::addColumn<QString>("typed"); // appended on the card
+        QTest::addColumn<QString>("hex");   // the column afterwards
+        QTest::newRow("unchanged") << ""
+                                   << "41A0420D0A43A0";
+        QTest::newRow("a line added") << "\nD\u00A0E"
+                                      << "41A0420D0A43A00D0A44A045";
+    }
+
+    void remarkKeepsNoBreakSpaces()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, hex);
+        const int p = fx.person(QStringLiteral("Leerzeichen"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 1);"
+                               "update person set BEMERKUNG = x'41A0420D0A43A0' "
+                               "where PERSON_PK = %1")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        if (!typed.isEmpty()) {
+            QTextCursor end(c->mem_bemerkung->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(typed);
+        }
+        c->geaendert = true;
+        QVERIFY(c->speichern(5));
+        QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+        QCOMPARE(
+            fx.value(
+                QStringLiteral("select hex(BEMERKUNG) from person where PERSON_PK = %1").arg(p)),
+            hex);
     }
 };
 

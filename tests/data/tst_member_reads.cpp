@@ -12,12 +12,21 @@
 // person-number order.
 namespace {
 
+// A member once per group he is assigned to, however often.
 const char *const kPlainList = "select a.person_pk, a.name, a.vorname, c.art_stimme, "
                                " dense_rank() over (order by a.name, a.vorname) as lage "
                                "from person a "
-                               " inner join ordnung b on b.person_fk = a.person_pk "
-                               "inner join stimme c on c.stimme_pk = b.stimme_fk "
+                               " inner join stimme c on exists (select 1 from ordnung b "
+                               "  where b.person_fk = a.person_pk and b.stimme_fk = c.stimme_pk) "
                                "order by a.name, a.vorname";
+
+// The members of the group with the key, each once.
+const char *const kPlainKeyGroup =
+    "select c.person_pk, concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen, "
+    " dense_rank() over (order by c.name, c.vorname) as lage "
+    "from person c "
+    "where exists (select 1 from ordnung a where a.person_fk = c.person_pk and a.stimme_fk = ?) "
+    "order by c.name, c.vorname";
 
 const char *const kPlainGroup =
     "select b.art_stimme, concat(a.person_fk, ' ',c.name, ' ',c.vorname) as namen, "
@@ -92,8 +101,8 @@ class MemberReadsTest : public QObject
     // Ties: three persons "Schmidt Anna", and "Müller Jürgen" beside "Muller
     // Jürgen", which the collation takes as equal. Groups: one without members,
     // "Alt" and "ALT " that compare equal, a group without a text, one whose
-    // text the 8-bit code page cannot hold, and an assignment to a group that
-    // is gone.
+    // text the 8-bit code page cannot hold, an assignment to a group that is
+    // gone, and one stored twice (as older versions did).
     void fill()
     {
         f.exec(QStringLiteral("delete from person; delete from stimme;"));
@@ -119,6 +128,7 @@ class MemberReadsTest : public QObject
         f.assign(schmidt.at(2), alt);
         f.assign(schmidt.at(2), sopran); // in two groups
         f.assign(schmidt.at(0), sopran);
+        f.assign(schmidt.at(0), sopran);
         f.assign(zeller, tenor);
         f.assign(muller, sopran);
         f.assign(schmidt.at(1), altGross);
@@ -131,11 +141,10 @@ class MemberReadsTest : public QObject
         f.assign(zeller, 999); // its group is gone
     }
 
-    // One group's items; a group without members gives one empty item.
-    Plain plainGroup(const QString &stimme) const
+    // A group's items from the rows of a plain statement (first column left
+    // out); a group without members gives one empty item.
+    static Plain items(Plain want)
     {
-        // The operation sends the text through the 8-bit code page.
-        Plain want = plain(f.database(), kPlainGroup, {data::ansi(stimme)}, 2);
         for (QString &row : want.rows)
             row = row.section(QLatin1Char('|'), 1);
         if (want.rows.isEmpty()) {
@@ -143,6 +152,19 @@ class MemberReadsTest : public QObject
             want.lage = {0};
         }
         return want;
+    }
+
+    // The tree's items of the group with the key.
+    Plain plainKeyGroup(const QString &key) const
+    {
+        return items(plain(f.database(), kPlainKeyGroup, {key}, 2));
+    }
+
+    // One group's items by its name.
+    Plain plainGroup(const QString &stimme) const
+    {
+        // The operation sends the text through the 8-bit code page.
+        return items(plain(f.database(), kPlainGroup, {data::ansi(stimme)}, 2));
     }
 
 private slots:
@@ -172,39 +194,49 @@ private slots:
         QCOMPARE(stimmen.mid(first, 4), (QStringList{"Sopran", "ALT ", "Sopran", "Alt"}));
     }
 
-    // Each group read on its own and the whole tree read at once.
-    void treeGivesThePlainRows()
+    // The operation of one group's name still gives what its statement gives.
+    void groupByNameGivesThePlainRows()
     {
         const QStringList stimmen = f.db.list_stimme();
-        const QList<QStringList> baum = f.db.list_namen_stimmen(stimmen);
+        for (const QString &t : stimmen)
+            QVERIFY2(sameUpToTies(f.db.list_namen_stimme(t), plainGroup(t)), qPrintable(t));
         QVERIFY(f.quiet());
-        QCOMPARE(baum.size(), stimmen.size());
-        for (qsizetype i = 0; i < stimmen.size(); ++i) {
-            const QString &t = stimmen.at(i);
-            const Plain want = plainGroup(t);
-            QVERIFY2(sameUpToTies(f.db.list_namen_stimme(t), want), qPrintable(t));
-            QVERIFY2(sameUpToTies(baum.at(i), want), qPrintable(t));
-        }
+    }
+
+    // The whole tree at once: each node holds its own group's members by key,
+    // each once, also "Alt" and "ALT " whose names compare equal.
+    void treeGivesThePlainRowsOfEachGroup()
+    {
+        QStringList stimmen, keys;
+        QCOMPARE(f.db.list_stimme(stimmen, keys), 8);
+        QList<QStringList> baum{{"alt"}};
+        QCOMPARE(f.db.list_namen_stimmen(keys, baum), 0);
         QVERIFY(f.quiet());
-        // The groups that compare equal show the same members; the empty one
-        // shows one empty item.
-        QCOMPARE(baum.at(1), baum.at(4));
-        QCOMPARE(baum.at(1).size(), 3);
+        QCOMPARE(baum.size(), keys.size());
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            QVERIFY2(sameUpToTies(baum.at(i), plainKeyGroup(keys.at(i))),
+                     qPrintable(stimmen.at(i)));
+        QCOMPARE(stimmen.at(1), QStringLiteral("Alt"));
+        QCOMPARE(stimmen.at(4), QStringLiteral("ALT "));
+        const QString s0 = QString::number(schmidt.at(0)), s1 = QString::number(schmidt.at(1)),
+                      s2 = QString::number(schmidt.at(2));
+        QCOMPARE(baum.at(1).size(), 2);
+        QVERIFY(baum.at(1).contains(s2 + " Schmidt Anna"));
+        QCOMPARE(baum.at(4), QStringList{s1 + " Schmidt Anna"});
         QCOMPARE(baum.at(3), QStringList{QString()});
-        const QString s0 = QString::number(schmidt.at(0)), s2 = QString::number(schmidt.at(2));
+        // Assigned twice, listed once.
+        QCOMPARE(baum.at(0).count(s0 + " Schmidt Anna"), 1);
         QVERIFY(baum.at(0).indexOf(s0 + " Schmidt Anna") <
                 baum.at(0).indexOf(s2 + " Schmidt Anna"));
     }
 
-    void treeOfTextsNotInTheTable()
+    void treeOfKeysThatNameNoGroup()
     {
-        const QStringList stimmen{"Sopran", "Alt", "Tenor", "Kontrabass", ""};
-        const QList<QStringList> baum = f.db.list_namen_stimmen(stimmen);
+        const QStringList keys{"0", "", "Sopran", "-1"};
+        QList<QStringList> baum;
+        QCOMPARE(f.db.list_namen_stimmen(keys, baum), 0);
         QVERIFY(f.quiet());
-        for (qsizetype i = 0; i < stimmen.size(); ++i)
-            QVERIFY2(sameUpToTies(baum.at(i), plainGroup(stimmen.at(i))),
-                     qPrintable(stimmen.at(i)));
-        QCOMPARE(baum.at(3), QStringList{QString()});
+        QCOMPARE(baum, QList<QStringList>(keys.size(), QStringList{QString()}));
     }
 
     // Rows came before the server failed: the lists keep what they held.
@@ -230,18 +262,24 @@ private slots:
         QVERIFY(f.quiet());
     }
 
-    // A failure shows the boxes that reading group by group shows.
+    // A failure shows one box and leaves every list empty.
     void treeFailure()
     {
-        const QStringList stimmen = f.db.list_stimme();
-        auto broken = Broken::renamed(f, QStringLiteral("ordnung"));
-        const QList<QStringList> baum = f.db.list_namen_stimmen(stimmen);
-        QCOMPARE(baum, QList<QStringList>(stimmen.size()));
+        QStringList stimmen, keys;
+        QVERIFY(f.db.list_stimme(stimmen, keys) > 0);
+        QList<QStringList> baum;
+        {
+            auto broken = Broken::renamed(f, QStringLiteral("ordnung"));
+            QCOMPARE(f.db.list_namen_stimmen(keys, baum), -1);
+        }
+        QCOMPARE(baum, QList<QStringList>(keys.size()));
         const QStringList texts = f.boxes->texts();
         f.boxes->clear();
-        QCOMPARE(texts.size(), stimmen.size());
-        for (const QString &t : texts)
-            QVERIFY(t.endsWith(" Die Namen können nicht aus der Datenbank gelesen werden"));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(texts.at(0).endsWith(" Die Namen können nicht aus der Datenbank gelesen werden"));
+        // The connection serves the next read.
+        QCOMPARE(f.db.list_namen_stimmen(keys, baum), 0);
+        QVERIFY(f.quiet());
     }
 };
 

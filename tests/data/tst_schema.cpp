@@ -56,7 +56,6 @@ static const QList<QPair<QString, QueryMember>> &statements()
         {"qry_delete_person", &Tdm_main::qry_delete_person},
         {"qry_namen_list_stimme", &Tdm_main::qry_namen_list_stimme},
         {"qry_person_suche", &Tdm_main::qry_person_suche},
-        {"qry_stimme_gleich", &Tdm_main::qry_stimme_gleich},
         {"qry_namen_baum", &Tdm_main::qry_namen_baum},
         {"qry_version", &Tdm_main::qry_version},
         {"qry_person_export", &Tdm_main::qry_person_export},

@@ -80,7 +80,7 @@ void TestStatements::exportData_data()
         " t.NUMMER as nummer, a.ANREDE_NAME as anrede_name,\n"
         " p.EHRENMITGLIED as ehrenmitglied, g.STIMME_FK as stimme_pk,\n"
         " p.PERSON_PK as person_pk\n"
-        " from ordnung g\n"
+        " from (select distinct PERSON_FK, STIMME_FK from ordnung) g\n"
         "  join stimme b on b.STIMME_PK = g.STIMME_FK\n"
         "  join person p on p.PERSON_PK = g.PERSON_FK\n"
         "  left join (telefon t join nummer n on n.NUMMER_PK = t.NUMMER_FK)\n");
@@ -97,7 +97,7 @@ void TestStatements::exportData_data()
         << KeyList{1, 3, 4} << KeyList{2, 5} << false
         << select + "   on t.PERSON_FK = p.PERSON_PK and t.NUMMER_FK in (2, 5)\n" + rest +
                " where g.STIMME_FK in (1, 3, 4)\n"
-               " and p.EHRENMITGLIED <> 1\n" +
+               " and ifnull(p.EHRENMITGLIED, 0) <> 1\n" +
                order;
 }
 
@@ -128,7 +128,7 @@ void TestStatements::geburtstage_data()
            "from v_geburtstagsliste\n"
            "where stimme_fk in (2, 12)\n"
            "and geburtsdatum is not null\n"
-           "and ehrenmitglied <> 1\n"
+           "and ifnull(ehrenmitglied, 0) <> 1\n"
            "order by monat, tag";
 }
 
@@ -147,7 +147,8 @@ void TestStatements::ehrenmitglieder_data()
     const auto text = [](const QString &list) {
         return QStringLiteral("select a.name, a.vorname\n"
                               "from person a\n"
-                              "join ordnung b on b.person_fk = a.person_pk\n"
+                              "join (select distinct PERSON_FK, STIMME_FK from ordnung) b "
+                              "on b.person_fk = a.person_pk\n"
                               "where a.ehrenmitglied = true\n"
                               "and b.STIMME_FK in ") +
                list + QStringLiteral("\norder by a.name, a.vorname");
@@ -208,11 +209,12 @@ void TestStatements::etiketten_data()
         "if(a.adr_zusatz = '', concat(a.plz, ' ', a.ortname), a.adr_zusatz) as zusatz,\n"
         "if(a.adr_zusatz = '', null, concat(a.plz, ' ', a.ortname)) as ort\n"
         "from v_person a\n"
-        " inner join ordnung c on c.person_fk = a.person_pk\n");
+        " inner join (select distinct PERSON_FK, STIMME_FK from ordnung) c on c.person_fk = "
+        "a.person_pk\n");
     QTest::newRow("with honorary") << KeyList{} << true << head + "where c.stimme_fk in (1)";
     QTest::newRow("without honorary")
         << KeyList{5, 6} << false
-        << head + "where c.stimme_fk in (5, 6)\nand ehrenmitglied <> true";
+        << head + "where c.stimme_fk in (5, 6)\nand ifnull(a.ehrenmitglied, 0) <> 1";
 }
 
 void TestStatements::etiketten()
@@ -231,7 +233,8 @@ void TestStatements::jahresstatistik_data()
     QTest::addColumn<QString>("text");
 
     const auto text = [](const QString &k, const QString &j, bool mit) {
-        const QString ehre = mit ? QString() : QStringLiteral("and b.ehrenmitglied != true\n");
+        const QString ehre =
+            mit ? QString() : QStringLiteral("and ifnull(b.ehrenmitglied, 0) <> 1\n");
         const QString eintritt = QStringLiteral("and b.eintritsjahr is not null\n"
                                                 "and b.eintritsjahr <> 0\n"
                                                 "and b.eintritsjahr <= ") +

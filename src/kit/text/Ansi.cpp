@@ -90,6 +90,11 @@ QString fromAnsi(const QByteArray &bytes)
     return out;
 }
 
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+
 QString ansiUpper(const QString &text)
 {
     QString out = text;

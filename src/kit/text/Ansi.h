@@ -17,6 +17,10 @@ bool isAnsi(QChar c);
 // text goes into the code page unchanged.
 QString notAnsi(const QString &text);
 
+// A control character: codes below 32, 127 and 128 to 159 (tabs and line
+// ends among them), which no text of one line holds.
+bool isControl(QChar c);
+
 // Upper case one character at a time, as the code page's rules do it:
 // a character whose capital is outside the code page ("ß", "µ") stays as it is.
 QString ansiUpper(const QString &text);
