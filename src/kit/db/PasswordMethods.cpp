@@ -22,6 +22,14 @@ struct AuthenticationPlugin
 constexpr int kAuthenticationPlugin = 2;
 constexpr unsigned kAuthenticationInterface = 0x0100;
 
+QString refusalText(const QString &method)
+{
+    return QStringLiteral("Der Server verlangt das Anmeldeverfahren „%1“, bei dem das Passwort "
+                          "lesbar übertragen wird. Das Programm sendet das Passwort so nicht; die "
+                          "Anmeldung wurde abgebrochen")
+        .arg(method);
+}
+
 template <const char *Method> int refuse(MYSQL_PLUGIN_VIO *, MYSQL *mysql)
 {
     // Nothing is read or written: the server learns nothing of the password.
@@ -76,14 +84,6 @@ bool refuseReadablePasswordMethods()
     static bool done = false;
     std::call_once(once, [] { done = putIn(); });
     return done;
-}
-
-QString refusalText(const QString &method)
-{
-    return QStringLiteral("Der Server verlangt das Anmeldeverfahren „%1“, bei dem das Passwort "
-                          "lesbar übertragen wird. Das Programm sendet das Passwort so nicht; die "
-                          "Anmeldung wurde abgebrochen")
-        .arg(method);
 }
 
 } // namespace kit::db

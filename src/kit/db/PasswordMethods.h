@@ -9,11 +9,9 @@ namespace kit::db {
 // methods, which encrypt it with a key the server itself sends when there is
 // no TLS. Stand-ins of the same names that refuse are put into the library
 // before its first connection, so such a server gets nothing; the connection
-// fails with refusalText(). False when they could not be put in (the real
-// methods were loaded first): then no connection may be opened.
+// fails with a German text that names the method. False when they could not
+// be put in (the real methods were loaded first): then no connection may be
+// opened.
 bool refuseReadablePasswordMethods();
-
-// The text of a refused method, as the failed open reports it.
-QString refusalText(const QString &method);
 
 } // namespace kit::db
