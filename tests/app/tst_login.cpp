@@ -317,14 +317,15 @@ private slots:
         QFETCH(int, ask);
         testdb::ClearTextServer fake(method, testdb::ClearTextServer::Ask(ask));
         QTemporaryDir folder;
-        const QString home = QDir::currentPath();
-        QDir::setCurrent(folder.path());
         QFile list(folder.filePath("mitglieder.ser"));
         QVERIFY(list.open(QIODevice::WriteOnly));
         list.write((fake.address() + "\r\n" + testdb::serverText() + "\r\n").toLatin1());
         list.close();
         const Login login{QStringLiteral("anna"), QStringLiteral("Klartext-7q4w"), kDb,
                           fake.address()};
+        // The form reads its lists from the working folder when it is made.
+        const QString home = QDir::currentPath();
+        QDir::setCurrent(folder.path());
         SplashScreen = new TSplashScreen;
         QDir::setCurrent(home);
         QCOMPARE(SplashScreen->db_server->currentText(), fake.address());
