@@ -1,3 +1,4 @@
+#include "ClearTextServer.h"
 #include "DialogRecorder.h"
 #include "ProgramSettings.h"
 #include "TestDb.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -290,6 +292,70 @@ private slots:
         QVERIFY(boxes->messages[0].text.endsWith(kLoginFailed));
         QCOMPARE(window->recht, QStringLiteral("LESEN"));
         QCOMPARE(statusText(*window), " " + login.user + " LESEN " + kDb);
+    }
+
+    // A server on the first line of mitglieder.ser, which the form chooses,
+    // asks for a method that would carry the password readable: the login
+    // is refused with the program's own German text, and the server never
+    // gets the password, whether it asks in its greeting or after the
+    // client's first answer.
+    void readablePasswordMethodRefused_data()
+    {
+        using Ask = testdb::ClearTextServer::Ask;
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("ask");
+        for (const char *method :
+             {"mysql_clear_password", "dialog", "sha256_password", "caching_sha2_password"}) {
+            QTest::addRow("%s in the greeting", method) << method << int(Ask::InGreeting);
+            QTest::addRow("%s by a switch", method) << method << int(Ask::BySwitch);
+        }
+    }
+
+    void readablePasswordMethodRefused()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, ask);
+        testdb::ClearTextServer fake(method, testdb::ClearTextServer::Ask(ask));
+        QTemporaryDir folder;
+        QFile list(folder.filePath("mitglieder.ser"));
+        QVERIFY(list.open(QIODevice::WriteOnly));
+        list.write((fake.address() + "\r\n" + testdb::serverText() + "\r\n").toLatin1());
+        list.close();
+        const Login login{QStringLiteral("anna"), QStringLiteral("Klartext-7q4w"), kDb,
+                          fake.address()};
+        // The form reads its lists from the working folder when it is made.
+        const QString home = QDir::currentPath();
+        QDir::setCurrent(folder.path());
+        SplashScreen = new TSplashScreen;
+        QDir::setCurrent(home);
+        QCOMPARE(SplashScreen->db_server->currentText(), fake.address());
+        boxes->dialogs.enqueue([login](QDialog &d) {
+            auto &form = dynamic_cast<TSplashScreen &>(d);
+            form.edt_user->setText(login.user);
+            form.edt_passwort->setText(login.password);
+            form.DB_name->setEditText(login.database);
+            return int(mrOk);
+        });
+        SplashScreen->show_modal();
+        boxes->dialogs.enqueue([](QDialog &) { return int(mrCancel); });
+        auto window = showMainWindow();
+        QVERIFY(fake.accepted());
+        const QByteArray received = fake.received();
+        QVERIFY2(!received.contains(login.password.toLatin1()), received.toHex().constData());
+        // After a switch, the client had said who it is: the refusal came
+        // at the request for the password.
+        if (ask == int(testdb::ClearTextServer::Ask::BySwitch))
+            QVERIFY(received.contains(login.user.toLatin1()));
+        QCOMPARE(boxes->messages.size(), 1);
+        const kit::ui::Message &box = boxes->messages[0];
+        QCOMPARE(box.type, MsgType::Error);
+        QVERIFY2(
+            box.text.startsWith(QString::fromUtf8("Der Server verlangt das Anmeldeverfahren „") +
+                                method + QString::fromUtf8("“")),
+            qPrintable(box.text));
+        QVERIFY2(box.text.endsWith(kLoginFailed), qPrintable(box.text));
+        QVERIFY(!dm_main->my_mtg.connected());
+        QVERIFY(window->recht.isEmpty());
     }
 
     // A database older than the program: one box that names the upgrade,

@@ -26,6 +26,9 @@
 static const QString kDb = QStringLiteral("hv_server_rights");
 // A database of the same server that is no member database.
 static const QString kOther = QStringLiteral("hv_server_rights_fremd");
+// The program's own lead before the server's words of a refused right.
+static const QString kNoRight =
+    QStringLiteral("Ihrem Benutzer fehlt auf dem Server das Recht dazu. ");
 
 namespace {
 
@@ -71,7 +74,7 @@ QString fingerprint()
 void verifyRefused(const testdb::ClientRun &r)
 {
     QVERIFY2(r.exitCode != 0, qPrintable(r.output));
-    QVERIFY2(r.errors.contains(QLatin1String("denied")), qPrintable(r.errors));
+    QVERIFY2(testdb::deniedByServer(r), qPrintable(r.errors));
 }
 
 } // namespace
@@ -237,11 +240,64 @@ private slots:
         QCOMPARE(f.boxes->messages.size(), 3);
         for (const kit::ui::Message &m : std::as_const(f.boxes->messages)) {
             QCOMPARE(m.type, kit::ui::MsgType::Error);
-            QVERIFY2(m.text.contains(QLatin1String("command denied")), qPrintable(m.text));
+            QVERIFY2(m.text.startsWith(kNoRight), qPrintable(m.text));
+            QVERIFY2(m.text.indexOf(testdb::userFor("LESEN"), kNoRight.size()) > 0,
+                     qPrintable(m.text));
         }
         QVERIFY(!dm_main->my_mtg.inTransaction());
         QCOMPARE(fingerprint(), before);
         f.stop();
+    }
+
+    // A right taken on the server while the user is logged in: her next save
+    // is refused with the program's German lead, the server's own words after
+    // it, and the operation's sentence at the end; nothing is written.
+    void rightLoweredAfterLogin_data()
+    {
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("UPDATE on the members") << "update on " + kDb + ".person"
+                                               << "UPDATE Befehl nicht erlaubt"
+                                               << ". Personendaten können nicht korrigiert werden.";
+        QTest::newRow("EXECUTE of the insert")
+            << "execute on procedure " + kDb + ".in_person_data"
+            << "Befehl execute nicht zulässig"
+            << ". Personendaten können nicht eingetragen werden.";
+    }
+
+    void rightLoweredAfterLogin()
+    {
+        QFETCH(QString, right);
+        QFETCH(QString, detail);
+        QFETCH(QString, sentence);
+        const QString user = QStringLiteral("hvsekretaerin");
+        const QString password = QStringLiteral("Sekretariat-4t");
+        testdb::makeAccount(kDb, user, password);
+        testdb::adminExec(kDb, "grant " + right + " to '" + user + "'@'%'");
+        DialogRecorder boxes;
+        auto dm = std::make_unique<Tdm_main>();
+        dm_main = dm.get();
+        Tdb_zugriff db;
+        QCOMPARE(db.login(user, password, QString(), kDb, testdb::serverText()), 0);
+        testdb::adminExec(kDb, "revoke " + right + " from '" + user + "'@'%'");
+        const int person = testdb::adminValue(kDb, "select min(PERSON_PK) from person").toInt();
+        const QString before = fingerprint();
+        const int result =
+            right.startsWith("update")
+                ? db.update_person(person, "Anders", "Anna", 0, 0, "", "", false, QDate(), false,
+                                   2000, "", 0)
+                : db.insert_person(0, 0, "Neu", "Anna", false, QDate(), 2000, false, 0, "", "", "");
+        QCOMPARE(result, -1);
+        QCOMPARE(boxes.messages.size(), 1);
+        const QString text = boxes.messages.first().text;
+        QVERIFY2(text.startsWith(kNoRight + detail), qPrintable(text));
+        QVERIFY2(text.indexOf(user, kNoRight.size()) > 0, qPrintable(text));
+        QVERIFY2(text.endsWith(sentence), qPrintable(text));
+        QCOMPARE(fingerprint(), before);
+        dm.reset();
+        dm_main = nullptr;
+        testdb::adminExec(kDb, "drop user '" + user + "'@'%'");
     }
 
     // The delete of the old assignments goes through, the new one is refused:
@@ -259,7 +315,7 @@ private slots:
         const QString stimme = f.value("select min(STIMME_PK) from stimme");
         QCOMPARE(db.replace_kategorie(person, {stimme}, {QStringLiteral("Alt")}), -1);
         QCOMPARE(f.boxes->messages.size(), 1);
-        QVERIFY2(f.boxes->messages.first().text.contains(QLatin1String("denied")),
+        QVERIFY2(f.boxes->messages.first().text.startsWith(kNoRight),
                  qPrintable(f.boxes->texts().join('|')));
         QCOMPARE(fingerprint(), before);
         f.stop();
@@ -281,9 +337,8 @@ private slots:
             d.navigator()->btnClick(kit::ui::DbNavigator::Post);
             QCOMPARE(f.boxes->messages.size(), 1);
             QCOMPARE(f.boxes->messages.first().type, kit::ui::MsgType::Error);
-            QVERIFY2(
-                f.boxes->messages.first().text.contains(QLatin1String("INSERT command denied")),
-                qPrintable(f.boxes->messages.first().text));
+            QVERIFY2(f.boxes->messages.first().text.startsWith(kNoRight + "INSERT Befehl"),
+                     qPrintable(f.boxes->messages.first().text));
             d.navigator()->btnClick(kit::ui::DbNavigator::Cancel);
             d.done(QDialog::Rejected);
         }

@@ -357,7 +357,7 @@ private slots:
         QVERIFY2(boxes.messages.first().text.contains("ORTNAME"),
                  qPrintable(boxes.messages.first().text));
         QVERIFY2(boxes.messages.first().text.startsWith(
-                     QStringLiteral("Der Wert ist zu lang für diese Spalte. Data too long")),
+                     QStringLiteral("Der Wert ist zu lang für diese Spalte. Daten zu lang")),
                  qPrintable(boxes.messages.first().text));
 
         // Closing tries the row again and stays open when it is refused.

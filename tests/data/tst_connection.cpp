@@ -41,6 +41,9 @@ private slots:
         QCOMPARE(dm_main->my_mtg.server(), QStringLiteral("localhost"));
     }
 
+    // A failed login leads with the program's own German sentence of what
+    // happened, keeps the server's or the client library's detail after it,
+    // and ends in the login's sentence.
     void loginResults_data()
     {
         QTest::addColumn<QString>("user");
@@ -48,17 +51,35 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("server");
         QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<QString>("detail");
         const QString admin = testdb::adminUser();
         const QString pw = testdb::adminPassword();
         const QString server = testdb::serverText();
-        QTest::newRow("right password") << admin << pw << kDb << server << 0;
+        const QString reader = testdb::userFor("LESEN");
+        const QString readerPw = testdb::passwordFor("LESEN");
+        const QString wrongLogin =
+            QStringLiteral("Der Server kennt diesen Benutzer mit diesem Passwort nicht. ");
+        const QString noDatabase = QString::fromUtf8(
+            "Die Datenbank gibt es auf dem Server nicht, oder dieser Benutzer hat kein Recht "
+            "an ihr. ");
+        const QString unreachable = QStringLiteral("Der Datenbankserver ist nicht erreichbar. ");
+        QTest::newRow("right password")
+            << admin << pw << kDb << server << 0 << QString() << QString();
         QTest::newRow("reader account")
-            << testdb::userFor("LESEN") << testdb::passwordFor("LESEN") << kDb << server << 0;
-        QTest::newRow("wrong password") << admin << "Xq9-wrong" << kDb << server << -1;
-        QTest::newRow("unknown user") << "niemand" << pw << kDb << server << -1;
-        QTest::newRow("unknown database") << admin << pw << "gibt_es_nicht" << server << -1;
-        QTest::newRow("unreachable server") << admin << pw << kDb << "127.0.0.1:1" << -1;
-        QTest::newRow("empty password") << admin << "" << kDb << server << -1;
+            << reader << readerPw << kDb << server << 0 << QString() << QString();
+        QTest::newRow("wrong password")
+            << admin << "Xq9-wrong" << kDb << server << -1 << wrongLogin << admin;
+        QTest::newRow("unknown user")
+            << "niemand" << pw << kDb << server << -1 << wrongLogin << "niemand";
+        QTest::newRow("unknown database")
+            << admin << pw << "gibt_es_nicht" << server << -1 << noDatabase << "gibt_es_nicht";
+        QTest::newRow("mistyped database, reader")
+            << reader << readerPw << kDb + "x" << server << -1 << noDatabase << kDb + "x";
+        QTest::newRow("unreachable server")
+            << admin << pw << kDb << "127.0.0.1:1" << -1 << unreachable << "127.0.0.1";
+        QTest::newRow("empty password")
+            << admin << "" << kDb << server << -1 << wrongLogin << admin;
     }
 
     void loginResults()
@@ -68,6 +89,8 @@ private slots:
         QFETCH(QString, database);
         QFETCH(QString, server);
         QFETCH(int, result);
+        QFETCH(QString, lead);
+        QFETCH(QString, detail);
         DialogRecorder boxes;
         QCOMPARE(db.login(user, password, QString(), database, server), result);
         QCOMPARE(dm_main->my_mtg.connected(), result == 0);
@@ -78,11 +101,12 @@ private slots:
         QCOMPARE(boxes.messages.size(), 1);
         QCOMPARE(boxes.messages.first().type, kit::ui::MsgType::Error);
         QCOMPARE(boxes.messages.first().buttons, int(kit::ui::mbOK));
-        QVERIFY(boxes.messages.first().text.endsWith(kLoginFailed));
-        // The server's own reason comes first.
-        QVERIFY(boxes.messages.first().text.size() > kLoginFailed.size());
-        QVERIFY(!boxes.messages.first().text.contains(password.isEmpty() ? QStringLiteral("\x01")
-                                                                         : password));
+        const QString text = boxes.messages.first().text;
+        QVERIFY2(text.startsWith(lead), qPrintable(text));
+        QVERIFY2(text.endsWith(kLoginFailed), qPrintable(text));
+        // The server's or the library's own reason stands between them.
+        QVERIFY2(text.indexOf(detail, lead.size()) >= 0, qPrintable(text));
+        QVERIFY(!text.contains(password.isEmpty() ? QStringLiteral("\x01") : password));
         // The values just set are kept for a later open.
         QCOMPARE(dm_main->my_mtg.database(), database);
         QCOMPARE(dm_main->my_mtg.username(), user);

@@ -12,6 +12,9 @@
 // server's, shared by every test program: these all begin with "hvb" and are
 // dropped before the first test and after each one, also after a failure.
 static const QString kDb = QStringLiteral("hv_benutzer");
+// The program's own lead before the server's words of a refused right.
+static const QString kNoRight =
+    QStringLiteral("Ihrem Benutzer fehlt auf dem Server das Recht dazu.");
 
 namespace {
 
@@ -455,7 +458,7 @@ private slots:
         f.start(QStringLiteral("SCHREIBEN"));
         QCOMPARE(db.sync_rollen(), -1);
         QVERIFY(f.failedBox(" Die Rechte konnten auf dem Server nicht gesetzt werden.")
-                    .contains("denied"));
+                    .startsWith(kNoRight));
         QCOMPARE(rightOnServer("hvbohne"), QStringLiteral("SCHREIBEN"));
         f.stop();
         f.start(QStringLiteral("ERWEITERT"));
@@ -472,16 +475,16 @@ private slots:
         const QString before = untouched();
 
         QCOMPARE(create(db, "hvbfremd", Values{.rolle = QStringLiteral("LESEN")}), -1);
-        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").contains("denied"));
+        QVERIFY(f.failedBox(" Neuer Benutzer konnte nicht angelegt werden").startsWith(kNoRight));
         QCOMPARE(accounts("hvbfremd"), 0);
         QCOMPARE(adminValue(kDb, "select count(*) from benutzer where konto = 'hvbfremd'"), "0");
         QCOMPARE(adminValue(kDb, "select count(*) from rolle where name = 'HVBFREMD'"), "0");
 
         QCOMPARE(db.set_user_active("hvbopfer", false), -1);
         QVERIFY(f.failedBox(" Benutzer kann nicht aktiviert oder deaktiviert werden")
-                    .contains("denied"));
+                    .startsWith(kNoRight));
         QCOMPARE(db.drop_user("hvbopfer"), -1);
-        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").contains("denied"));
+        QVERIFY(f.failedBox(" Benutzer kann nicht gelöscht werden").startsWith(kNoRight));
         QVERIFY(testdb::logsIn(kDb, "hvbopfer", "Geheim-1"));
         QCOMPARE(adminValue(kDb, "select recht from rolle where name = 'HVBOPFER'"), "SCHREIBEN");
         QCOMPARE(untouched(), before);

@@ -181,7 +181,7 @@ private slots:
         const QString before = outsideA();
         const testdb::ClientRun r = testdb::clientAs(account(kA, right), kPw, kA, sql);
         QVERIFY2(r.exitCode != 0, qPrintable(sql));
-        QVERIFY2(r.errors.contains("denied"), qPrintable(r.errors));
+        QVERIFY2(testdb::deniedByServer(r), qPrintable(r.errors));
         QCOMPARE(outsideA(), before);
         QCOMPARE(testdb::adminValue(kA, "select count(*) from hv_verein_b.person"),
                  QStringLiteral("1"));

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -203,6 +204,14 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
     r.output = QString::fromUtf8(p.readAllStandardOutput());
     r.errors = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+bool deniedByServer(const ClientRun &run)
+{
+    static const QRegularExpression denied(
+        QStringLiteral("^ERROR (1044|1045|1142|1143|1227|1370|1873|4151) "),
+        QRegularExpression::MultilineOption);
+    return denied.match(run.errors).hasMatch();
 }
 
 ClientRun dbServer(const QStringList &args, const QByteArray &input)

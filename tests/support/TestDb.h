@@ -66,6 +66,9 @@ struct ClientRun
 // it is waited for waitMs milliseconds (-1: as long as it runs).
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
                    const QString &sql, const QStringList &options = {}, int waitMs = 60000);
+// Whether the client's errors hold the server's refusal of a missing right
+// or login, told by its number: the server's words are German.
+bool deniedByServer(const ClientRun &run);
 
 // Runs scripts/db-server with the arguments (e.g. "upgrade", NAME) on the
 // tests' server, the input on its standard input, and says what it printed.

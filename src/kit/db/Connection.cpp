@@ -2,9 +2,11 @@
 
 #include "kit/core/Step.h"
 #include "kit/db/DatabaseError.h"
+#include "kit/db/PasswordMethods.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QVariant>
 #include <mysql.h>
 #include <poll.h>
@@ -52,6 +54,10 @@ void Connection::open()
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.isValid())
         throw DatabaseError(QStringLiteral("Der Datenbanktreiber QMYSQL ist nicht verfügbar"));
+    if (!refuseReadablePasswordMethods())
+        throw DatabaseError(QStringLiteral(
+            "Der Datenbanktreiber kann nicht verhindern, dass das Passwort lesbar übertragen "
+            "wird; es wird keine Verbindung geöffnet"));
     QString host;
     int port = -1;
     splitServer(m_server, &host, &port);
@@ -75,6 +81,9 @@ void Connection::open()
     }
     // The driver holds what it needs; no copy of the password stays in it.
     db.setPassword(QString());
+    // The server's own messages in German where it has them; a server that
+    // refuses keeps its language.
+    QSqlQuery(db).exec(QStringLiteral("SET SESSION lc_messages = 'de_DE'"));
     ++m_generation;
     m_wanted = true;
 }

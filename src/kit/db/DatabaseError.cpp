@@ -20,31 +20,61 @@ QString serverText(const QString &text)
     return utf8.hasError() ? text : decoded;
 }
 
-} // namespace
-
-DatabaseError DatabaseError::from(const QSqlError &error)
+// The server's or the client library's own text.
+QString detailOf(const QSqlError &error)
 {
     QString text = serverText(error.databaseText()).trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Unbekannter Datenbankfehler");
-    return DatabaseError(text);
+    return text;
 }
 
-DatabaseError DatabaseError::described(const QSqlError &error)
+// What happened, in a sentence of the program's own, for the failures whose
+// text comes from the client library in English only, or from a server that
+// does not speak German.
+QString leadOf(const QSqlError &error)
 {
-    const QString server = from(error).message();
-    QString lead;
     switch (error.nativeErrorCode().toInt()) {
     case 2002: // cannot connect
     case 2003:
+    case 2005: // unknown host
+        return QStringLiteral("Der Datenbankserver ist nicht erreichbar.");
     case 2006: // server has gone away
     case 2013: // lost connection during query
     case 1927: // connection killed
     case 4031: // disconnected for inactivity
-        lead = QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
-        break;
+        return QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
+    case 1045: // access denied
+        return QStringLiteral("Der Server kennt diesen Benutzer mit diesem Passwort nicht.");
+    case 1044: // no right on the database
+    case 1049: // unknown database
+        return QStringLiteral("Die Datenbank gibt es auf dem Server nicht, oder dieser Benutzer "
+                              "hat kein Recht an ihr.");
+    case 1142: // on a table
+    case 1143: // on a column
+    case 1370: // on a routine
+    case 1227: // a privilege of the server
+        return QStringLiteral("Ihrem Benutzer fehlt auf dem Server das Recht dazu.");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+DatabaseError DatabaseError::from(const QSqlError &error)
+{
+    const QString lead = leadOf(error);
+    const QString detail = detailOf(error);
+    return DatabaseError(lead.isEmpty() ? detail : lead + QLatin1Char(' ') + detail);
+}
+
+DatabaseError DatabaseError::described(const QSqlError &error)
+{
+    QString lead;
+    switch (error.nativeErrorCode().toInt()) {
     case 1406:
         lead = QStringLiteral("Der Wert ist zu lang für diese Spalte.");
         break;
@@ -55,9 +85,9 @@ DatabaseError DatabaseError::described(const QSqlError &error)
         lead = QStringLiteral("Der Wert passt nicht in diese Spalte.");
         break;
     default:
-        return DatabaseError(server);
+        return from(error);
     }
-    return DatabaseError(lead + QLatin1Char(' ') + server);
+    return DatabaseError(lead + QLatin1Char(' ') + detailOf(error));
 }
 
 } // namespace kit::db

@@ -6,15 +6,17 @@
 
 namespace kit::db {
 
-// A failure of the database layer; the message carries the server's own text.
+// A failure of the database layer; the message carries the server's own text,
+// led by a German sentence of the program's own where that text may come in
+// English (the server cannot be reached, refuses the login, or refuses for a
+// missing right).
 class DatabaseError : public kit::Exception
 {
 public:
     using kit::Exception::Exception;
     static DatabaseError from(const QSqlError &error);
-    // The same, led by a German sentence for the failures a user meets in a
-    // grid (connection lost, value too long or of the wrong kind); the
-    // server's text follows it.
+    // The same, led by a German sentence also for the values a user meets in
+    // a grid (too long or of the wrong kind); the server's text follows it.
     static DatabaseError described(const QSqlError &error);
 };
 
