@@ -1,7 +1,9 @@
 // The print, PDF and printer set-up commands of the main window and the
 // card's print commands, as a club's office prints: to the PDF queue of the
 // private CUPS server that scripts/test starts, each job checked for having
-// completed with the expected pages and paper.
+// completed with the expected title, pages and paper. $HOME is a folder of
+// this test's own, with PDFs in $HOME/PDF named as other print setups name
+// their jobs, which no print here may take for its own.
 
 #include "../kit/report/PdfDialogs.h"
 #include "../kit/report/Poppler.h"
@@ -33,10 +35,16 @@ static const QString kDb = QStringLiteral("hv_print_commands");
 
 namespace {
 
-// The print dialog answered with the private server's PDF queue. The job
-// gets a title of this run's own (into title), by which its PDF is found;
-// the title that the command gave goes into docName.
-std::function<int(QDialog &)> druckeAufQueue(QString *title, QString *docName = nullptr)
+// A print sent to the queue: the title the command gave, and the queue's
+// jobs before it, so that its job is the one the queue takes next.
+struct Druck
+{
+    QString title;
+    QSet<int> before;
+};
+
+// The print dialog answered with the private server's PDF queue.
+std::function<int(QDialog &)> druckeAufQueue(Druck *druck)
 {
     return [=](QDialog &d) {
         auto *dialog = qobject_cast<QPrintDialog *>(&d);
@@ -44,13 +52,14 @@ std::function<int(QDialog &)> druckeAufQueue(QString *title, QString *docName = 
             return int(mrCancel);
         dialog->printer()->setOutputFormat(QPrinter::NativeFormat);
         dialog->printer()->setPrinterName(cups::queue());
-        if (docName)
-            *docName = dialog->printer()->docName();
-        *title = cups::uniqueTitle(dialog->printer()->docName());
-        dialog->printer()->setDocName(*title);
+        druck->title = dialog->printer()->docName();
+        druck->before = cups::jobs();
         return int(mrOk);
     };
 }
+
+// The report titles of the print commands.
+const QStringList kTitel{"Etikette", "Adressliste", "Person", "Geburtstag", "JaresStatistik"};
 
 } // namespace
 
@@ -60,17 +69,35 @@ class PrintCommandsTest : public QObject
 
     MainFormFixture fx{kDb};
     QTemporaryDir m_dir;
+    QTemporaryDir m_home;
+    // What $HOME/PDF held before the prints: name -> content.
+    QMap<QString, QByteArray> m_fremde;
     std::unique_ptr<TMain_Form> form;
 
     static void exec(const QString &sql) { testdb::adminQuery(kDb, sql); }
 
-    // Waits for the job of the title; checks pages and paper and removes its
-    // PDF, and only that.
-    void verifyJob(const QString &title, int pages)
+    static QString homePdf() { return QDir::home().filePath(QStringLiteral("PDF")); }
+
+    static QMap<QString, QByteArray> filesIn(const QString &folder)
     {
-        QVERIFY2(!title.isEmpty(), "nothing printed");
-        const QString pdf = cups::waitForOutput(title);
-        QVERIFY2(!pdf.isEmpty(), qPrintable("no completed job with its PDF: " + title));
+        QMap<QString, QByteArray> files;
+        for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files)) {
+            QFile file(info.filePath());
+            files.insert(info.fileName(), file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+        }
+        return files;
+    }
+
+    // Waits for the print's job; checks title, pages and paper and removes
+    // its PDF, and only that.
+    void verifyJob(const Druck &druck, const QString &title, int pages)
+    {
+        // Empty when the print dialog never came.
+        QCOMPARE(druck.title, title);
+        QString why;
+        const QString pdf = cups::waitForOutput(druck.title, druck.before, &why);
+        QVERIFY2(!pdf.isEmpty(),
+                 qPrintable(QStringLiteral("no PDF of %1: %2").arg(druck.title, why)));
         auto remove = qScopeGuard([&] { QFile::remove(pdf); });
         const QMap<QString, QString> info = poppler::info(pdf);
         QCOMPARE(info.value(QStringLiteral("Pages")), QString::number(pages));
@@ -84,6 +111,20 @@ private slots:
         const QString missing = cups::missing();
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         QVERIFY(m_dir.isValid());
+        // Leftovers of earlier prints under every report title, with the job
+        // numbers this server gives first.
+        QVERIFY(m_home.isValid());
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        QVERIFY(QDir().mkpath(homePdf()));
+        for (const QString &titel : kTitel) {
+            for (int job = 1; job <= 40; ++job) {
+                QFile file(QDir(homePdf()).filePath(cups::outputName(titel, job)));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                file.write("kein PDF dieses Laufs");
+            }
+        }
+        m_fremde = filesIn(homePdf());
+        QCOMPARE(m_fremde.size(), 40 * kTitel.size());
         QVERIFY(fx.create());
         dm_main->pdf_main.setOpener([](const QString &) {});
         exec("insert into stimme (STIMME_PK, ART_STIMME) values (1, 'Sopran'), (2, 'Alt')");
@@ -111,54 +152,29 @@ private slots:
     {
         DialogRecorder boxes;
         int context = 0;
-        QString docName;
-        QString title;
+        Druck druck;
         boxes.dialogs.enqueue(waehle({1}, {}, &context));
-        boxes.dialogs.enqueue(druckeAufQueue(&title, &docName));
+        boxes.dialogs.enqueue(druckeAufQueue(&druck));
         form->act_etiketExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(boxes.dialogNames, (QStringList{"dlg_auswahl", "dlg_drucken"}));
         QCOMPARE(context, 109);
-        QCOMPARE(docName, QStringLiteral("Etikette"));
-        verifyJob(title, 2);
+        verifyJob(druck, QStringLiteral("Etikette"), 2);
     }
 
-    // PDFs that other runs left in the shared folder, with the job numbers
-    // and the title of this print, neither mislead the test nor are removed.
+    // The PDFs in $HOME/PDF, named as this server's jobs would be named
+    // there, neither mislead a print's check nor are touched, and no print
+    // of this test adds one.
     void fremdeDateienBleiben()
     {
-        const QSet<int> ids = cups::jobs();
-        const int next = ids.isEmpty() ? 1 : *std::max_element(ids.cbegin(), ids.cend()) + 1;
-        QStringList fremde;
-        auto aufraeumen = qScopeGuard([&] {
-            for (const QString &f : std::as_const(fremde))
-                QFile::remove(f);
-        });
-        QDir().mkpath(cups::outputFolder());
-        for (int id = next; id < next + 3; ++id) {
-            const QString path =
-                QDir(cups::outputFolder()).filePath(QStringLiteral("Etikette-job_%1.pdf").arg(id));
-            // One that is there already is someone else's.
-            QFile file(path);
-            if (file.exists() || !file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
-                continue;
-            file.write("kein PDF dieses Laufs");
-            file.close();
-            fremde << path;
-        }
-        QVERIFY(!fremde.isEmpty());
         DialogRecorder boxes;
-        QString title;
+        Druck druck;
         boxes.dialogs.enqueue(waehle({1}, {}));
-        boxes.dialogs.enqueue(druckeAufQueue(&title));
+        boxes.dialogs.enqueue(druckeAufQueue(&druck));
         form->act_etiketExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
-        verifyJob(title, 2);
-        for (const QString &f : std::as_const(fremde)) {
-            QFile file(f);
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(f));
-            QCOMPARE(file.readAll(), QByteArray("kein PDF dieses Laufs"));
-        }
+        verifyJob(druck, QStringLiteral("Etikette"), 2);
+        QCOMPARE(filesIn(homePdf()), m_fremde);
     }
 
     void adresslisteGedruckt()
@@ -166,13 +182,13 @@ private slots:
         DialogRecorder boxes;
         int context = 0;
         boxes.dialogs.enqueue(waehle({1, 2}, {1}, &context));
-        QString title;
-        boxes.dialogs.enqueue(druckeAufQueue(&title));
+        Druck druck;
+        boxes.dialogs.enqueue(druckeAufQueue(&druck));
         form->act_mListeExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(context, 110);
         // 26 lines, two headings: one page.
-        verifyJob(title, 1);
+        verifyJob(druck, QStringLiteral("Adressliste"), 1);
     }
 
     void karteikarteGedruckt()
@@ -182,12 +198,12 @@ private slots:
         QMdiSubWindow *window = form->mdi_area->subWindowList().value(0);
         auto *card = window ? qobject_cast<Tf_child_form *>(window->widget()) : nullptr;
         QVERIFY(card);
-        QString title;
-        boxes.dialogs.enqueue(druckeAufQueue(&title));
+        Druck druck;
+        boxes.dialogs.enqueue(druckeAufQueue(&druck));
         card->act_druckenExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         // Front and back of the card.
-        verifyJob(title, 2);
+        verifyJob(druck, QStringLiteral("Person"), 2);
     }
 
     void geburtstagslisteGedruckt()
@@ -195,12 +211,12 @@ private slots:
         DialogRecorder boxes;
         int context = 0;
         boxes.dialogs.enqueue(waehle({1}, {}, &context));
-        QString title;
-        boxes.dialogs.enqueue(druckeAufQueue(&title));
+        Druck druck;
+        boxes.dialogs.enqueue(druckeAufQueue(&druck));
         form->act_geb_list_druckExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(context, 112);
-        verifyJob(title, 1);
+        verifyJob(druck, QStringLiteral("Geburtstag"), 1);
     }
 
     void jahresstatistikGedruckt()
@@ -209,13 +225,13 @@ private slots:
         int context = 0;
         boxes.dialogs.enqueue(waehle({1}, {}, &context));
         boxes.dialogs.enqueue(jahr(QStringLiteral("2020")));
-        QString title;
-        boxes.dialogs.enqueue(druckeAufQueue(&title));
+        Druck druck;
+        boxes.dialogs.enqueue(druckeAufQueue(&druck));
         form->act_jahresstatistik_druckExecute();
         QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
         QCOMPARE(context, 111);
         QCOMPARE(boxes.dialogNames.size(), 3);
-        verifyJob(title, 1);
+        verifyJob(druck, QStringLiteral("JaresStatistik"), 1);
     }
 
     void pdfBefehle_data()

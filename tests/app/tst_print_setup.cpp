@@ -100,7 +100,7 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing));
         const QString failed =
             lpadmin({QStringLiteral("-p"), m_second, QStringLiteral("-E"), QStringLiteral("-v"),
-                     QStringLiteral("cups-pdf:/"), QStringLiteral("-P"),
+                     cups::deviceUri(), QStringLiteral("-P"),
                      QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
         QVERIFY(fx.create());

@@ -1,24 +1,17 @@
 #pragma once
 
-// The private CUPS server that scripts/test starts (CUPS_SERVER) and its PDF
-// queue (HARVELON_CUPS_QUEUE): print jobs sent there are written by cups-pdf
-// as "<title>-job_<id>.pdf" under the job user's $HOME/PDF. That folder is
-// the same for every CUPS server of the machine (cups-pdf reads its settings
-// from /etc/cups only), so a test gives each job a title of its own and finds
-// and removes only that job's file.
+// The private CUPS server that scripts/test starts (CUPS_SERVER, its folder
+// HARVELON_CUPS_DIR) and its PDF queue (HARVELON_CUPS_QUEUE): the server's own
+// backend writes each job as "<title>-job_<id>.pdf" into the folder pdf/ of
+// that server, which no other server or user of the machine writes to.
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 #include <QtTest>
-
-#include <pwd.h>
-#include <unistd.h>
 
 namespace cups {
 
@@ -27,21 +20,38 @@ inline QString queue()
     return qEnvironmentVariable("HARVELON_CUPS_QUEUE");
 }
 
-inline QString lpstat(const QStringList &args)
+// The device of a queue that prints into the server's own folder.
+inline QString deviceUri()
+{
+    return QStringLiteral("harvelon-pdf:/");
+}
+
+// A CUPS client's output, in English whatever the desktop's language.
+inline QString run(const QString &tool, const QStringList &args)
 {
     QProcess p;
-    p.start(QStringLiteral("lpstat"), args);
-    if (!p.waitForFinished(30000))
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    p.setProcessEnvironment(env);
+    p.start(tool, args);
+    if (!p.waitForFinished(60000))
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline QString lpstat(const QStringList &args)
+{
+    return run(QStringLiteral("lpstat"), args);
 }
 
 // Empty when the server and its queue answer; else what is wrong.
 inline QString missing()
 {
-    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || queue().isEmpty())
-        return QStringLiteral("CUPS_SERVER or HARVELON_CUPS_QUEUE not set; run scripts/test");
-    if (!lpstat({QStringLiteral("-r")}).contains(QLatin1String("is running")))
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER") || queue().isEmpty() ||
+        qEnvironmentVariableIsEmpty("HARVELON_CUPS_DIR"))
+        return QStringLiteral(
+            "CUPS_SERVER, HARVELON_CUPS_QUEUE or HARVELON_CUPS_DIR not set; run scripts/test");
+    if (!lpstat({QStringLiteral("-r")}).contains(QLatin1String("scheduler is running")))
         return QStringLiteral("no CUPS server at %1").arg(qEnvironmentVariable("CUPS_SERVER"));
     if (!lpstat({QStringLiteral("-p"), queue()}).contains(queue()))
         return QStringLiteral("no queue %1").arg(queue());
@@ -49,46 +59,29 @@ inline QString missing()
 }
 
 // Ids of a queue's jobs (the test queue's unless named), finished or not.
-inline QSet<int> jobs(const QString &on = queue())
+inline QSet<int> jobs(const QString &on = queue(), const QString &which = QStringLiteral("all"))
 {
     QSet<int> ids;
-    const QRegularExpression re(QStringLiteral("^%1-(\\d+)\\s").arg(on),
+    const QRegularExpression re(QStringLiteral("^%1-(\\d+)\\s").arg(QRegularExpression::escape(on)),
                                 QRegularExpression::MultilineOption);
-    auto it = re.globalMatch(
-        lpstat({QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), on}));
+    auto it = re.globalMatch(lpstat({QStringLiteral("-W"), which, QStringLiteral("-o"), on}));
     while (it.hasNext())
         ids.insert(it.next().captured(1).toInt());
     return ids;
 }
 
-inline bool completed(int job)
-{
-    return lpstat(
-               {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o"), queue()})
-        .contains(QRegularExpression(QStringLiteral("^%1-%2\\s").arg(queue()).arg(job),
-                                     QRegularExpression::MultilineOption));
-}
-
 inline QString outputFolder()
 {
-    const passwd *pw = getpwuid(getuid());
-    return QDir(QString::fromLocal8Bit(pw ? pw->pw_dir : "/root")).filePath(QStringLiteral("PDF"));
+    return QDir(qEnvironmentVariable("HARVELON_CUPS_DIR")).filePath(QStringLiteral("pdf"));
 }
 
-// A job title that no other print on this machine has: cups-pdf names its
-// file after the title, in a folder that every private CUPS server of the
-// machine writes to, with job numbers that start at 1 on each server.
-// Letters and digits only, which cups-pdf keeps as they are.
-inline QString uniqueTitle(const QString &title)
+// The file the backend writes for a job: the title keeps letters, digits,
+// "-" and "_" (each byte of anything else becomes "_").
+inline QString outputName(const QString &title, int job)
 {
-    static int count = 0;
-    QString plain = title;
-    plain.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
-    return QStringLiteral("%1_hv%2x%3x%4")
-        .arg(plain)
-        .arg(QCoreApplication::applicationPid())
-        .arg(++count)
-        .arg(QString::number(QRandomGenerator::global()->generate64() % 2821109907456ULL, 36));
+    QString name = QString::fromLatin1(title.toUtf8());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+    return QStringLiteral("%1-job_%2.pdf").arg(name.left(100)).arg(job);
 }
 
 // How long a job may take: nearly all of the time QtTest gives one test
@@ -100,27 +93,39 @@ inline int waitLimitMs()
     return qMax(30000, (ok && limit > 0 ? limit : 300000) - 30000);
 }
 
-// The PDF that cups-pdf wrote for the job of the given title, once the job
-// has completed; empty when it has not within waitLimitMs(). cups-pdf may add
-// to the title what it finds in the print data, never before it.
-inline QString waitForOutput(const QString &title, int *jobId = nullptr)
+// The PDF of the job that the queue took since the ids in before, under the
+// title given, once that job has completed; empty when it did not within
+// waitLimitMs() or ended without its file (into why).
+inline QString waitForOutput(const QString &title, const QSet<int> &before, QString *why = nullptr)
 {
-    const QRegularExpression name(
-        QStringLiteral("^%1.*-job_(\\d+)\\.pdf$").arg(QRegularExpression::escape(title)));
+    const QDir folder(outputFolder());
     QDeadlineTimer deadline(waitLimitMs());
+    QString state = QStringLiteral("no new job on %1").arg(queue());
     do {
-        const QStringList files =
-            QDir(outputFolder()).entryList({title + QStringLiteral("*-job_*.pdf")}, QDir::Files);
-        for (const QString &file : files) {
-            const QRegularExpressionMatch m = name.match(file);
-            if (m.hasMatch() && completed(m.captured(1).toInt())) {
-                if (jobId)
-                    *jobId = m.captured(1).toInt();
-                return QDir(outputFolder()).filePath(file);
+        const QSet<int> taken = jobs() - before;
+        if (!taken.isEmpty()) {
+            const QSet<int> done = jobs(queue(), QStringLiteral("completed")) & taken;
+            for (int job : taken) {
+                const QString path = folder.filePath(outputName(title, job));
+                // The backend renames the file into place before the job ends.
+                if (done.contains(job)) {
+                    if (QFileInfo::exists(path))
+                        return path;
+                    state = QStringLiteral("job %1 ended without %2; in the folder: %3")
+                                .arg(job)
+                                .arg(path, folder.entryList(QDir::Files).join(u' '));
+                } else {
+                    state = QStringLiteral("job %1 not completed").arg(job);
+                }
             }
+            // Every job taken has ended: none of them is this print's.
+            if (done == taken)
+                break;
         }
         QThread::msleep(200);
     } while (!deadline.hasExpired());
+    if (why)
+        *why = state;
     return {};
 }
 
