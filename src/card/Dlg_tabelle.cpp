@@ -131,7 +131,7 @@ bool Tdlg_tabelle::post_pending()
         m_table->post();
         return true;
     } catch (...) {
-        kit::ui::reportAppError(kit::ui::currentExceptionText(std::current_exception()));
+        kit::ui::reportException(std::current_exception());
         return false;
     }
 }

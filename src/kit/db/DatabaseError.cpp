@@ -29,7 +29,20 @@ DatabaseError DatabaseError::from(const QSqlError &error)
         text = error.driverText().trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Unbekannter Datenbankfehler");
-    return DatabaseError(text);
+    DatabaseError result(text);
+    // Raised by a trigger or procedure of the member database, whose texts
+    // are German refusals that give their reason.
+    constexpr int signalled = 1644;
+    if (error.nativeErrorCode().toInt() == signalled)
+        result.setExplainsItself();
+    return result;
+}
+
+DatabaseError DatabaseError::refusal(const QString &reason)
+{
+    DatabaseError result(reason);
+    result.setExplainsItself();
+    return result;
 }
 
 DatabaseError DatabaseError::described(const QSqlError &error)
@@ -55,7 +68,7 @@ DatabaseError DatabaseError::described(const QSqlError &error)
         lead = QStringLiteral("Der Wert passt nicht in diese Spalte.");
         break;
     default:
-        return DatabaseError(server);
+        return from(error);
     }
     return DatabaseError(lead + QLatin1Char(' ') + server);
 }

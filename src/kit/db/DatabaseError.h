@@ -16,6 +16,8 @@ public:
     // grid (connection lost, value too long or of the wrong kind); the
     // server's text follows it.
     static DatabaseError described(const QSqlError &error);
+    // A row refused by a check of the program's own, with its German reason.
+    static DatabaseError refusal(const QString &reason);
 };
 
 // The connection was found dead and could not be opened again.
