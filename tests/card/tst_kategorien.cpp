@@ -2,10 +2,97 @@
 
 #include "card/Dlg_seitentabellen.h"
 #include "card/Kat_zuordnen_dlg.h"
+#include "kit/db/Query.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+// Another user, from connections of its own: holds the member's phone rows
+// (and the room for new ones) locked, so a save of the card stops at its
+// number's insert; once the save waits there, tries to delete the number's
+// kind without waiting for any lock, then lets the save go on.
+class OtherUser : public QThread
+{
+public:
+    OtherUser(QString database, int person, int kind)
+        : m_database(std::move(database)), m_person(person), m_kind(kind)
+    {
+    }
+    QSemaphore holding;
+    std::atomic<bool> sawTheSaveWait{false};
+    std::atomic<bool> deleteRefused{false};
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase holder = open(QStringLiteral("other_holder"));
+            QSqlDatabase deleter = open(QStringLiteral("other_deleter"));
+            QSqlQuery hold(holder);
+            const bool held =
+                hold.exec(QStringLiteral("set autocommit = 0")) &&
+                hold.exec(QStringLiteral("select * from telefon where PERSON_FK = %1 for update")
+                              .arg(m_person));
+            holding.release();
+            if (held) {
+                // Until the save waits for this lock: no limit of time, a
+                // bound on the rounds only so that a fault cannot hang.
+                QSqlQuery look(holder);
+                for (int round = 0; round < 12000 && !sawTheSaveWait; ++round) {
+                    look.exec(QStringLiteral(
+                        "select count(*) from information_schema.innodb_trx t"
+                        "  join information_schema.processlist l on l.id = t.trx_mysql_thread_id"
+                        " where t.trx_state = 'LOCK WAIT' and l.db = database()"
+                        "   and l.info like 'insert into telefon%'"));
+                    if (look.next() && look.value(0).toInt() > 0)
+                        sawTheSaveWait = true;
+                    else
+                        msleep(50);
+                }
+                if (sawTheSaveWait) {
+                    QSqlQuery remove(deleter);
+                    deleteRefused =
+                        !remove.exec(QStringLiteral("set session innodb_lock_wait_timeout = 0")) ||
+                        !remove.exec(
+                            QStringLiteral("delete from nummer where NUMMER_PK = %1").arg(m_kind));
+                }
+                hold.exec(QStringLiteral("rollback"));
+            }
+            holder.close();
+            deleter.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other_holder"));
+        QSqlDatabase::removeDatabase(QStringLiteral("other_deleter"));
+    }
+
+private:
+    QSqlDatabase open(const QString &name) const
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        const QString server = testdb::serverText();
+        db.setHostName(server.section(':', 0, 0));
+        db.setPort(server.section(':', 1, 1).toInt());
+        db.setDatabaseName(m_database);
+        db.setUserName(testdb::adminUser());
+        db.setPassword(testdb::adminPassword());
+        db.open();
+        return db;
+    }
+
+    QString m_database;
+    int m_person;
+    int m_kind;
+};
+
+} // namespace
 
 // No voice group, number or remark lost or changed by a save: the card ties a
 // member to its groups by key, and refuses what it could not store as typed.
@@ -313,6 +400,44 @@ private slots:
         QCOMPARE(stored(p), before);
         QCOMPARE(c->edt_nummer.last()->text(), QStringLiteral("06062 77"));
         QVERIFY(c->geaendert);
+    }
+
+    // Another user deletes a number's kind while a save of the card is
+    // between reading that kind and writing the number: the kind is locked
+    // from the read to the end of the save, so the delete is refused at once
+    // and the number is stored with a kind that is there.
+    void kindDeletedWhileTheSaveRuns()
+    {
+        const int p = fx.person(QStringLiteral("Pager"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 2);"
+                               "insert into nummer (NUMMER_PK, ART_NUMMER) values (78, 'Pager')")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        c->act_plusExecute();
+        const int pager = c->cob_nummer.last()->findText(QStringLiteral("Pager"));
+        QVERIFY(pager >= 0);
+        c->cob_nummer.last()->setCurrentIndex(pager);
+        c->edt_nummer.last()->setText(QStringLiteral("06062 78"));
+        c->geaendert = true;
+        // The save waits for the other user as long as this test needs.
+        kit::db::Query wait(dm_main->my_mtg, QStringLiteral("wait"),
+                            {QStringLiteral("set session innodb_lock_wait_timeout = 3600")});
+        wait.execute();
+
+        OtherUser other(fx.database(), p, 78);
+        other.start();
+        QVERIFY(other.holding.tryAcquire(1, 600000));
+        const bool saved = c->speichern(0);
+        QVERIFY(other.wait(600000));
+
+        QVERIFY2(other.sawTheSaveWait, "the save never waited at the number's insert");
+        QVERIFY2(other.deleteRefused, "the kind was deleted while the save ran");
+        QVERIFY(saved);
+        QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+        QCOMPARE(fx.rows(QStringLiteral("telefon"), QStringLiteral("NUMMER_FK, NUMMER"), p),
+                 QStringList{QStringLiteral("78|06062 78")});
+        QCOMPARE(fx.value(QStringLiteral("select ART_NUMMER from nummer where NUMMER_PK = 78")),
+                 QStringLiteral("Pager"));
     }
 
     // The voice-group editor refuses a name another group has, as the server
