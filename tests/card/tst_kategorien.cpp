@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QSemaphore>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
@@ -28,7 +29,8 @@ public:
     }
     QSemaphore holding;
     std::atomic<bool> sawTheSaveWait{false};
-    std::atomic<bool> deleteRefused{false};
+    // The server's error for the delete; 0 when it went through.
+    std::atomic<int> deleteError{0};
 
 protected:
     void run() override
@@ -57,13 +59,12 @@ protected:
                     else
                         msleep(50);
                 }
-                if (sawTheSaveWait) {
-                    QSqlQuery remove(deleter);
-                    deleteRefused =
-                        !remove.exec(QStringLiteral("set session innodb_lock_wait_timeout = 0")) ||
-                        !remove.exec(
-                            QStringLiteral("delete from nummer where NUMMER_PK = %1").arg(m_kind));
-                }
+                QSqlQuery remove(deleter);
+                if (sawTheSaveWait &&
+                    remove.exec(QStringLiteral("set session innodb_lock_wait_timeout = 0")) &&
+                    !remove.exec(
+                        QStringLiteral("delete from nummer where NUMMER_PK = %1").arg(m_kind)))
+                    deleteError = remove.lastError().nativeErrorCode().toInt();
                 hold.exec(QStringLiteral("rollback"));
             }
             holder.close();
@@ -431,7 +432,9 @@ private slots:
         QVERIFY(other.wait(600000));
 
         QVERIFY2(other.sawTheSaveWait, "the save never waited at the number's insert");
-        QVERIFY2(other.deleteRefused, "the kind was deleted while the save ran");
+        // Refused for the lock (lock wait timeout), not for anything else.
+        QVERIFY2(other.deleteError != 0, "the kind was deleted while the save ran");
+        QCOMPARE(int(other.deleteError), 1205);
         QVERIFY(saved);
         QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
         QCOMPARE(fx.rows(QStringLiteral("telefon"), QStringLiteral("NUMMER_FK, NUMMER"), p),
