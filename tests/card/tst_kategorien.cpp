@@ -36,8 +36,10 @@ protected:
     void run() override
     {
         {
-            QSqlDatabase holder = open(QStringLiteral("other_holder"));
-            QSqlDatabase deleter = open(QStringLiteral("other_deleter"));
+            QSqlDatabase holder =
+                testdb::openAdminConnection(QStringLiteral("other_holder"), m_database);
+            QSqlDatabase deleter =
+                testdb::openAdminConnection(QStringLiteral("other_deleter"), m_database);
             QSqlQuery hold(holder);
             const bool held =
                 hold.exec(QStringLiteral("set autocommit = 0")) &&
@@ -75,19 +77,6 @@ protected:
     }
 
 private:
-    QSqlDatabase open(const QString &name) const
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        const QString server = testdb::serverText();
-        db.setHostName(server.section(':', 0, 0));
-        db.setPort(server.section(':', 1, 1).toInt());
-        db.setDatabaseName(m_database);
-        db.setUserName(testdb::adminUser());
-        db.setPassword(testdb::adminPassword());
-        db.open();
-        return db;
-    }
-
     QString m_database;
     int m_person;
     int m_kind;
