@@ -16,17 +16,18 @@
 
 namespace {
 
-// Another user, from connections of its own: holds the member's phone rows
-// (and the room for new ones) locked, so a save of the card stops at its
-// number's insert; once the save waits there, tries to delete the number's
-// kind without waiting for any lock, then lets the save go on.
+// Where a test trigger holds an insert into telefon, before its row is
+// written, until the other user lets it go.
+const QString kHalt = QStringLiteral("hv_card_groups_halt");
+
+// Another user, from connections of its own: holds the lock the test trigger
+// waits for, so a save of the card stops at its number's insert; once the
+// save is there, tries to delete the number's kind without waiting for any
+// row lock, then lets the save go on.
 class OtherUser : public QThread
 {
 public:
-    OtherUser(QString database, int person, int kind)
-        : m_database(std::move(database)), m_person(person), m_kind(kind)
-    {
-    }
+    OtherUser(QString database, int kind) : m_database(std::move(database)), m_kind(kind) {}
     QSemaphore holding;
     std::atomic<bool> sawTheSaveWait{false};
     // The server's error for the delete; 0 when it went through.
@@ -41,21 +42,19 @@ protected:
             QSqlDatabase deleter =
                 testdb::openAdminConnection(QStringLiteral("other_deleter"), m_database);
             QSqlQuery hold(holder);
-            const bool held =
-                hold.exec(QStringLiteral("set autocommit = 0")) &&
-                hold.exec(QStringLiteral("select * from telefon where PERSON_FK = %1 for update")
-                              .arg(m_person));
+            const bool held = hold.exec(QStringLiteral("select get_lock('%1', 0)").arg(kHalt)) &&
+                              hold.next() && hold.value(0).toInt() == 1;
             holding.release();
             if (held) {
-                // Until the save waits for this lock: no limit of time, a
-                // bound on the rounds only so that a fault cannot hang.
+                // Until the save is at its insert: no limit of time, a bound
+                // on the rounds only so that a fault cannot hang.
                 QSqlQuery look(holder);
-                for (int round = 0; round < 12000 && !sawTheSaveWait; ++round) {
-                    look.exec(QStringLiteral(
-                        "select count(*) from information_schema.innodb_trx t"
-                        "  join information_schema.processlist l on l.id = t.trx_mysql_thread_id"
-                        " where t.trx_state = 'LOCK WAIT' and l.db = database()"
-                        "   and l.info like 'insert into telefon%'"));
+                for (int round = 0; round < 4000 && !sawTheSaveWait; ++round) {
+                    // The insert shows, or the trigger's statement inside it.
+                    look.exec(QStringLiteral("select count(*) from information_schema.processlist"
+                                             " where db = database() and id <> connection_id()"
+                                             "   and (info like 'insert into telefon%'"
+                                             "        or info like '%%get_lock(%%')"));
                     if (look.next() && look.value(0).toInt() > 0)
                         sawTheSaveWait = true;
                     else
@@ -67,7 +66,7 @@ protected:
                     !remove.exec(
                         QStringLiteral("delete from nummer where NUMMER_PK = %1").arg(m_kind)))
                     deleteError = remove.lastError().nativeErrorCode().toInt();
-                hold.exec(QStringLiteral("rollback"));
+                hold.exec(QStringLiteral("select release_lock('%1')").arg(kHalt));
             }
             holder.close();
             deleter.close();
@@ -78,7 +77,6 @@ protected:
 
 private:
     QString m_database;
-    int m_person;
     int m_kind;
 };
 
@@ -409,19 +407,25 @@ private slots:
         c->cob_nummer.last()->setCurrentIndex(pager);
         c->edt_nummer.last()->setText(QStringLiteral("06062 78"));
         c->geaendert = true;
-        // The save waits for the other user as long as this test needs.
-        kit::db::Query wait(dm_main->my_mtg, QStringLiteral("wait"),
-                            {QStringLiteral("set session innodb_lock_wait_timeout = 3600")});
-        wait.execute();
 
-        OtherUser other(fx.database(), p, 78);
+        // The save's insert of the number waits here for the other user.
+        fx.exec(QStringLiteral("create trigger tr_test_halt before insert on telefon for each row "
+                               "set @halt = get_lock('%1', 600), @halt = release_lock('%1')")
+                    .arg(kHalt));
+        struct Drop
+        {
+            CardFixture &fx;
+            ~Drop() { fx.exec(QStringLiteral("drop trigger if exists tr_test_halt")); }
+        } drop{fx};
+
+        OtherUser other(fx.database(), 78);
         other.start();
         QVERIFY(other.holding.tryAcquire(1, 600000));
         const bool saved = c->speichern(0);
         QVERIFY(other.wait(600000));
 
-        QVERIFY2(other.sawTheSaveWait, "the save never waited at the number's insert");
-        // Refused for the lock (lock wait timeout), not for anything else.
+        QVERIFY2(other.sawTheSaveWait, "the save never came to the number's insert");
+        // Refused for the save's lock (lock wait timeout), not for anything else.
         QVERIFY2(other.deleteError != 0, "the kind was deleted while the save ran");
         QCOMPARE(int(other.deleteError), 1205);
         QVERIFY(saved);
