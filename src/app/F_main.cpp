@@ -219,6 +219,8 @@ TMain_Form::TMain_Form(QWidget *owner) : QMainWindow(owner)
     SaveDialog->setSizeGripEnabled(true);
 
     create_actions();
+    // F1 runs the help command also in the dialogs without a topic of their own.
+    app_event_mtg->setHelpCommand(acm_help);
     create_ribbon();
     update_window_actions();
     connect(mdi_area, &QMdiArea::subWindowActivated, this, &TMain_Form::update_window_actions);

@@ -247,7 +247,7 @@ void TSplashScreen::done(int result)
     }
     // Without a database the login would succeed and every command then fail.
     if (result == QDialog::Accepted && DB_name->currentText().trimmed().isEmpty()) {
-        Dialogs::messageDlg(QStringLiteral("Der Name der Datenbank darf nicht leer sein"),
+        Dialogs::messageDlg(QStringLiteral("Der Name der Datenbank darf nicht leer sein."),
                             kit::ui::MsgType::Warning, kit::ui::mbOK);
         return;
     }

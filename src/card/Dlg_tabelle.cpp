@@ -8,13 +8,15 @@
 #include "kit/ui/Hints.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 Tdlg_tabelle::Tdlg_tabelle(QWidget *owner, const Setup &setup)
     : QDialog(owner), m_table(&(dm_main->*setup.table)), m_lifetime(setup.lifetime),
-      m_hide_key(setup.hide_key), m_post_on_close(setup.post_on_close)
+      m_hide_key(setup.hide_key), m_post_on_close(setup.post_on_close),
+      m_fit_columns(setup.fit_columns)
 {
     setObjectName(QString::fromLatin1(setup.form_name));
     setWindowTitle(setup.caption);
@@ -105,6 +107,10 @@ void Tdlg_tabelle::open_table()
     m_table->open();
     if (m_hide_key)
         m_grid->setColumnVisible(0, false);
+    if (m_fit_columns) {
+        m_grid->resizeColumnsToContents();
+        m_grid->horizontalHeader()->setStretchLastSection(true);
+    }
 }
 
 void Tdlg_tabelle::close_table()
@@ -131,7 +137,7 @@ bool Tdlg_tabelle::post_pending()
         m_table->post();
         return true;
     } catch (...) {
-        kit::ui::reportAppError(kit::ui::currentExceptionText(std::current_exception()));
+        kit::ui::reportException(std::current_exception());
         return false;
     }
 }

@@ -48,6 +48,9 @@ public:
         bool hide_key = true;
         // Closing posts a row still being typed; false drops it.
         bool post_on_close = true;
+        // The columns take the width of their texts, the last one the rest of
+        // the grid: for names longer than a column's default width.
+        bool fit_columns = false;
     };
 
     ~Tdlg_tabelle() override;
@@ -90,4 +93,5 @@ private:
     Lifetime m_lifetime;
     bool m_hide_key;
     bool m_post_on_close;
+    bool m_fit_columns;
 };

@@ -203,16 +203,18 @@ void Tf_child_form::cob_anredeChange()
     user_edit();
 }
 
+// Wider than designed where this machine's font needs it, so that no date is
+// cut off.
 void Tf_child_form::btn_datum_kurzClick()
 {
-    dtp_geburt->resize(97, dtp_geburt->height());
     dtp_geburt->setFormat(kit::ui::DatePicker::Format::Short);
+    dtp_geburt->resize(qMax(97, dtp_geburt->fittingWidth()), dtp_geburt->height());
 }
 
 void Tf_child_form::btn_datum_langClick()
 {
-    dtp_geburt->resize(200, dtp_geburt->height());
     dtp_geburt->setFormat(kit::ui::DatePicker::Format::Long);
+    dtp_geburt->resize(qMax(200, dtp_geburt->fittingWidth()), dtp_geburt->height());
 }
 
 void Tf_child_form::fit_columns(kit::ui::HeaderControl *header, kit::ui::StringGrid *grid)

@@ -209,6 +209,8 @@ bool Tf_child_form::save_person(int tab)
         Dialogs::messageDlg(QStringLiteral("Daten können nicht gespeichert werden. Der Person "
                                            "wurde noch keine Kategorie zugeordnet."),
                             kit::ui::MsgType::Warning, kit::ui::mbOK);
+        // The new card takes the name typed, though nothing is stored yet.
+        setWindowTitle(name + QLatin1Char(' ') + vorname);
         return false;
     }
     if (!oneLine({{QStringLiteral("Name"), name},

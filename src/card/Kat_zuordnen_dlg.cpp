@@ -37,6 +37,13 @@ void Tdlg_kat_zuordnen::FormCreate()
     QStringList namen, keys;
     db.list_stimme(namen, keys);
     anz_kategorie = int(qMin(namen.size(), keys.size()));
+    // As every list read here: no group stored (or a read that failed before
+    // its first row) gives one blank row, so one box without a name and key.
+    if (anz_kategorie == 0) {
+        namen = QStringList{QString()};
+        keys = QStringList{QStringLiteral("0")};
+        anz_kategorie = 1;
+    }
 
     // The boxes stand in an area that scrolls when there are more voice
     // groups than fit on the screen; up to that the dialog grows with them.

@@ -53,7 +53,7 @@ std::optional<QString> checkedName(const kit::db::Table &row, const QString &col
     if (message.isEmpty() && ansi)
         message = notAnsiMessage(field, name.toString());
     if (!message.isEmpty())
-        throw kit::db::DatabaseError(message);
+        throw kit::db::DatabaseError::refusal(message);
     return name.toString();
 }
 
@@ -90,7 +90,7 @@ void checkKategorieName(const kit::db::Table &row, kit::db::Query &others)
         throw;
     }
     if (count > 0)
-        throw kit::db::DatabaseError(
+        throw kit::db::DatabaseError::refusal(
             QStringLiteral("Eine Kategorie „%1“ gibt es schon (Groß- und Kleinschreibung und "
                            "Akzente zählen dabei nicht). Mitglieder zweier Kategorien gleichen "
                            "Namens wären in Listen und Exporten nicht zu unterscheiden; bitte "

@@ -166,8 +166,10 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                        " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
                        "from person c force index (ix_person_name)", "order by c.name, c.vorname"}),
       qry_stimme_name(my_mtg, "qry_stimme_name",
-                      L{"select count(*) as anzahl from stimme", "where ART_STIMME = :name",
-                        "  and STIMME_PK <> :stimme"}),
+                      L{"select ART_STIMME from stimme", "where STIMME_PK = :num"}),
+      qry_stimme_gleichnamig(my_mtg, "qry_stimme_gleichnamig",
+                             L{"select count(*) as anzahl from stimme", "where ART_STIMME = :name",
+                               "  and STIMME_PK <> :stimme"}),
 
       qry_version(my_mtg, "qry_version", L{"select recht from rolle", "where name = :ver"}),
       qry_db_stand(my_mtg, "qry_db_stand",
@@ -283,9 +285,6 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
       pdf_main(QStringLiteral("Devudoviri Programm"), QStringLiteral("Tarnweld"))
 {
     setObjectName(QStringLiteral("dm_main"));
-    // The PDF option and save dialogs answer F1 with the PDF topic.
-    constexpr int pdf_help_context = 119;
-    pdf_main.setHelpContext(pdf_help_context);
     my_mtg.setDatabase(designDatabase());
     my_mtg.setUsername(designUser());
     my_mtg.setServer(designServer());
@@ -307,8 +306,9 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
     stp_ordnung_in.addParam("person_id", D::In);
     stp_ordnung_in.addParam("kat", D::In);
 
-    tab_stimme.setRowCheck(
-        [this](const kit::db::Table &row) { data::checkKategorieName(row, qry_stimme_name); });
+    tab_stimme.setRowCheck([this](const kit::db::Table &row) {
+        data::checkKategorieName(row, qry_stimme_gleichnamig);
+    });
     tab_ort.setRowCheck(data::checkOrtName);
     // Names go into one line of every list and export.
     tab_strasse.setRowCheck([](const kit::db::Table &row) {

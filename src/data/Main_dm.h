@@ -82,8 +82,10 @@ public:
     // The member tree read at once: every member in name order with the text
     // of a tree item.
     kit::db::Query qry_namen_baum;
-    // Other voice groups of the same name, as the server compares names.
+    // The name of a voice group by its key.
     kit::db::Query qry_stimme_name;
+    // Other voice groups of the same name, as the server compares names.
+    kit::db::Query qry_stimme_gleichnamig;
 
     // Versions and index
     kit::db::Query qry_version;

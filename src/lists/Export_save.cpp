@@ -1,6 +1,7 @@
 #include "lists/Export_save.h"
 
 #include "kit/ui/Dialogs.h"
+#include "kit/ui/ReplaceQuestion.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -13,14 +14,6 @@ namespace {
 // The state the dialog carries from one confirmed use to the next.
 constexpr const char *kFilterIndex = "filterIndex";
 constexpr const char *kFileName = "fileName";
-
-bool replaceAllowed(const QString &path)
-{
-    return kit::ui::Dialogs::messageDlg(
-               QStringLiteral("Die Datei \"%1\" ist bereits vorhanden. Soll sie ersetzt werden?")
-                   .arg(QDir::toNativeSeparators(path)),
-               kit::ui::MsgType::Confirmation, kit::ui::mbYes | kit::ui::mbNo) == kit::ui::mrYes;
-}
 
 } // namespace
 
@@ -57,6 +50,8 @@ void set_filter_index(QFileDialog &dialog, int index)
 
 std::optional<QString> export_save_step(QFileDialog &dialog, Export_art art)
 {
+    // Replacing is asked below, in the words of every other export.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     for (;;) {
         const QStringList filters = dialog.nameFilters();
         dialog.selectNameFilter(filters.value(filter_index(dialog) - 1));
@@ -74,8 +69,7 @@ std::optional<QString> export_save_step(QFileDialog &dialog, Export_art art)
         const QString extension =
             art == Export_art::Xml ? QStringLiteral(".xml") : text_extension(filter_index(dialog));
         const QString path = extended_path(chosen, extension);
-        // The dialog asked about the name as typed only.
-        if (path == chosen || !QFileInfo::exists(path) || replaceAllowed(path))
+        if (kit::ui::replaceAllowed(path))
             return path;
     }
 }

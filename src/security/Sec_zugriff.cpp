@@ -68,7 +68,7 @@ int Tsec_zugriff::change_passwort(QString user, QString alt, QString neu)
         hash.close();
         hash.paramByName(QStringLiteral("passwort")).clear();
         set.setSql({});
-        data::showFailure(e, QStringLiteral(" Das Passwort kann nicht geändert werden"));
+        data::showFailure(e, QStringLiteral(" Das Passwort kann nicht geändert werden."));
         return -1;
     }
 }

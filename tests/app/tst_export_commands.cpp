@@ -261,9 +261,11 @@ private slots:
         }
 
         QCOMPARE(boxes.dialogNames.size(), command == 3 ? 3 : 2);
-        QCOMPARE(boxes.messages.size(), 1);
-        const QString text = boxes.messages.first().text;
-        QCOMPARE(boxes.messages.first().type, MsgType::Error);
+        // The question before the file is replaced, answered Yes, then the failure.
+        QCOMPARE(boxes.messages.size(), 2);
+        QCOMPARE(boxes.messages.first().type, MsgType::Confirmation);
+        const QString text = boxes.messages.last().text;
+        QCOMPARE(boxes.messages.last().type, MsgType::Error);
         QVERIFY2(text.startsWith(QStringLiteral("Datei \"%1\" kann nicht erstellt werden. ")
                                      .arg(m_tmp->filePath(name))),
                  qPrintable(text));

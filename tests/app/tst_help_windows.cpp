@@ -13,6 +13,7 @@
 #include "card/Dlg_sucherg.h"
 #include "card/F_karteikarte.h"
 #include "card/Kat_zuordnen_dlg.h"
+#include "kit/report/PdfExport.h"
 #include "kit/ui/Ribbon.h"
 #include "lists/Auswahl_dlg.h"
 #include "lists/Jahr_dlg.h"
@@ -21,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -180,18 +182,25 @@ private slots:
             QVERIFY(card);
             card->findChild<QAction *>(QStringLiteral("act_hilfe"))->trigger();
         }) << 104;
-        // F1 opens the topic of the window it is pressed in; the help command
-        // (ribbon item and help button) stays at the general topic.
+        // F1 runs the help command in the main window and its cards, and in
+        // the dialogs that have no topic of their own.
         QTest::newRow("F1 on the main window") << Request([](TMain_Form &f) {
+            f.show();
             f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
             QTest::keyClick(&f, Qt::Key_F1);
-        }) << 100;
+        }) << 101;
         QTest::newRow("F1 on an index card") << Request([](TMain_Form &f) {
+            f.show();
+            f.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f));
             f.open_karteikarte(1, QStringLiteral("Karte"));
             auto *card = f.findChild<Tf_child_form *>();
             QVERIFY(card);
             QTest::keyClick(card->findChild<QLineEdit *>(QStringLiteral("edt_name")), Qt::Key_F1);
-        }) << 104;
+        }) << 101;
+        QTest::newRow("F1 in the PDF options") << pressF1<kit::report::PdfOptionsDialog>() << 101;
+        QTest::newRow("F1 in a file dialog") << pressF1<QFileDialog>() << 101;
         QTest::newRow("user list") << pressF1<Tdlg_user>() << 123;
         QTest::newRow("user edit dialog") << pressF1<Tdlg_user_mod>() << 124;
         QTest::newRow("new index card") << Request([](TMain_Form &f) {

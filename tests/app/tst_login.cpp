@@ -511,7 +511,7 @@ private slots:
         fill(form, {"user", "pw", database, "server"});
         form.btn_ok->click();
         QCOMPARE(boxes->texts(),
-                 QStringList{QString::fromUtf8("Der Name der Datenbank darf nicht leer sein")});
+                 QStringList{QString::fromUtf8("Der Name der Datenbank darf nicht leer sein.")});
         QCOMPARE(boxes->messages[0].type, MsgType::Warning);
         QVERIFY(form.isVisible());
         QCOMPARE(form.edt_user->text(), QStringLiteral("user"));

@@ -486,6 +486,7 @@ private slots:
         QTest::newRow("Ctrl+A opens") << "acm_offen" << int(Qt::Key_A) << int(Qt::ControlModifier);
         QTest::newRow("Ctrl+F searches")
             << "acm_suchen" << int(Qt::Key_F) << int(Qt::ControlModifier);
+        QTest::newRow("F1 helps") << "acm_help" << int(Qt::Key_F1) << int(Qt::NoModifier);
     }
 
     void shortcuts()
@@ -525,6 +526,8 @@ private slots:
             << "acm_offen" << int(Qt::Key_A) << int(Qt::ControlModifier) << true;
         QTest::newRow("Ctrl+F in an edit")
             << "acm_suchen" << int(Qt::Key_F) << int(Qt::ControlModifier) << false;
+        QTest::newRow("F1 in a memo")
+            << "acm_help" << int(Qt::Key_F1) << int(Qt::NoModifier) << true;
     }
 
     void shortcutsInsideTheTextFieldsOfACard()

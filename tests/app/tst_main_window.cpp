@@ -231,12 +231,11 @@ private slots:
         QTest::addColumn<int>("mapId");
         QTest::newRow("help command") << 0 << 101;
         QTest::newRow("ribbon's help button") << 1 << 101;
-        // F1 asks for the topic of the window it is pressed in, not for the
-        // help command's (tst_help_windows: a real card and the dialogs).
-        QTest::newRow("F1 in the main window") << 2 << 100;
-        QTest::newRow("F1 inside a card") << 3 << 104;
+        QTest::newRow("F1 in the main window") << 2 << 101;
+        QTest::newRow("F1 inside a card") << 3 << 101;
         QTest::newRow("dialog's help button") << 4 << 117;
         QTest::newRow("F1 in a dialog") << 5 << 117;
+        QTest::newRow("F1 in a dialog without a topic") << 6 << 101;
     }
 
     void helpAsksForTheMapIdOfItsPlace()
@@ -277,6 +276,9 @@ private slots:
             help->click();
             break;
         case 5:
+        case 6:
+            if (place == 6)
+                setHelpContext(&dialog, 0);
             dialog.show();
             // As a modal dialog would be; offscreen does not activate it itself.
             QApplication::setActiveWindow(&dialog);

@@ -1,10 +1,12 @@
-// Qt's own dialogs speak German once start-up has loaded Qt's catalogue: the
-// export save dialog as the program shows it, the print dialog, the replace
-// question of the file dialog and the standard buttons.
+// Qt's own dialogs speak German once the program's start-up has loaded Qt's
+// catalogue: the export save dialog as the program shows it, the print
+// dialog, the replace question of the file dialog and the standard buttons.
 
 #include "DialogRecorder.h"
 #include "MainFormFixture.h"
 #include "app/F_main.h"
+#include "app/Startup.h"
+#include "kit/core/Exception.h"
 #include "kit/ui/Translation.h"
 
 #include <QDialogButtonBox>
@@ -54,10 +56,25 @@ class QtGermanTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The program's own start-up loads the catalogue, before its first
+        // window: its first step is ended there.
+        QString cancel;
+        {
+            DialogRecorder boxes;
+            const int status = harvelon_start([&cancel](const QString &step) {
+                if (step != QLatin1String("Title"))
+                    return;
+                cancel = QDialogButtonBox(QDialogButtonBox::Cancel)
+                             .button(QDialogButtonBox::Cancel)
+                             ->text();
+                throw kit::Exception(QStringLiteral("Ende des Tests"));
+            });
+            QCOMPARE(status, 1);
+        }
+        QCOMPARE(cancel.remove(QLatin1Char('&')), QStringLiteral("Abbrechen"));
+        // Once more is harmless.
+        QVERIFY(kit::ui::loadQtGerman());
         QVERIFY(fx.create());
-        QVERIFY(kit::ui::loadQtGerman());
-        // Twice is harmless.
-        QVERIFY(kit::ui::loadQtGerman());
         form = fx.window(QStringLiteral("LESEN"));
     }
 

@@ -129,7 +129,7 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::newRow("cancelled") << "Alt-2026" << true << false << "";
         QTest::newRow("old password wrong")
-            << "Falsch" << false << false << " Das Passwort kann nicht geändert werden";
+            << "Falsch" << false << false << " Das Passwort kann nicht geändert werden.";
         QTest::newRow("changed") << "Alt-2026" << false << true
                                  << "Passwort wurde erfolgreich geändert";
     }

@@ -143,6 +143,52 @@ private slots:
         QVERIFY(boxes.messages.isEmpty());
     }
 
+    // A name refused because another row has it says what to do; the box
+    // shows that alone, without the sentence about a fault of the program.
+    void aRefusalThatExplainsItselfStandsAlone_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("voice group of another's name")
+            << &TMain_Form::act_stimmeExecute << 1 << "ALT"
+            << "Eine Kategorie „ALT“ gibt es schon (Groß- und Kleinschreibung und Akzente zählen "
+               "dabei nicht). Mitglieder zweier Kategorien gleichen Namens wären in Listen und "
+               "Exporten nicht zu unterscheiden; bitte wählen Sie einen anderen Namen.";
+        const QString account = testdb::userFor(QStringLiteral("LESEN")).toUpper();
+        QTest::newRow("right of a name that has one")
+            << &TMain_Form::act_rechteExecute << 0 << account
+            << QStringLiteral("Für \"%1\" ist schon ein Recht eingetragen.").arg(account);
+    }
+
+    void aRefusalThatExplainsItselfStandsAlone()
+    {
+        QFETCH(Command, command);
+        QFETCH(int, column);
+        QFETCH(QString, name);
+        QFETCH(QString, says);
+        DialogRecorder boxes;
+        QStringList shown;
+        boxes.dialogs.enqueue([&](QDialog &d) {
+            d.show();
+            auto *grid = d.findChild<DbGrid *>();
+            auto *navigator = d.findChild<DbNavigator *>();
+            navigator->btnClick(DbNavigator::Insert);
+            typeIntoCell(grid, grid->table()->currentRow(), column, name);
+            // A right for the name, so that only the name is at stake.
+            if (column == 0)
+                typeIntoCell(grid, grid->table()->currentRow(), 1, QStringLiteral("LESEN"));
+            navigator->btnClick(DbNavigator::Post);
+            shown = boxes.texts();
+            navigator->btnClick(DbNavigator::Cancel);
+            return int(mrCancel);
+        });
+        (form.get()->*command)();
+        QCOMPARE(shown, QStringList{says});
+        QCOMPARE(boxes.messages.first().type, MsgType::Error);
+    }
+
     void refusedRowIsReportedAndTheEditorStaysUntilCancelled()
     {
         DialogRecorder boxes;

@@ -17,6 +17,8 @@
 #include "card/Kat_zuordnen_dlg.h"
 #include "kit/report/PdfExport.h"
 #include "kit/report/Progress.h"
+#include "kit/ui/DatePicker.h"
+#include "kit/ui/DbGrid.h"
 #include "kit/ui/Ribbon.h"
 #include "kit/ui/StringGrid.h"
 #include "kit/ui/Translation.h"
@@ -27,6 +29,8 @@
 #include "security/User_dlg.h"
 #include "security/User_mod_dlg.h"
 
+#include <QDateEdit>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -107,6 +111,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(fx.create(true));
+        fx.exec(QStringLiteral(
+            "insert into strasse (STR_NAME) values ('Bürgermeister-Schmidt-Straße');"
+            "insert into ort (PLZ, ORTNAME) values (67433, 'Neustadt an der Weinstraße')"));
         QVERIFY(kit::ui::loadQtGerman());
         form = fx.window(QStringLiteral("ERWEITERT"));
         form->resize(1280, 800);
@@ -180,6 +187,79 @@ private slots:
             QVERIFY2(cut.isEmpty(),
                      qPrintable(card->Page_Child->tabText(tab) + ": " + cut.join('\n')));
         }
+        sub->close();
+    }
+
+    // The longest names a club is likely to have show whole in the street
+    // and town editors, also in a new row being typed.
+    void longNamesInTheStreetAndTownEditors_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("street") << "streets"
+                                << "Bürgermeister-Schmidt-Straße";
+        QTest::newRow("town") << "towns"
+                              << "Neustadt an der Weinstraße";
+    }
+
+    void longNamesInTheStreetAndTownEditors()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, name);
+        DialogRecorder boxes;
+        std::unique_ptr<QWidget> window = make(editor);
+        QVERIFY(window);
+        window->show();
+        QCoreApplication::processEvents();
+        auto *grid = window->findChild<kit::ui::DbGrid *>();
+        QVERIFY(grid && grid->model());
+        QStringList shown;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            shown << grid->model()->index(r, grid->model()->columnCount() - 1).data().toString();
+        QVERIFY2(shown.contains(name), qPrintable(shown.join('|')));
+        const QStringList cut = textfits::cutCells(grid);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        QVERIFY2(boxes.messages.isEmpty(), qPrintable(boxes.texts().join('|')));
+    }
+
+    // The card's birth date in both forms, with the longest weekday and month
+    // names and the one of the club's oldest member.
+    void birthDateOnTheCard_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("longForm");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("long") << QDate(1957, 12, 7) << true << "Samstag, 7. Dezember 1957";
+        QTest::newRow("long, longest names")
+            << QDate(1950, 9, 28) << true << "Donnerstag, 28. September 1950";
+        QTest::newRow("short") << QDate(1957, 12, 7) << false << "07.12.1957";
+    }
+
+    void birthDateOnTheCard()
+    {
+        QFETCH(QDate, date);
+        QFETCH(bool, longForm);
+        QFETCH(QString, text);
+        DialogRecorder boxes;
+        const int pk = fx.value("select min(person_pk) from person").toInt();
+        form->open_karteikarte(pk, QStringLiteral("Karte"));
+        QMdiSubWindow *sub = form->mdi_area->subWindowList().value(0);
+        QVERIFY(sub);
+        auto *card = qobject_cast<Tf_child_form *>(sub->widget());
+        QVERIFY(card);
+        card->Page_Child->setCurrentIndex(1);
+        card->dtp_geburt->setChecked(true);
+        card->dtp_geburt->setDate(date);
+        (longForm ? card->btn_datum_lang : card->btn_datum_kurz)->click();
+        QCoreApplication::processEvents();
+        auto *edit = card->dtp_geburt->dateEdit()->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        QCOMPARE(edit->displayText(), text);
+        QStringList cut;
+        textfits::checkLineEdit(cut, edit);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join('\n')));
+        // And the field stays on its page.
+        QVERIFY(card->dtp_geburt->geometry().right() < card->dtp_geburt->parentWidget()->width());
         sub->close();
     }
 

@@ -492,6 +492,52 @@ private slots:
         QVERIFY(!dlg.isVisible());
     }
 
+    // Without a voice group to read, as after a read that fails, the dialog
+    // shows one box without a name, at its design size.
+    void categoryDialogWithoutGroups_data()
+    {
+        QTest::addColumn<QString>("breakSql");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("no group stored")
+            << "rename table stimme to stimme_weg; create table stimme like stimme_weg" << false;
+        QTest::newRow("read fails") << "rename table stimme to stimme_weg" << true;
+    }
+
+    void categoryDialogWithoutGroups()
+    {
+        QFETCH(QString, breakSql);
+        QFETCH(bool, fails);
+        fx.exec(breakSql);
+        struct Mend
+        {
+            CardFixture &fx;
+            ~Mend()
+            {
+                fx.exec(QStringLiteral("drop table if exists stimme; "
+                                       "rename table stimme_weg to stimme"));
+            }
+        } mend{fx};
+        Tdlg_kat_zuordnen dlg;
+        dlg.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(dlg.anz_kategorie, 1);
+        QCOMPARE(dlg.chk_kategorie.size(), 1);
+        QCheckBox *box = dlg.chk_kategorie.first();
+        QCOMPARE(box->text(), QString());
+        QCOMPARE(tagOf(box), 0);
+        QVERIFY(!box->isChecked());
+        QCOMPARE(box->mapTo(&dlg, QPoint(0, 0)), QPoint(14, 8));
+        QCOMPARE(dlg.height(), 81);
+        QCOMPARE(dlg.btn_ok->y(), 41);
+        if (fails) {
+            QCOMPARE(fx.boxes->messages.size(), 1);
+            QVERIFY(fx.boxes->texts().first().endsWith(
+                QStringLiteral(". Die Stimmen können nicht ausgelesen werden.")));
+        } else {
+            QVERIFY(fx.boxes->messages.isEmpty());
+        }
+    }
+
     void categoryDialogWithFortyGroups()
     {
         fx.exec(QStringLiteral(

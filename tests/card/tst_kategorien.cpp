@@ -2,11 +2,86 @@
 
 #include "card/Dlg_seitentabellen.h"
 #include "card/Kat_zuordnen_dlg.h"
+#include "kit/db/Query.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSemaphore>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTextCursor>
+#include <QThread>
+#include <atomic>
+
+namespace {
+
+// Where a test trigger holds an insert into telefon, before its row is
+// written, until the other user lets it go.
+const QString kHalt = QStringLiteral("hv_card_groups_halt");
+
+// Another user, from connections of its own: holds the lock the test trigger
+// waits for, so a save of the card stops at its number's insert; once the
+// save is there, tries to delete the number's kind without waiting for any
+// row lock, then lets the save go on.
+class OtherUser : public QThread
+{
+public:
+    OtherUser(QString database, int kind) : m_database(std::move(database)), m_kind(kind) {}
+    QSemaphore holding;
+    std::atomic<bool> sawTheSaveWait{false};
+    // The server's error for the delete; 0 when it went through.
+    std::atomic<int> deleteError{0};
+
+protected:
+    void run() override
+    {
+        {
+            QSqlDatabase holder =
+                testdb::openAdminConnection(QStringLiteral("other_holder"), m_database);
+            QSqlDatabase deleter =
+                testdb::openAdminConnection(QStringLiteral("other_deleter"), m_database);
+            QSqlQuery hold(holder);
+            const bool held = hold.exec(QStringLiteral("select get_lock('%1', 0)").arg(kHalt)) &&
+                              hold.next() && hold.value(0).toInt() == 1;
+            holding.release();
+            if (held) {
+                // Until the save is at its insert: no limit of time, a bound
+                // on the rounds only so that a fault cannot hang.
+                QSqlQuery look(holder);
+                for (int round = 0; round < 4000 && !sawTheSaveWait; ++round) {
+                    // The insert shows, or the trigger's statement inside it.
+                    look.exec(QStringLiteral("select count(*) from information_schema.processlist"
+                                             " where db = database() and id <> connection_id()"
+                                             "   and (info like 'insert into telefon%'"
+                                             "        or info like '%%get_lock(%%')"));
+                    if (look.next() && look.value(0).toInt() > 0)
+                        sawTheSaveWait = true;
+                    else
+                        msleep(50);
+                }
+                QSqlQuery remove(deleter);
+                if (sawTheSaveWait &&
+                    remove.exec(QStringLiteral("set session innodb_lock_wait_timeout = 0")) &&
+                    !remove.exec(
+                        QStringLiteral("delete from nummer where NUMMER_PK = %1").arg(m_kind)))
+                    deleteError = remove.lastError().nativeErrorCode().toInt();
+                hold.exec(QStringLiteral("select release_lock('%1')").arg(kHalt));
+            }
+            holder.close();
+            deleter.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other_holder"));
+        QSqlDatabase::removeDatabase(QStringLiteral("other_deleter"));
+    }
+
+private:
+    QString m_database;
+    int m_kind;
+};
+
+} // namespace
 
 // No voice group, number or remark lost or changed by a save: the card ties a
 // member to its groups by key, and refuses what it could not store as typed.
@@ -314,6 +389,52 @@ private slots:
         QCOMPARE(stored(p), before);
         QCOMPARE(c->edt_nummer.last()->text(), QStringLiteral("06062 77"));
         QVERIFY(c->geaendert);
+    }
+
+    // Another user deletes a number's kind while a save of the card is
+    // between reading that kind and writing the number: the kind is locked
+    // from the read to the end of the save, so the delete is refused at once
+    // and the number is stored with a kind that is there.
+    void kindDeletedWhileTheSaveRuns()
+    {
+        const int p = fx.person(QStringLiteral("Pager"));
+        fx.exec(QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (%1, 2);"
+                               "insert into nummer (NUMMER_PK, ART_NUMMER) values (78, 'Pager')")
+                    .arg(p));
+        Tf_child_form *c = fx.card(p);
+        c->act_plusExecute();
+        const int pager = c->cob_nummer.last()->findText(QStringLiteral("Pager"));
+        QVERIFY(pager >= 0);
+        c->cob_nummer.last()->setCurrentIndex(pager);
+        c->edt_nummer.last()->setText(QStringLiteral("06062 78"));
+        c->geaendert = true;
+
+        // The save's insert of the number waits here for the other user.
+        fx.exec(QStringLiteral("create trigger tr_test_halt before insert on telefon for each row "
+                               "set @halt = get_lock('%1', 600), @halt = release_lock('%1')")
+                    .arg(kHalt));
+        struct Drop
+        {
+            CardFixture &fx;
+            ~Drop() { fx.exec(QStringLiteral("drop trigger if exists tr_test_halt")); }
+        } drop{fx};
+
+        OtherUser other(fx.database(), 78);
+        other.start();
+        QVERIFY(other.holding.tryAcquire(1, 600000));
+        const bool saved = c->speichern(0);
+        QVERIFY(other.wait(600000));
+
+        QVERIFY2(other.sawTheSaveWait, "the save never came to the number's insert");
+        // Refused for the save's lock (lock wait timeout), not for anything else.
+        QVERIFY2(other.deleteError != 0, "the kind was deleted while the save ran");
+        QCOMPARE(int(other.deleteError), 1205);
+        QVERIFY(saved);
+        QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+        QCOMPARE(fx.rows(QStringLiteral("telefon"), QStringLiteral("NUMMER_FK, NUMMER"), p),
+                 QStringList{QStringLiteral("78|06062 78")});
+        QCOMPARE(fx.value(QStringLiteral("select ART_NUMMER from nummer where NUMMER_PK = 78")),
+                 QStringLiteral("Pager"));
     }
 
     // The voice-group editor refuses a name another group has, as the server

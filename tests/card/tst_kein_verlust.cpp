@@ -119,14 +119,8 @@ class KeinVerlustTest : public QObject
         {
             const QString name = QStringLiteral("killer");
             {
-                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-                const QString server = testdb::serverText();
-                db.setHostName(server.section(':', 0, 0));
-                db.setPort(server.section(':', 1, 1).toInt());
-                db.setDatabaseName(m_database);
-                db.setUserName(testdb::adminUser());
-                db.setPassword(testdb::adminPassword());
-                if (db.open()) {
+                QSqlDatabase db = testdb::openAdminConnection(name, m_database);
+                if (db.isOpen()) {
                     QSqlQuery q(db);
                     q.exec(QStringLiteral("set autocommit = 0"));
                     q.exec(QStringLiteral("select * from ordnung where PERSON_FK = %1 for update")

@@ -183,6 +183,38 @@ private slots:
         QVERIFY(texts.at(2).endsWith(". Die Strassennamen können nicht ausgelesen werden."));
         f.boxes->clear();
     }
+
+    // The data module's statement for a voice group's name by its key, which
+    // no operation runs, still reads that name; the count of groups of one
+    // name, which the voice-group editor asks, is a statement of its own.
+    void voiceGroupNameByKey_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a named group") << 3 << "Sopran";
+        QTest::newRow("a group without a name") << 2 << "";
+    }
+
+    void voiceGroupNameByKey()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        fill();
+        kit::db::Query &q = dm_main->qry_stimme_name;
+        q.paramByName(QStringLiteral("num")).setAsInteger(key);
+        q.open();
+        QVERIFY(!q.eof());
+        QCOMPARE(q.fieldByName(QStringLiteral("art_stimme")).asString(), name);
+        q.close();
+
+        kit::db::Query &others = dm_main->qry_stimme_gleichnamig;
+        others.paramByName(QStringLiteral("name")).setAsString(QStringLiteral("ALT"));
+        others.paramByName(QStringLiteral("stimme")).setAsInteger(key);
+        others.open();
+        QCOMPARE(others.fieldByName(QStringLiteral("anzahl")).asInteger(), 1);
+        others.close();
+        QVERIFY(f.quiet());
+    }
 };
 
 QTEST_MAIN(LookupsTest)

@@ -366,8 +366,7 @@ private slots:
                     QStringLiteral("map id %1 in %2").arg(it.key()).arg(it.value().join(", "))));
         }
         // The scan sees the windows that exist today.
-        for (int id :
-             {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 119, 121, 122, 123, 124})
+        for (int id : {1, 10, 18, 100, 101, 102, 103, 104, 105, 111, 116, 117, 121, 122, 123, 124})
             QVERIFY2(found.contains(id), qPrintable(QString::number(id)));
     }
 };

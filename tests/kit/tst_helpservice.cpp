@@ -216,7 +216,7 @@ private slots:
         });
         service.show(101);
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Das Hilfeprogramm \"%1\" kann nicht "
-                                                             "gestartet werden: Zugriff verweigert")
+                                                             "gestartet werden: Zugriff verweigert.")
                                                   .arg(m_viewer)});
     }
 

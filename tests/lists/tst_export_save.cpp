@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private slots:
     void extension_data();
     void extension();
     void carriedFromOneExportToTheNext();
+    void aFolderOfTheNameIsNotReplaced();
 };
 
 void TestExportSave::extension_data()
@@ -82,7 +84,6 @@ void TestExportSave::extension_data()
         << "daten" << 1 << true << QStringList{} << none << "daten.xml" << QStringList{};
     QTest::newRow("xml: own extension kept")
         << "daten.txt" << 5 << true << QStringList{} << none << "daten.txt" << QStringList{};
-    // The dialog asked about the name as typed; the extended one is asked here.
     QTest::newRow("extended name exists: replace")
         << "liste" << 1 << false << QStringList{"liste.tab"} << QList<int>{mrYes} << "liste.tab"
         << QStringList{"liste.tab"};
@@ -92,9 +93,9 @@ void TestExportSave::extension_data()
     QTest::newRow("other extension exists: no question")
         << "liste" << 1 << false << QStringList{"liste.txt", "liste"} << none << "liste.tab"
         << QStringList{};
-    QTest::newRow("typed name exists: the dialog's own question only")
-        << "liste.tab" << 1 << false << QStringList{"liste.tab"} << none << "liste.tab"
-        << QStringList{};
+    QTest::newRow("typed name exists: asked in the same words")
+        << "liste.tab" << 1 << false << QStringList{"liste.tab"} << QList<int>{mrYes} << "liste.tab"
+        << QStringList{"liste.tab"};
     QTest::newRow("xml exists: replace")
         << "daten" << 5 << true << QStringList{"daten.xml"} << QList<int>{mrYes} << "daten.xml"
         << QStringList{"daten.xml"};
@@ -185,6 +186,26 @@ void TestExportSave::carriedFromOneExportToTheNext()
     QCOMPARE(shownPath, dir.filePath("a"));
     QCOMPARE(shownFilter, QStringLiteral("XML-Datei (*.xml)"));
     QVERIFY(boxes.messages.isEmpty());
+}
+
+// A folder where the export would go is named as a folder and kept; the
+// dialog comes again.
+void TestExportSave::aFolderOfTheNameIsNotReplaced()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("liste.tab/inhalt"));
+    auto dlg = saveDialog();
+    DialogRecorder boxes;
+    boxes.dialogs.enqueue(type(dir.filePath("liste"), 1));
+    const std::optional<QString> path = lists::export_save_step(*dlg, lists::Export_art::Text);
+    QVERIFY(!path);
+    QCOMPARE(boxes.texts(),
+             QStringList{QStringLiteral("\"%1\" ist ein Ordner. Er kann nicht durch die Datei "
+                                        "ersetzt werden; bitte wählen Sie einen anderen Namen.")
+                             .arg(QDir::toNativeSeparators(dir.filePath("liste.tab")))});
+    QCOMPARE(boxes.messages.first().type, MsgType::Warning);
+    QCOMPARE(boxes.dialogNames.size(), 2);
+    QVERIFY(QFileInfo(dir.filePath("liste.tab/inhalt")).isDir());
 }
 
 QTEST_MAIN(TestExportSave)

@@ -293,7 +293,7 @@ private slots:
         const Message &m = f.boxes->messages.first();
         QCOMPARE(m.type, MsgType::Error);
         QVERIFY2(m.text.contains(reason), qPrintable(m.text));
-        QVERIFY(m.text.endsWith(" Das Passwort kann nicht geändert werden"));
+        QVERIFY(m.text.endsWith(" Das Passwort kann nicht geändert werden."));
         QVERIFY(!m.text.contains(alt));
         QVERIFY(!m.text.contains("Neu-2026"));
         QVERIFY(logsIn("Alt-2026"));

@@ -108,14 +108,8 @@ void adminExec(const QString &database, const QString &sql)
         sql.toUtf8());
 }
 
-QSqlDatabase adminConnection(const QString &database)
+QSqlDatabase openAdminConnection(const QString &name, const QString &database)
 {
-    const QString name = QStringLiteral("admin_") + database;
-    if (QSqlDatabase::contains(name)) {
-        QSqlDatabase db = QSqlDatabase::database(name);
-        if (db.isOpen())
-            return db;
-    }
     QSqlDatabase db = QSqlDatabase::contains(name)
                           ? QSqlDatabase::database(name, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
@@ -124,7 +118,20 @@ QSqlDatabase adminConnection(const QString &database)
     db.setDatabaseName(database);
     db.setUserName(adminUser());
     db.setPassword(adminPassword());
-    if (!db.open())
+    db.open();
+    return db;
+}
+
+QSqlDatabase adminConnection(const QString &database)
+{
+    const QString name = QStringLiteral("admin_") + database;
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::database(name);
+        if (db.isOpen())
+            return db;
+    }
+    QSqlDatabase db = openAdminConnection(name, database);
+    if (!db.isOpen())
         qFatal("admin connection: %s", qPrintable(db.lastError().text()));
     return db;
 }

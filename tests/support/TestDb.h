@@ -39,6 +39,10 @@ void adminExec(const QString &database, const QString &sql);
 // A Qt connection of its own, as the administrator, for checks behind the
 // program's back. Named after the database.
 QSqlDatabase adminConnection(const QString &database);
+// A connection of the given name as the administrator, opened (not open when
+// the server refused it: lastError says why); for a thread of a test's own,
+// which removes it when done.
+QSqlDatabase openAdminConnection(const QString &name, const QString &database);
 // First column of every row of a query run through adminConnection.
 QStringList adminColumn(const QString &database, const QString &sql);
 // First column of the first row of a query run through adminConnection with

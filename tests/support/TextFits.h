@@ -11,11 +11,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -177,6 +179,46 @@ inline void checkHeader(QStringList &out, const QHeaderView *header)
         if (header->orientation() == Qt::Horizontal && needs > has)
             tooSmall(out, header, text, QSize(needs, fm.height()), QSize(has, header->height()));
     }
+}
+
+// The text of a line edit (such as the one inside a date field) against the
+// room its frame, its margins and the cursor leave it.
+inline void checkLineEdit(QStringList &out, const QLineEdit *edit)
+{
+    const QString text = edit->displayText();
+    if (text.isEmpty())
+        return;
+    const QFontMetrics fm(edit->font());
+    const QMargins margins = edit->textMargins();
+    const int has = edit->contentsRect().width() - margins.left() - margins.right();
+    // Qt's line edit keeps 2 pixels on either side, and one for the cursor.
+    const int needs = fm.horizontalAdvance(text) + 2 * 2 + 1;
+    if (needs > has)
+        tooSmall(out, edit, text, QSize(needs, fm.height()), QSize(has, edit->height()));
+}
+
+// Every cell of the shown columns of a grid against its column's width, less
+// the margins of the item's text.
+inline QStringList cutCells(const QTableView *view)
+{
+    QStringList out;
+    const QAbstractItemModel *model = view->model();
+    if (!model)
+        return out;
+    const QFontMetrics fm(view->font());
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QString text = model->index(r, c).data(Qt::DisplayRole).toString();
+            const int needs = fm.horizontalAdvance(text) + 2 * margin + (view->showGrid() ? 1 : 0);
+            if (needs > view->columnWidth(c))
+                tooSmall(out, view, text, QSize(needs, fm.height()),
+                         QSize(view->columnWidth(c), view->rowHeight(r)));
+        }
+    }
+    return out;
 }
 
 // Every shown widget of the window whose text lacks room, one line each.

@@ -16,10 +16,17 @@ public:
     }
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
+    // A refusal whose text says what was refused and why, so the error box
+    // adds no sentence of its own to it.
+    bool explainsItself() const { return m_explains; }
+
+protected:
+    void setExplainsItself() { m_explains = true; }
 
 private:
     QString m_message;
     QByteArray m_utf8;
+    bool m_explains = false;
 };
 
 // A text that is not a number where one is expected.

@@ -48,9 +48,10 @@ void writeFileWhole(const QString &path, const QByteArray &bytes)
 
 QString keptFileNote(const QString &text, bool existed)
 {
-    // The file is written beside and renamed when complete.
-    return existed ? joinSentences(text, QStringLiteral(" Die vorhandene Datei ist unverändert."))
-                   : text;
+    // The file is written beside and renamed when complete. The system's
+    // reason at the end ends a sentence of the program's own.
+    return joinSentences(text, existed ? QStringLiteral(" Die vorhandene Datei ist unverändert.")
+                                       : QStringLiteral("."));
 }
 
 } // namespace kit

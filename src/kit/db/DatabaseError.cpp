@@ -68,7 +68,20 @@ DatabaseError DatabaseError::from(const QSqlError &error)
 {
     const QString lead = leadOf(error);
     const QString detail = detailOf(error);
-    return DatabaseError(lead.isEmpty() ? detail : lead + QLatin1Char(' ') + detail);
+    DatabaseError result(lead.isEmpty() ? detail : lead + QLatin1Char(' ') + detail);
+    // Raised by a trigger or procedure of the member database, whose texts
+    // are German refusals that give their reason.
+    constexpr int signalled = 1644;
+    if (error.nativeErrorCode().toInt() == signalled)
+        result.setExplainsItself();
+    return result;
+}
+
+DatabaseError DatabaseError::refusal(const QString &reason)
+{
+    DatabaseError result(reason);
+    result.setExplainsItself();
+    return result;
 }
 
 DatabaseError DatabaseError::described(const QSqlError &error)

@@ -18,6 +18,8 @@ public:
     // The same, led by a German sentence also for the values a user meets in
     // a grid (too long or of the wrong kind); the server's text follows it.
     static DatabaseError described(const QSqlError &error);
+    // A row refused by a check of the program's own, with its German reason.
+    static DatabaseError refusal(const QString &reason);
 };
 
 // The connection was found dead and could not be opened again.

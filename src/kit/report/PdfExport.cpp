@@ -5,6 +5,7 @@
 #include "kit/report/Progress.h"
 #include "kit/ui/Dialogs.h"
 #include "kit/ui/Help.h"
+#include "kit/ui/ReplaceQuestion.h"
 #include "kit/ui/WaitCursor.h"
 
 #include <QCheckBox>
@@ -147,13 +148,7 @@ bool PdfExport::askFileName(QString &path, QWidget *parent)
         if (Dialogs::showModal(dialog) != kit::ui::mrOk || dialog.selectedFiles().isEmpty())
             return false;
         path = dialog.selectedFiles().first();
-        if (!QFileInfo::exists(path))
-            return true;
-        const int answer = Dialogs::messageDlg(
-            QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.\nSoll sie ersetzt werden?")
-                .arg(QDir::toNativeSeparators(path)),
-            kit::ui::MsgType::Confirmation, kit::ui::mbYes | kit::ui::mbNo);
-        if (answer == kit::ui::mrYes)
+        if (kit::ui::replaceAllowed(path))
             return true;
         dialog.selectFile(path);
     }

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace kit::ui {
 
@@ -64,6 +66,31 @@ void DatePicker::setFormat(Format format)
     m_format = format;
     m_edit->setDisplayFormat(format == Format::Short ? QStringLiteral("dd.MM.yyyy")
                                                      : QStringLiteral("dddd, d. MMMM yyyy"));
+}
+
+int DatePicker::fittingWidth() const
+{
+    // Every day of a leap year: each month has every weekday, with one- and
+    // two-digit days (digits are of one width).
+    const QFontMetrics metrics(m_edit->font());
+    int text = 0;
+    for (QDate d(2024, 1, 1); d.year() == 2024; d = d.addDays(1))
+        text = qMax(
+            text, metrics.horizontalAdvance(m_edit->locale().toString(d, m_edit->displayFormat())));
+    // The edit field's room is what its frame and drop-down button leave,
+    // less the line edit's own margins and the cursor.
+    QStyleOptionComboBox option;
+    option.initFrom(m_edit);
+    option.editable = true;
+    option.rect = QRect(0, 0, 1000, m_edit->height());
+    const int field =
+        m_edit->style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, m_edit)
+            .width();
+    constexpr int lineEditMargins = 2 * 2 + 2;
+    const int edit = text + lineEditMargins + (1000 - field);
+    const int spacing = layout() ? layout()->spacing() : 0;
+    return m_check->sizeHint().width() + spacing + edit;
 }
 
 void DatePicker::changeEvent(QEvent *event)

@@ -27,6 +27,9 @@ public:
     void setDate(const QDate &date);
     Format format() const { return m_format; }
     void setFormat(Format format);
+    // The width at which every date of the format shows whole at the
+    // widget's font: the longest weekday and month names differ by font.
+    int fittingWidth() const;
 
     QCheckBox *checkBox() const { return m_check; }
     QDateEdit *dateEdit() const { return m_edit; }

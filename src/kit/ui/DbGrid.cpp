@@ -188,7 +188,7 @@ void DbGrid::followView()
         } catch (...) {
             // Back to the row that could not be posted.
             tableChanged();
-            reportAppError(currentExceptionText(std::current_exception()));
+            reportException(std::current_exception());
         }
     }
     tableChanged();

@@ -28,6 +28,20 @@ void reportAppError(const QString &message)
         Dialogs::showError(message);
 }
 
+void reportException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const kit::Exception &e) {
+        if (e.explainsItself()) {
+            Dialogs::messageDlg(e.message(), MsgType::Error, mbOK, 0);
+            return;
+        }
+    } catch (...) {
+    }
+    reportAppError(currentExceptionText(error));
+}
+
 QString currentExceptionText(std::exception_ptr error)
 {
     try {

@@ -17,6 +17,10 @@ void reportAppError(const QString &message);
 // The text of the exception being handled, whatever its kind.
 QString currentExceptionText(std::exception_ptr error);
 
+// Shows the exception in the application-wide error box; a refusal that
+// explains itself is shown as it stands, in an error box of its own.
+void reportException(std::exception_ptr error);
+
 // Wraps a slot so that no exception crosses Qt's event loop: whatever it
 // throws goes to the application-wide error box, and the program goes on.
 template <typename F> auto guarded(F f)
@@ -25,7 +29,7 @@ template <typename F> auto guarded(F f)
         try {
             f(std::forward<decltype(args)>(args)...);
         } catch (...) {
-            reportAppError(currentExceptionText(std::current_exception()));
+            reportException(std::current_exception());
         }
     };
 }

@@ -35,6 +35,17 @@ int helpContextOf(const QWidget *widget)
     return 0;
 }
 
+int windowHelpContextOf(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const int context = w->property(contextProperty).toInt())
+            return context;
+        if (w->isWindow())
+            break;
+    }
+    return 0;
+}
+
 HelpHandler setHelpHandler(HelpHandler h)
 {
     return std::exchange(helpHandler(), std::move(h));

@@ -1,5 +1,6 @@
 #include "kit/ui/HelpService.h"
 
+#include "kit/core/Sentences.h"
 #include "kit/ui/Dialogs.h"
 
 #include <QCoreApplication>
@@ -107,9 +108,10 @@ void HelpService::show(int mapId)
     QString error;
     m_viewer = m_starter(program, {QStringLiteral("-c"), QString::number(mapId), file}, &error);
     if (!m_viewer) {
-        Dialogs::showError(QStringLiteral("Das Hilfeprogramm \"%1\" kann nicht gestartet "
-                                          "werden: %2")
-                               .arg(program, error));
+        Dialogs::showError(kit::joinSentences(
+            QStringLiteral("Das Hilfeprogramm \"%1\" kann nicht gestartet werden: %2")
+                .arg(program, error),
+            QStringLiteral(".")));
     }
 }
 

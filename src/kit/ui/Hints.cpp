@@ -92,30 +92,28 @@ bool ApplicationEvents::eventFilter(QObject *watched, QEvent *event)
         // Taken here so that no window's own status bar overwrites its panels.
         emit hint(static_cast<QStatusTipEvent *>(event)->tip());
         return true;
-    case QEvent::ShortcutOverride: {
-        // F1 opens the topic of the window it is pressed in (the main window's
-        // help command keeps F1 as its shortcut elsewhere): taken as a key
-        // press wherever a help context answers.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        auto *widget = qobject_cast<QWidget *>(watched);
-        if (widget && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier &&
-            helpContextOf(widget) != 0) {
-            event->accept();
-            return true;
-        }
+    case QEvent::ShortcutOverride:
         // As on the program's original platform, a window's enabled commands
         // keep their shortcuts inside its text fields (Ctrl+A opens rather
         // than selects): the field is not asked, so the shortcut runs.
-        if (widget && takenByWindow(widget, key))
+        if (auto *widget = qobject_cast<QWidget *>(watched);
+            widget && takenByWindow(widget, static_cast<QKeyEvent *>(event)))
             return true;
         break;
-    }
     case QEvent::KeyPress: {
+        // F1 that no command of the window took: the topic of the focused
+        // control or of its window; where the window has none, the help
+        // command.
         const auto *key = static_cast<QKeyEvent *>(event);
         auto *widget = qobject_cast<QWidget *>(watched);
-        const int context = widget ? helpContextOf(widget) : 0;
-        if (context != 0 && key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        if (!widget || key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier)
+            break;
+        if (const int context = windowHelpContextOf(widget)) {
             guarded([context] { requestHelp(context); })();
+            return true;
+        }
+        if (m_helpCommand && m_helpCommand->isEnabled()) {
+            m_helpCommand->trigger();
             return true;
         }
         break;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QAction>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
-class QAction;
 class QWidget;
 
 namespace kit::ui {
@@ -37,10 +38,11 @@ bool hasNoPopupHint(const QObject *object);
 
 // Application-wide events: every status text of every window, dialogs
 // included, arrives here as hint(); F1 pressed where no shortcut takes it
-// asks for the help of the focused widget's help context, if any; a shortcut
-// of an enabled action of a window runs also where one of its text fields
-// would keep the key for itself. Install one instance on the application
-// while the main window lives.
+// asks for the help context of the focused widget or of its window, and in a
+// window without one runs the help command, if set; a shortcut of an enabled
+// action of a window runs also where one of its text fields would keep the
+// key for itself. Install one instance on the application while the main
+// window lives.
 class ApplicationEvents : public QObject
 {
     Q_OBJECT
@@ -49,11 +51,16 @@ public:
     explicit ApplicationEvents(QObject *parent = nullptr);
     ~ApplicationEvents() override;
 
+    void setHelpCommand(QAction *command) { m_helpCommand = command; }
+
 signals:
     void hint(const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QAction> m_helpCommand;
 };
 
 } // namespace kit::ui

@@ -157,7 +157,10 @@ private slots:
         const Message &question = rec.messages.first();
         QCOMPARE(question.type, MsgType::Confirmation);
         QCOMPARE(question.buttons, int(mbYes | mbNo));
-        QVERIFY(question.text.contains(QDir::toNativeSeparators(file)));
+        // In the words of the text and XML exports.
+        QCOMPARE(question.text,
+                 QStringLiteral("Die Datei \"%1\" ist bereits vorhanden. Soll sie ersetzt werden?")
+                     .arg(QDir::toNativeSeparators(file)));
         QCOMPARE(rec.dialogNames.count(QStringLiteral("dlg_pdf_speichern")), saveDialogs);
         if (replaced) {
             QCOMPARE(poppler::info(file).value(QStringLiteral("Pages")), QStringLiteral("3"));
