@@ -766,17 +766,19 @@ BEGIN
     DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.muster(p_db);
     RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
-        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', harvelon_konten.ident(muster), '.* FROM ', wer)) s
+        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ',
+                                           harvelon_konten.ident(muster), '.* FROM ', wer)) s
         FROM mysql.db d
         WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = muster
         UNION ALL
-        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', db, '.', harvelon_konten.ident(t.Table_name),
-                      ' FROM ', wer))
+        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', db, '.',
+                                           harvelon_konten.ident(t.Table_name), ' FROM ', wer))
         FROM mysql.tables_priv t
         WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db AND t.Table_priv <> ''
         UNION ALL
-        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ', db, '.',
-                      harvelon_konten.ident(p.Routine_name), ' FROM ', wer))
+        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ',
+                                           db, '.', harvelon_konten.ident(p.Routine_name),
+                                           ' FROM ', wer))
         FROM mysql.procs_priv p
         WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db AND p.Proc_priv <> '') a);
 END //
@@ -841,32 +843,32 @@ BEGIN
     -- tables they are read from.
     SET vorher = harvelon_konten.wieder(p_db, p_konto, p_rechner);
     SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) INTO neu FROM (
-        SELECT harvelon_konten.text(CONCAT('GRANT SELECT ON ', db, '.', harvelon_konten.ident(t.TABLE_NAME),
-                      ' TO ', wer)) s
+        SELECT harvelon_konten.text(CONCAT('GRANT SELECT ON ', db, '.',
+                                           harvelon_konten.ident(t.TABLE_NAME), ' TO ', wer)) s
         FROM information_schema.TABLES t
         WHERE t.TABLE_SCHEMA = p_db
           AND (p_recht = 'ERWEITERT' OR t.TABLE_NAME NOT IN ('v_konto', 'benutzer'))
         UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.', harvelon_konten.ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'person' n UNION ALL SELECT 'telefon' UNION ALL SELECT 'ehrung'
               UNION ALL SELECT 'chor' UNION ALL SELECT 'vorstand' UNION ALL SELECT 'ordnung'
               UNION ALL SELECT 'strasse' UNION ALL SELECT 'ort') w
         WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
         UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.', harvelon_konten.ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'in_person_data' n UNION ALL SELECT 'ordnung_in') w
         WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
         UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.', harvelon_konten.ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'stimme' n UNION ALL SELECT 'nummer' UNION ALL SELECT 'anrede'
               UNION ALL SELECT 'rolle' UNION ALL SELECT 'benutzer') w
         WHERE p_recht = 'ERWEITERT'
         UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.', harvelon_konten.ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'konto_anlegen' n UNION ALL SELECT 'konto_aendern'
               UNION ALL SELECT 'konto_sperren' UNION ALL SELECT 'konto_loeschen'
               UNION ALL SELECT 'konto_abgleich') w

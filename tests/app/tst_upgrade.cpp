@@ -117,7 +117,8 @@ QStringList schemaOf(const QString &db, const QStringList &tables)
         QStringLiteral("select concat_ws(' ', DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME) "
                        "from information_schema.SCHEMATA where SCHEMA_NAME = '%1'"),
         QStringLiteral("select concat_ws(' ', TABLE_NAME, SECURITY_TYPE, "
-                       "md5(replace(VIEW_DEFINITION, '`%1`', '`db`'))) from "
+                       "md5(replace(replace(VIEW_DEFINITION, '`%1`', '`db`'), '''%1''', "
+                       "'''db'''))) from "
                        "information_schema.VIEWS where TABLE_SCHEMA = '%1' order by 1")};
     for (QString q : queries)
         out << testdb::adminColumn(db, q.replace("%1", db).replace("%2", in));

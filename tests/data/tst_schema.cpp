@@ -598,9 +598,9 @@ private slots:
                  QStringList({"hv_schema.konto_abgleich", "hv_schema.konto_aendern",
                               "hv_schema.konto_anlegen", "hv_schema.konto_loeschen",
                               "hv_schema.konto_sperren"}));
-        const QStringList own = testdb::adminColumn(
-            kDb, "select ROUTINE_NAME from information_schema.ROUTINES "
-                 "where ROUTINE_SCHEMA = 'hv_schema'");
+        const QStringList own =
+            testdb::adminColumn(kDb, "select ROUTINE_NAME from information_schema.ROUTINES "
+                                     "where ROUTINE_SCHEMA = 'hv_schema'");
         QVERIFY(own.contains("konto_recht"));
         const QStringList bodies =
             testdb::adminColumn(kDb, "select ROUTINE_DEFINITION from information_schema.ROUTINES "

@@ -39,10 +39,9 @@ const char *const kStatements[] = {
 QString outside()
 {
     QSqlQuery(testdb::adminConnection(kDb)).exec("set session group_concat_max_len = 100000000");
-    const QString serverAccounts = "User like 'hvg%' or User in ('root', 'PUBLIC', " +
-                                   literal(testdb::adminUser()) + ", " +
-                                   literal(testdb::userFor("LESEN")) + ", " +
-                                   literal(testdb::userFor("ERWEITERT")) + ")";
+    const QString serverAccounts =
+        "User like 'hvg%' or User in ('root', 'PUBLIC', " + literal(testdb::adminUser()) + ", " +
+        literal(testdb::userFor("LESEN")) + ", " + literal(testdb::userFor("ERWEITERT")) + ")";
     const QStringList parts{
         // Accounts, passwords, limits and locks; the database's own accounts
         // ("hvg_chef", "hvg_leser") may change, all else may not.
@@ -249,7 +248,8 @@ private slots:
             QVERIFY2(run.exitCode == 0, qPrintable(r.name + ": " + run.errors));
         }
         const char *const uses[] = {
-            "call konto_anlegen('hvg_neu2', '%', 'Neu-2026', 'LESEN', 0, 0, '', '', '', '', '', '')",
+            "call konto_anlegen('hvg_neu2', '%', 'Neu-2026', 'LESEN', 0, 0, '', '', '', '', '', "
+            "'')",
             "call konto_aendern('hvg_leser', '%', 'Neu-2026', 'SCHREIBEN', 0, 0, '', '', '', '', "
             "'', '')",
             "call konto_sperren('hvg_leser', '%', 0)",

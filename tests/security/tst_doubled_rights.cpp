@@ -44,8 +44,7 @@ class DoubledRightsTest : public QObject
         const QStringList names = testdb::adminColumn(kDb, "select konto from v_konto");
         QVERIFY(names.size() >= 4);
         for (const QString &name : names)
-            QCOMPARE(name + '=' +
-                         testdb::adminValue(kDb, "select konto_recht_ist(?, '%')", {name}),
+            QCOMPARE(name + '=' + testdb::adminValue(kDb, "select konto_recht_ist(?, '%')", {name}),
                      name + '=' + db.get_rolle(name));
     }
 

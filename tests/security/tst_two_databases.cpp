@@ -408,10 +408,9 @@ private slots:
         other->start();
         while (!locked)
             QThread::msleep(10);
-        const int result = db.create_user(name, QStringLiteral("Verlierer-1"),
-                                          QStringLiteral("LESEN"), QString(), QString(), 0, 0,
-                                          QStringLiteral("A-Zeile"), QStringLiteral("Anna"),
-                                          QString(), QString());
+        const int result = db.create_user(
+            name, QStringLiteral("Verlierer-1"), QStringLiteral("LESEN"), QString(), QString(), 0,
+            0, QStringLiteral("A-Zeile"), QStringLiteral("Anna"), QString(), QString());
         other->wait();
         delete other;
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -419,13 +418,14 @@ private slots:
         QCOMPARE(result, -1);
         QCOMPARE(box(), QStringLiteral("Der Benutzername ist auf dem Server schon vergeben. "
                                        "Neuer Benutzer konnte nicht angelegt werden"));
-        QCOMPARE(testdb::adminValue(kA, "select count(*) from mysql.global_priv where User = ?",
-                                    {name}),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            testdb::adminValue(kA, "select count(*) from mysql.global_priv where User = ?", {name}),
+            QStringLiteral("1"));
         QVERIFY(testdb::logsIn(kB, name, "Gewinner-1"));
         QCOMPARE(rightIn(kB, name), QStringLiteral("SCHREIBEN"));
-        QCOMPARE(testdb::adminValue(kB, "select concat_ws('|', uid, beschrieb, vorname) from "
-                                        "benutzer where konto = ?",
+        QCOMPARE(testdb::adminValue(kB,
+                                    "select concat_ws('|', uid, beschrieb, vorname) from "
+                                    "benutzer where konto = ?",
                                     {name}),
                  QStringLiteral("5|B-Zeile|Berta"));
         QCOMPARE(testdb::adminValue(kB, "select recht from rolle where name = 'HVZ_WETTLAUF'"),
