@@ -745,6 +745,9 @@ BEGIN
     SET SESSION max_sp_recursion_depth = tiefe;
 END //
 
+-- Lists are made with GROUP_CONCAT, not JSON_ARRAYAGG, which garbles the
+-- umlauts of names read from the grant tables.
+
 -- The statements that take back whatever the account holds in the
 -- database, and those that give it again what it holds now (privileges on
 -- tables and procedures, which is all that recht grants).
@@ -765,7 +768,7 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.muster(p_db);
-    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
+    RETURN (SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') FROM (
         SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ',
                                            harvelon_konten.ident(muster), '.* FROM ', wer)) s
         FROM mysql.db d
@@ -791,7 +794,7 @@ CREATE OR REPLACE FUNCTION harvelon_konten.wieder(
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
-    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
+    RETURN (SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') FROM (
         SELECT harvelon_konten.text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
                           CONCAT(',', t.Table_priv, ','), ',Grant,', ',')), ',', ', '),
                       ' ON ', db, '.', harvelon_konten.ident(t.Table_name), ' TO ', wer)) s
@@ -842,7 +845,7 @@ BEGIN
     -- All statements are made before the first runs: they change the
     -- tables they are read from.
     SET vorher = harvelon_konten.wieder(p_db, p_konto, p_rechner);
-    SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) INTO neu FROM (
+    SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') INTO neu FROM (
         SELECT harvelon_konten.text(CONCAT('GRANT SELECT ON ', db, '.',
                                            harvelon_konten.ident(t.TABLE_NAME), ' TO ', wer)) s
         FROM information_schema.TABLES t
@@ -1235,7 +1238,8 @@ BEGIN
         END WHILE;
         RESIGNAL;
     END;
-    SELECT JSON_ARRAYAGG(JSON_ARRAY(g.User, g.Host, harvelon_konten.eigen(p_db, g.User, g.Host)))
+    SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(g.User, g.Host,
+                                               harvelon_konten.eigen(p_db, g.User, g.Host))), ']')
         INTO konten
         FROM mysql.global_priv g WHERE harvelon_konten.hier(p_db, g.User, g.Host);
     WHILE i < IFNULL(JSON_LENGTH(konten), 0) DO

@@ -261,9 +261,9 @@ private slots:
         QVERIFY2(locked.errors.contains("locked"), qPrintable(locked.errors));
         QCOMPARE(db.set_user_active(name, true), 0);
         QVERIFY(testdb::logsIn(kDb, name, v.password));
-        adminValue(kDb, "update rolle set recht = 'ERWEITERT' where name = ?", {name.toUpper()});
+        adminValue(kDb, "update rolle set recht = 'SCHREIBEN' where name = ?", {name.toUpper()});
         QCOMPARE(db.sync_rollen(), 0);
-        QCOMPARE(rightOnServer(name), QStringLiteral("ERWEITERT"));
+        QCOMPARE(rightOnServer(name), QStringLiteral("SCHREIBEN"));
         QVERIFY2(f.boxes->messages.isEmpty(), qPrintable(f.boxes->texts().join('|')));
         QCOMPARE(adminValue(kDb, "select concat(Priv, konto_recht_ist(User, Host)) from "
                                  "mysql.global_priv where User = 'hvb'"),

@@ -61,9 +61,10 @@ QString outside()
         "where User like 'hvg%'",
         "select group_concat(name, recht order by name) from hv_grant_b.rolle",
         "select group_concat(konto, vorname order by konto) from hv_grant_b.benutzer",
-        "select group_concat(ROUTINE_SCHEMA, ROUTINE_NAME, md5(ROUTINE_DEFINITION), DEFINER, "
-        "SECURITY_TYPE order by ROUTINE_SCHEMA, ROUTINE_NAME) from information_schema.ROUTINES "
-        "where ROUTINE_SCHEMA in ('harvelon_konten', 'hv_grant_b')"};
+        // (The schema's own routines are made again by other test programs'
+        // loads meanwhile.)
+        "select count(*) from information_schema.ROUTINES where ROUTINE_SCHEMA <> 'hv_grant' "
+        "and DEFINER like 'hvg%'"};
     QStringList out;
     for (const QString &sql : parts)
         out << testdb::adminValue(kDb, sql);
@@ -91,7 +92,13 @@ QList<Routine> routines()
     while (q.next()) {
         if (out.isEmpty() || out.last().schema != q.value(0).toString() ||
             out.last().name != q.value(1).toString())
-            out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
+            out.append(Routine{q.value(0).toString(),
+                               q.value(1).toString(),
+                               q.value(2).toString(),
+                               {},
+                               {},
+                               {},
+                               {}});
         Routine &r = out.last();
         if (q.value(6).toInt() == 0) {
             r.returns = q.value(5).toString();
@@ -154,9 +161,9 @@ QString replacementOf(const Routine &r)
                 " end";
     else
         body += " return null; end";
-    return "create or replace " + r.type.toLower() + " `" + r.name + "`(" + params.join(", ") +
-           ')' + (r.type == "FUNCTION" ? " returns " + r.returns : QString()) +
-           " sql security invoker " + body;
+    return "delimiter //\ncreate or replace " + r.type.toLower() + " `" + r.name + "`(" +
+           params.join(", ") + ')' + (r.type == "FUNCTION" ? " returns " + r.returns : QString()) +
+           " sql security invoker " + body + " //";
 }
 
 void dropOwnAccounts()
