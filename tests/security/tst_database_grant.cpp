@@ -36,7 +36,7 @@ const char *const kStatements[] = {
 
 // What the technician must leave alone. (Other test programs make accounts
 // and databases of their own meanwhile.)
-QString outside()
+QStringList outside()
 {
     QSqlQuery(testdb::adminConnection(kDb)).exec("set session group_concat_max_len = 100000000");
     const QString serverAccounts =
@@ -51,11 +51,11 @@ QString outside()
         "select group_concat(User, Host, Db order by User, Host, Db) from mysql.db where " +
             serverAccounts + " or Db like '%grant%' or Db = 'mysql'",
         "select group_concat(User, Host, Db, Table_name, Table_priv order by User, Host, Db, "
-        "Table_name) from mysql.tables_priv where Db <> 'hv_grant' and (" +
-            serverAccounts + " or Db = 'hv_grant_b')",
+        "Table_name) from mysql.tables_priv where Db <> 'hv_grant' and (User like 'hvg%' or "
+        "Db = 'hv_grant_b')",
         "select group_concat(User, Host, Db, Routine_name, Proc_priv order by User, Host, Db, "
-        "Routine_name) from mysql.procs_priv where Db <> 'hv_grant' and (" +
-            serverAccounts + " or Db = 'hv_grant_b')",
+        "Routine_name) from mysql.procs_priv where Db <> 'hv_grant' and (User like 'hvg%' or "
+        "Db = 'hv_grant_b')",
         "select group_concat(User, Host, Role) from mysql.roles_mapping where User like 'hvg%'",
         "select group_concat(User, Host, Proxied_user) from mysql.proxies_priv "
         "where User like 'hvg%'",
@@ -68,7 +68,23 @@ QString outside()
     QStringList out;
     for (const QString &sql : parts)
         out << testdb::adminValue(kDb, sql);
-    return out.join(QLatin1Char('#'));
+    return out;
+}
+
+// Where two readings differ, for the failure's message.
+QString difference(const QStringList &a, const QStringList &b)
+{
+    for (int i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a.at(i) == b.at(i))
+            continue;
+        int at = 0;
+        while (at < a.at(i).size() && at < b.at(i).size() && a.at(i).at(at) == b.at(i).at(at))
+            ++at;
+        return QStringLiteral("part %1: %2 | was: %3")
+            .arg(i)
+            .arg(a.at(i).mid(qMax(0, at - 100), 300), b.at(i).mid(qMax(0, at - 100), 300));
+    }
+    return QString();
 }
 
 struct Routine
@@ -233,9 +249,10 @@ private slots:
     void everyRoutineWithAStatement()
     {
         QFETCH(QString, sql);
-        const QString before = outside();
+        const QStringList before = outside();
         testdb::clientAs(kTechnik, kPw, kDb, sql);
-        QCOMPARE(outside(), before);
+        const QStringList after = outside();
+        QVERIFY2(after == before, qPrintable(difference(after, before)));
         QVERIFY(testdb::logsIn(kOther, "hvgb_lesen", kPw));
         QVERIFY(testdb::clientAs(kTechnik, kPw, kOther, "select 1 from rolle").exitCode != 0);
     }
@@ -247,7 +264,7 @@ private slots:
     // them.
     void replacedRoutinesRunWithNobodysRights()
     {
-        const QString before = outside();
+        const QStringList before = outside();
         for (const Routine &r : routines()) {
             if (r.schema != kDb)
                 continue;
@@ -272,7 +289,8 @@ private slots:
         };
         for (const char *sql : uses)
             testdb::clientAs("hvg_chef", kPw, kDb, sql);
-        QCOMPARE(outside(), before);
+        QStringList after = outside();
+        QVERIFY2(after == before, qPrintable(difference(after, before)));
         // The administrator's upgrade puts the schema's routines back before
         // it calls one.
         const testdb::ClientRun upgrade = testdb::dbServer({"upgrade", kDb});
@@ -280,7 +298,8 @@ private slots:
         QVERIFY2(upgrade.output.contains("Konto hvg_technik@% hat Rechte auf der ganzen "
                                          "Datenbank hv_grant"),
                  qPrintable(upgrade.output));
-        QCOMPARE(outside(), before);
+        after = outside();
+        QVERIFY2(after == before, qPrintable(difference(after, before)));
     }
 };
 
