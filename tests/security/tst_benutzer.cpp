@@ -242,6 +242,10 @@ private slots:
         QCOMPARE(rightOnServer(name), QStringLiteral("SCHREIBEN"));
         QVERIFY(!reachesBeyond(name));
         QCOMPARE(untouched(), before);
+        // Far below the server's 500: one association cannot take them all.
+        const QString limit = QStringLiteral("select json_value(Priv, '$.max_user_connections') "
+                                             "from mysql.global_priv where User = ?");
+        QCOMPARE(adminValue(kDb, limit, {name}), QStringLiteral("20"));
 
         // Every other operation of the user administration reaches exactly
         // this account; "hvb", the name a statement cut at the quote would
@@ -269,6 +273,7 @@ private slots:
                                  "mysql.global_priv where User = 'hvb'"),
                  bystander);
         QCOMPARE(db.drop_user("hvb"), 0);
+        QCOMPARE(adminValue(kDb, limit, {name}), QStringLiteral("20"));
         QVERIFY(!reachesBeyond(name));
         QCOMPARE(untouched(), before);
 
