@@ -248,32 +248,48 @@ ALTER TABLE ordnung DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
 -- A lookup row that a member still uses cannot be deleted: the member would
 -- lose its voice group (and drop out of the tree and the lists) or keep a key
 -- that names nothing. Every client is refused alike, with a German text
--- (plain ASCII: the server hands it on in any character set).
+-- (plain ASCII: the server hands it on in any character set). The triggers
+-- run with the rights of whoever loaded the schema, so they call no routine
+-- of this database: one with a privilege here could replace it.
+DROP PROCEDURE IF EXISTS refuse_in_use;
+
 DELIMITER //
-CREATE OR REPLACE PROCEDURE refuse_in_use(IN used INT, IN what VARCHAR(40))
+CREATE OR REPLACE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
 BEGIN
-    DECLARE message VARCHAR(128) DEFAULT
-        CONCAT(what, ' wird noch von Mitgliedern verwendet und kann nicht entfernt werden.');
-    IF used THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = message;
+    IF EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Kategorie wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Strasse wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Der Ort wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Nummernart wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
+    END IF;
+END //
+CREATE OR REPLACE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
+BEGIN
+    IF EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Die Anrede wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
     END IF;
 END //
 DELIMITER ;
-
-CREATE OR REPLACE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
-    CALL refuse_in_use(EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK),
-                       'Die Kategorie');
-CREATE OR REPLACE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
-    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK),
-                       'Die Strasse');
-CREATE OR REPLACE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
-    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK), 'Der Ort');
-CREATE OR REPLACE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
-    CALL refuse_in_use(EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK),
-                       'Die Nummernart');
-CREATE OR REPLACE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
-    CALL refuse_in_use(EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK),
-                       'Die Anrede');
 
 -- Rights of the database users (names upper-cased, as long as the server's
 -- account names) and the two version rows.
@@ -422,6 +438,7 @@ CREATE OR REPLACE PROCEDURE in_person_data(
     IN GEWOB VARCHAR(50),
     IN ADR_ZUSATZ VARCHAR(50),
     INOUT person_Nr INT)
+    SQL SECURITY INVOKER
 BEGIN
     INSERT INTO person (STRASSE_FK, ORT_FK, NAME, VORNAME, GEBURTSDATUM,
                         EINTRITSJAHR, EHRENMITGLIED, ANREDE_FK, HAUS_NR,
@@ -438,6 +455,7 @@ END //
 CREATE OR REPLACE PROCEDURE ordnung_in(
     IN person_id INT,
     IN kat VARCHAR(15))
+    SQL SECURITY INVOKER
 BEGIN
     INSERT INTO ordnung (PERSON_FK, STIMME_FK)
     SELECT person_id, s.STIMME_PK
@@ -457,14 +475,38 @@ DELIMITER ;
 -- whole server. The accounts of this database are those that hold at least
 -- one privilege here and none anywhere else (no global one, none on another
 -- database, no role, no proxy); they are computed from the server's own
--- privilege tables each time, so nothing can drift. The managing accounts
--- change accounts only through the procedures below, which run with the
--- rights of whoever loaded this schema and act on this database's accounts
--- only. Every statement that names an account or an object is built with
--- QUOTE() or doubled backticks. Written to be run again on an existing
--- database: it replaces the routines and views and keeps every row.
+-- privilege tables each time, so nothing can drift.
+--
+-- The work is done in the database harvelon_konten, which every member
+-- database of the server shares and on which no account but the server's
+-- administrators holds a privilege. An account with a privilege on a member
+-- database (a technician given ALL on it, say) may replace or call any
+-- routine there; were the account statements made or run by a routine of
+-- the member database, it would make or run them with the rights of whoever
+-- loaded the schema. So the member database keeps only the five account
+-- procedures, which hand their arguments with the database's name to
+-- harvelon_konten and run with the loader's rights for that alone, and
+-- konto_recht and the reading functions, which run with the caller's rights.
+-- Every statement that names an account or an object is built with QUOTE()
+-- or doubled backticks, in the procedure that checked its arguments.
+-- Written to be run again on an existing database: it replaces the routines
+-- and views and keeps every row.
 
 DROP PROCEDURE IF EXISTS konto_rolle;
+DROP PROCEDURE IF EXISTS konto_sql;
+DROP PROCEDURE IF EXISTS konto_sql_alle;
+DROP PROCEDURE IF EXISTS konto_sql_still;
+DROP PROCEDURE IF EXISTS konto_zeilen;
+DROP PROCEDURE IF EXISTS konto_zeilen_zurueck;
+DROP PROCEDURE IF EXISTS konto_pruefen;
+DROP PROCEDURE IF EXISTS konto_passwort_pruefen;
+DROP FUNCTION IF EXISTS konto_zeile;
+DROP FUNCTION IF EXISTS konto_text;
+DROP FUNCTION IF EXISTS konto_weg;
+DROP FUNCTION IF EXISTS konto_wieder;
+DROP FUNCTION IF EXISTS konto_muster;
+DROP FUNCTION IF EXISTS konto_ident;
+DROP FUNCTION IF EXISTS konto_name_fehler;
 
 -- Account names compare byte for byte, trailing blanks included, as the
 -- server's accounts do (rolle.name likewise, above).
@@ -493,42 +535,78 @@ BEGIN
     END IF;
 END //
 
--- This database's name as a database pattern of the grant tables, where
--- "_" and "%" are wildcards.
-CREATE OR REPLACE FUNCTION konto_muster() RETURNS VARCHAR(200) CHARACTER SET utf8mb4
-    DETERMINISTIC SQL SECURITY DEFINER
-    RETURN REPLACE(REPLACE(REPLACE(DATABASE(), '\\', '\\\\'), '_', '\\_'), '%', '\\%') //
+DELIMITER ;
+
+CREATE DATABASE IF NOT EXISTS harvelon_konten CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+
+DELIMITER //
+
+-- A database's name as a database pattern of the grant tables, where "_"
+-- and "%" are wildcards.
+CREATE OR REPLACE FUNCTION harvelon_konten.muster(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN REPLACE(REPLACE(REPLACE(p_db, '\\', '\\\\'), '_', '\\_'), '%', '\\%') //
 
 -- `name`, backticks doubled.
-CREATE OR REPLACE FUNCTION konto_ident(p_name VARCHAR(200) CHARACTER SET utf8mb4)
-    RETURNS VARCHAR(410) CHARACTER SET utf8mb4 DETERMINISTIC
+CREATE OR REPLACE FUNCTION harvelon_konten.ident(p_name VARCHAR(200) CHARACTER SET utf8mb4)
+    RETURNS VARCHAR(410) CHARACTER SET utf8mb4 DETERMINISTIC SQL SECURITY INVOKER
     RETURN CONCAT('`', REPLACE(p_name, '`', '``'), '`') //
+
+-- 'konto'@'rechner', both quoted.
+CREATE OR REPLACE FUNCTION harvelon_konten.wer(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC SQL SECURITY INVOKER
+    RETURN CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner)) //
 
 -- The name of a right's row in rolle: the login name in capitals, as the
 -- program writes it with the Windows-1252 code page (where the micro sign
 -- has no capital).
-CREATE OR REPLACE FUNCTION konto_gross(
+CREATE OR REPLACE FUNCTION harvelon_konten.gross(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
     RETURN REPLACE(UPPER(p_konto), _utf8mb4 X'CE9C', _utf8mb4 X'C2B5') //
 
 -- A right as the program reads it: trimmed, one of the three exactly, and
 -- LESEN for anything else or no row.
-CREATE OR REPLACE FUNCTION konto_soll(
+CREATE OR REPLACE FUNCTION harvelon_konten.soll(
     p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
 BEGIN
     DECLARE r VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT REGEXP_REPLACE(IFNULL(p_recht, ''), '^[\\x00-\\x20]+|[\\x00-\\x20]+$', '');
     RETURN IF(r IN ('LESEN', 'SCHREIBEN', 'ERWEITERT'), r, 'LESEN');
 END //
 
+-- The right the program reads for a login name in a database's rolle: the
+-- first row its own query delivers (an older table may hold two).
+CREATE OR REPLACE PROCEDURE harvelon_konten.recht_von(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    OUT p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT harvelon_konten.gross(p_konto);
+    SET @hv_konto_recht = NULL;
+    EXECUTE IMMEDIATE CONCAT('SELECT recht INTO @hv_konto_recht FROM ', db,
+                             '.rolle WHERE name = ? LIMIT 1')
+        USING rolle_name;
+    SET p_recht = harvelon_konten.soll(@hv_konto_recht);
+    SET @hv_konto_recht = NULL;
+END //
+
 -- Why a name cannot be an account name, or NULL when it can. The server
 -- would take a name with a trailing blank for the one without it, and the
 -- program writes names in Windows-1252.
-CREATE OR REPLACE FUNCTION konto_name_fehler(
+CREATE OR REPLACE FUNCTION harvelon_konten.name_fehler(
     p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 DETERMINISTIC
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 DETERMINISTIC SQL SECURITY INVOKER
 BEGIN
     IF p_konto IS NULL OR p_konto = '' THEN
         RETURN 'Der Benutzername darf nicht leer sein.';
@@ -544,16 +622,29 @@ BEGIN
     RETURN NULL;
 END //
 
--- True for an account of this database: it holds a privilege here and none
+-- Why a password cannot be used, or NULL: the program could not type it.
+CREATE OR REPLACE FUNCTION harvelon_konten.passwort_fehler(
+    p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 DETERMINISTIC SQL SECURITY INVOKER
+BEGIN
+    IF INSTR(p_passwort, _utf8mb4 X'00') > 0 THEN
+        RETURN 'Das Passwort darf kein Nullzeichen enthalten.';
+    ELSEIF CONVERT(CONVERT(p_passwort USING latin1) USING utf8mb4) <> p_passwort THEN
+        RETURN 'Das Passwort enthält Zeichen ausserhalb von Windows-1252.';
+    END IF;
+    RETURN NULL;
+END //
+
+-- True for an account of the database: it holds a privilege there and none
 -- elsewhere.
-CREATE OR REPLACE FUNCTION konto_eigen(
+CREATE OR REPLACE FUNCTION harvelon_konten.eigen(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS BOOL READS SQL DATA SQL SECURITY DEFINER
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
 BEGIN
-    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
-    DECLARE muster VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
-        DEFAULT konto_muster();
+    DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT harvelon_konten.muster(p_db);
     RETURN EXISTS (SELECT 1 FROM mysql.global_priv g
                    WHERE g.User = p_konto AND g.Host = p_rechner
                      AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') NOT IN ('1', 'true')
@@ -565,115 +656,71 @@ BEGIN
        AND NOT EXISTS (SELECT 1 FROM mysql.db d
                        WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db <> muster)
        AND NOT EXISTS (SELECT 1 FROM mysql.tables_priv t
-                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db <> db)
+                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db <> p_db)
        AND NOT EXISTS (SELECT 1 FROM mysql.columns_priv c
-                       WHERE c.User = p_konto AND c.Host = p_rechner AND c.Db <> db)
+                       WHERE c.User = p_konto AND c.Host = p_rechner AND c.Db <> p_db)
        AND NOT EXISTS (SELECT 1 FROM mysql.procs_priv p
-                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db <> db)
-       AND (EXISTS (SELECT 1 FROM mysql.db d
-                    WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = muster)
-            OR EXISTS (SELECT 1 FROM mysql.tables_priv t
-                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db)
-            OR EXISTS (SELECT 1 FROM mysql.procs_priv p
-                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db));
+                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db <> p_db)
+       AND harvelon_konten.hier(p_db, p_konto, p_rechner);
 END //
 
--- The right the server gives the account here, read from its privileges.
-CREATE OR REPLACE FUNCTION konto_recht_ist(
+-- True when the account holds a privilege on the database, whatever else.
+CREATE OR REPLACE FUNCTION harvelon_konten.hier(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY DEFINER
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN EXISTS (SELECT 1 FROM mysql.db d
+                   WHERE d.User = p_konto AND d.Host = p_rechner
+                     AND d.Db = harvelon_konten.muster(p_db))
+        OR EXISTS (SELECT 1 FROM mysql.tables_priv t
+                   WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db)
+        OR EXISTS (SELECT 1 FROM mysql.procs_priv p
+                   WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db) //
+
+-- The right the server gives the account in the database, read from its
+-- privileges.
+CREATE OR REPLACE FUNCTION harvelon_konten.recht_ist(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    READS SQL DATA SQL SECURITY INVOKER
 BEGIN
-    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
     IF EXISTS (SELECT 1 FROM mysql.procs_priv p
-               WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db
+               WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db
                  AND p.Routine_name = 'konto_abgleich'
                  AND FIND_IN_SET('Execute', p.Proc_priv) > 0) THEN
         RETURN 'ERWEITERT';
     ELSEIF EXISTS (SELECT 1 FROM mysql.tables_priv t
-                   WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db
+                   WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db
                      AND t.Table_name = 'person' AND FIND_IN_SET('Insert', t.Table_priv) > 0) THEN
         RETURN 'SCHREIBEN';
     END IF;
     RETURN 'LESEN';
 END //
 
--- A statement text in one collation, whatever its pieces came in.
-CREATE OR REPLACE FUNCTION konto_text(p_text TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC
-    RETURN p_text //
-
--- Runs one statement built by the procedures below; the text (which may
--- hold a password) does not stay behind in the session.
-CREATE OR REPLACE PROCEDURE konto_sql(IN p_sql TEXT CHARACTER SET utf8mb4)
-    SQL SECURITY DEFINER
+-- Refuses an account that is not one of the database's.
+CREATE OR REPLACE PROCEDURE harvelon_konten.pruefen(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
 BEGIN
-    DECLARE EXIT HANDLER FOR SQLEXCEPTION
-    BEGIN
-        SET @hv_konto_sql = NULL;
-        RESIGNAL;
-    END;
-    SET @hv_konto_sql = p_sql;
-    PREPARE hv_konto_s FROM @hv_konto_sql;
-    SET @hv_konto_sql = NULL;
-    EXECUTE hv_konto_s;
-    DEALLOCATE PREPARE hv_konto_s;
+    IF p_konto IS NULL OR p_rechner IS NULL
+            OR NOT harvelon_konten.eigen(p_db, p_konto, p_rechner) THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'Diesen Benutzer gibt es in dieser Datenbank nicht; Benutzer anderer Datenbanken und die Verwalter des Servers werden hier nicht bearbeitet.';
+    END IF;
 END //
 
--- The statements that take back whatever the account holds here, and those
--- that give it again what it holds now (privileges on tables and
--- procedures, which is all that konto_recht grants).
-CREATE OR REPLACE FUNCTION konto_weg(
-    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS JSON READS SQL DATA SQL SECURITY DEFINER
-BEGIN
-    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
-    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
-        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(konto_muster()), '.* FROM ', wer)) s
-        FROM mysql.db d
-        WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = konto_muster()
-        UNION ALL
-        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', konto_ident(db), '.',
-                                 konto_ident(t.Table_name), ' FROM ', wer))
-        FROM mysql.tables_priv t
-        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db AND t.Table_priv <> ''
-        UNION ALL
-        SELECT konto_text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ', konto_ident(db),
-                                 '.', konto_ident(p.Routine_name), ' FROM ', wer))
-        FROM mysql.procs_priv p
-        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db AND p.Proc_priv <> '') a);
-END //
-
-CREATE OR REPLACE FUNCTION konto_wieder(
-    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS JSON READS SQL DATA SQL SECURITY DEFINER
-BEGIN
-    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
-    RETURN (SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) FROM (
-        SELECT konto_text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
-                                     CONCAT(',', t.Table_priv, ','), ',Grant,', ',')), ',', ', '),
-                                 ' ON ', konto_ident(db), '.', konto_ident(t.Table_name),
-                                 ' TO ', wer)) s
-        FROM mysql.tables_priv t
-        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = db
-          AND t.Table_priv NOT IN ('', 'Grant')
-        UNION ALL
-        SELECT konto_text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
-                                     CONCAT(',', p.Proc_priv, ','), ',Grant,', ',')), ',', ', '),
-                                 ' ON ', p.Routine_type, ' ', konto_ident(db), '.',
-                                 konto_ident(p.Routine_name), ' TO ', wer))
-        FROM mysql.procs_priv p
-        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = db
-          AND p.Proc_priv NOT IN ('', 'Grant')) a);
-END //
-
--- Runs the statements of a JSON array in order.
-CREATE OR REPLACE PROCEDURE konto_sql_alle(IN p_anweisungen JSON)
-    SQL SECURITY DEFINER
+-- Runs the statements of a JSON array in order, each built by the
+-- procedures here from names they checked. With still set (putting back
+-- after a failure) a statement that fails (its table is gone) does not stop
+-- the others. A grant on an account procedure looks the procedure up, which
+-- the server counts as calling it again while it runs.
+CREATE OR REPLACE PROCEDURE harvelon_konten.ausfuehren(IN p_anweisungen JSON, IN p_still BOOL)
+    SQL SECURITY INVOKER
 BEGIN
     DECLARE i INT DEFAULT 0;
     DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
@@ -682,59 +729,113 @@ BEGIN
         SET SESSION max_sp_recursion_depth = tiefe;
         RESIGNAL;
     END;
-    -- A grant on an account procedure looks the procedure up, which the
-    -- server counts as calling it again when that procedure is running.
-    SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
-    WHILE i < IFNULL(JSON_LENGTH(p_anweisungen), 0) DO
-        CALL konto_sql(JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']')));
-        SET i = i + 1;
-    END WHILE;
-    SET SESSION max_sp_recursion_depth = tiefe;
-END //
-
--- The same for putting back after a failure: a statement that fails (its
--- table is gone) does not stop the others.
-CREATE OR REPLACE PROCEDURE konto_sql_still(IN p_anweisungen JSON)
-    SQL SECURITY DEFINER
-BEGIN
-    DECLARE i INT DEFAULT 0;
-    DECLARE tiefe INT DEFAULT @@SESSION.max_sp_recursion_depth;
     SET SESSION max_sp_recursion_depth = GREATEST(tiefe, 5);
     WHILE i < IFNULL(JSON_LENGTH(p_anweisungen), 0) DO
         BEGIN
-            DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END;
-            CALL konto_sql(JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']')));
+            DECLARE CONTINUE HANDLER FOR SQLEXCEPTION
+            BEGIN
+                IF NOT p_still THEN
+                    RESIGNAL;
+                END IF;
+            END;
+            EXECUTE IMMEDIATE JSON_VALUE(p_anweisungen, CONCAT('$[', i, ']'));
         END;
         SET i = i + 1;
     END WHILE;
     SET SESSION max_sp_recursion_depth = tiefe;
 END //
 
--- The one place that knows what each right may do here: LESEN reads every
--- table and view but the accounts; SCHREIBEN also writes the members with
--- their detail tables, streets and towns and calls the two procedures that
--- insert members and voice-group assignments; ERWEITERT also writes voice
--- groups, number kinds, salutations, the rights and the accounts'
--- descriptive fields, reads the accounts and calls the account procedures.
--- Takes back whatever the account held here before; when a grant fails, the
--- account gets back what it held. No checks: only the procedures below and
--- the server's administrator call it.
-CREATE OR REPLACE PROCEDURE konto_recht(
+-- Lists are made with GROUP_CONCAT, not JSON_ARRAYAGG, which garbles the
+-- umlauts of names read from the grant tables.
+
+-- The statements that take back whatever the account holds in the
+-- database, and those that give it again what it holds now (privileges on
+-- tables and procedures, which is all that recht grants).
+-- A statement text in one collation, whatever its pieces came in.
+CREATE OR REPLACE FUNCTION harvelon_konten.text(
+    p_text TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN p_text //
+
+CREATE OR REPLACE FUNCTION harvelon_konten.weg(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
+    DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT harvelon_konten.muster(p_db);
+    RETURN (SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') FROM (
+        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ',
+                                           harvelon_konten.ident(muster), '.* FROM ', wer)) s
+        FROM mysql.db d
+        WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db = muster
+        UNION ALL
+        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', db, '.',
+                                           harvelon_konten.ident(t.Table_name), ' FROM ', wer))
+        FROM mysql.tables_priv t
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db AND t.Table_priv <> ''
+        UNION ALL
+        SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ',
+                                           db, '.', harvelon_konten.ident(p.Routine_name),
+                                           ' FROM ', wer))
+        FROM mysql.procs_priv p
+        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db AND p.Proc_priv <> '') a);
+END //
+
+CREATE OR REPLACE FUNCTION harvelon_konten.wieder(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
+    RETURN (SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') FROM (
+        SELECT harvelon_konten.text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
+                          CONCAT(',', t.Table_priv, ','), ',Grant,', ',')), ',', ', '),
+                      ' ON ', db, '.', harvelon_konten.ident(t.Table_name), ' TO ', wer)) s
+        FROM mysql.tables_priv t
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db
+          AND t.Table_priv NOT IN ('', 'Grant')
+        UNION ALL
+        SELECT harvelon_konten.text(CONCAT('GRANT ', REPLACE(TRIM(BOTH ',' FROM REPLACE(
+                          CONCAT(',', p.Proc_priv, ','), ',Grant,', ',')), ',', ', '),
+                      ' ON ', p.Routine_type, ' ', db, '.', harvelon_konten.ident(p.Routine_name),
+                      ' TO ', wer))
+        FROM mysql.procs_priv p
+        WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db
+          AND p.Proc_priv NOT IN ('', 'Grant')) a);
+END //
+
+-- The one place that knows what each right may do in a member database:
+-- LESEN reads every table and view but the accounts; SCHREIBEN also writes
+-- the members with their detail tables, streets and towns and calls the two
+-- procedures that insert members and voice-group assignments; ERWEITERT
+-- also writes voice groups, number kinds, salutations, the rights and the
+-- accounts' descriptive fields, reads the accounts and calls the account
+-- procedures. Takes back whatever the account held there before; when a
+-- grant fails, the account gets back what it held.
+CREATE OR REPLACE PROCEDURE harvelon_konten.recht(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    SQL SECURITY DEFINER
+    SQL SECURITY INVOKER
 BEGIN
-    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    DECLARE db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DEFAULT DATABASE();
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE vorher JSON;
     DECLARE neu JSON;
     DECLARE begonnen BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         IF begonnen THEN
-            CALL konto_sql_still(konto_weg(p_konto, p_rechner));
-            CALL konto_sql_still(vorher);
+            CALL harvelon_konten.ausfuehren(harvelon_konten.weg(p_db, p_konto, p_rechner), TRUE);
+            CALL harvelon_konten.ausfuehren(vorher, TRUE);
         END IF;
         RESIGNAL;
     END;
@@ -743,112 +844,122 @@ BEGIN
     END IF;
     -- All statements are made before the first runs: they change the
     -- tables they are read from.
-    SET vorher = konto_wieder(p_konto, p_rechner);
-    SELECT IFNULL(JSON_ARRAYAGG(s), JSON_ARRAY()) INTO neu FROM (
-        SELECT konto_text(CONCAT('GRANT SELECT ON ', konto_ident(db), '.', konto_ident(t.TABLE_NAME),
-                      ' TO ', wer)) s
+    SET vorher = harvelon_konten.wieder(p_db, p_konto, p_rechner);
+    SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') INTO neu FROM (
+        SELECT harvelon_konten.text(CONCAT('GRANT SELECT ON ', db, '.',
+                                           harvelon_konten.ident(t.TABLE_NAME), ' TO ', wer)) s
         FROM information_schema.TABLES t
-        WHERE t.TABLE_SCHEMA = db
+        WHERE t.TABLE_SCHEMA = p_db
           AND (p_recht = 'ERWEITERT' OR t.TABLE_NAME NOT IN ('v_konto', 'benutzer'))
         UNION ALL
-        SELECT konto_text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', konto_ident(db), '.', konto_ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'person' n UNION ALL SELECT 'telefon' UNION ALL SELECT 'ehrung'
               UNION ALL SELECT 'chor' UNION ALL SELECT 'vorstand' UNION ALL SELECT 'ordnung'
               UNION ALL SELECT 'strasse' UNION ALL SELECT 'ort') w
         WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
         UNION ALL
-        SELECT konto_text(CONCAT('GRANT EXECUTE ON PROCEDURE ', konto_ident(db), '.', konto_ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'in_person_data' n UNION ALL SELECT 'ordnung_in') w
         WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
         UNION ALL
-        SELECT konto_text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', konto_ident(db), '.', konto_ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'stimme' n UNION ALL SELECT 'nummer' UNION ALL SELECT 'anrede'
               UNION ALL SELECT 'rolle' UNION ALL SELECT 'benutzer') w
         WHERE p_recht = 'ERWEITERT'
         UNION ALL
-        SELECT konto_text(CONCAT('GRANT EXECUTE ON PROCEDURE ', konto_ident(db), '.', konto_ident(n),
-                      ' TO ', wer))
+        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.',
+                                           harvelon_konten.ident(n), ' TO ', wer))
         FROM (SELECT 'konto_anlegen' n UNION ALL SELECT 'konto_aendern'
               UNION ALL SELECT 'konto_sperren' UNION ALL SELECT 'konto_loeschen'
               UNION ALL SELECT 'konto_abgleich') w
         WHERE p_recht = 'ERWEITERT') a;
     SET begonnen = TRUE;
-    CALL konto_sql_alle(konto_weg(p_konto, p_rechner));
-    CALL konto_sql_alle(neu);
+    CALL harvelon_konten.ausfuehren(harvelon_konten.weg(p_db, p_konto, p_rechner), FALSE);
+    CALL harvelon_konten.ausfuehren(neu, FALSE);
 END //
 
--- Refuses an account that is not one of this database's.
-CREATE OR REPLACE PROCEDURE konto_pruefen(
+-- What the rows of an account hold now in the database: its descriptive row
+-- and its right in rolle, each with whether it is there; and back again.
+CREATE OR REPLACE PROCEDURE harvelon_konten.zeile(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    SQL SECURITY DEFINER
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    OUT p_stand JSON)
+    SQL SECURITY INVOKER
 BEGIN
-    IF p_konto IS NULL OR p_rechner IS NULL OR NOT konto_eigen(p_konto, p_rechner) THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-            'Diesen Benutzer gibt es in dieser Datenbank nicht; Benutzer anderer Datenbanken und die Verwalter des Servers werden hier nicht bearbeitet.';
-    END IF;
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT harvelon_konten.gross(p_konto);
+    SET @hv_konto_stand = NULL;
+    EXECUTE IMMEDIATE CONCAT(
+        'SELECT JSON_OBJECT(''zeile'', b.konto IS NOT NULL, ''uid'', b.uid, ''gid'', b.gid, ',
+        '''system_name'', b.system_name, ''gruppe'', b.gruppe, ''beschrieb'', b.beschrieb, ',
+        '''vorname'', b.vorname, ''mittelname'', b.mittelname, ''nachname'', b.nachname, ',
+        '''hatte_recht'', EXISTS (SELECT 1 FROM ', db, '.rolle r WHERE r.name = ?), ',
+        '''recht'', (SELECT r.recht FROM ', db, '.rolle r WHERE r.name = ? LIMIT 1)) ',
+        'INTO @hv_konto_stand FROM (SELECT 1) x LEFT JOIN ', db, '.benutzer b ',
+        'ON b.konto = ? AND b.rechner = ?')
+        USING rolle_name, rolle_name, p_konto, p_rechner;
+    SET p_stand = @hv_konto_stand;
+    SET @hv_konto_stand = NULL;
 END //
 
--- Refuses a password the program could not type.
-CREATE OR REPLACE PROCEDURE konto_passwort_pruefen(
-    IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-BEGIN
-    IF INSTR(p_passwort, _utf8mb4 X'00') > 0 THEN
-        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Das Passwort darf kein Nullzeichen enthalten.';
-    ELSEIF CONVERT(CONVERT(p_passwort USING latin1) USING utf8mb4) <> p_passwort THEN
-        SIGNAL SQLSTATE '45000'
-            SET MESSAGE_TEXT = 'Das Passwort enthält Zeichen ausserhalb von Windows-1252.';
-    END IF;
-END //
-
--- What the rows of an account hold now: its descriptive row and its right
--- in rolle, each with whether it is there; and back again.
-CREATE OR REPLACE FUNCTION konto_zeile(
-    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS JSON READS SQL DATA
-    RETURN (SELECT JSON_OBJECT('zeile', b.konto IS NOT NULL, 'uid', b.uid, 'gid', b.gid,
-                               'system_name', b.system_name, 'gruppe', b.gruppe,
-                               'beschrieb', b.beschrieb, 'vorname', b.vorname,
-                               'mittelname', b.mittelname, 'nachname', b.nachname,
-                               'hatte_recht', r.name IS NOT NULL, 'recht', r.recht)
-            FROM (SELECT 1) x
-                LEFT JOIN benutzer b ON b.konto = p_konto AND b.rechner = p_rechner
-                LEFT JOIN rolle r ON r.name = konto_gross(p_konto)) //
-
-CREATE OR REPLACE PROCEDURE konto_zeilen_zurueck(
+CREATE OR REPLACE PROCEDURE harvelon_konten.zeile_zurueck(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_stand JSON)
+    SQL SECURITY INVOKER
 BEGIN
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
-        DEFAULT konto_gross(p_konto);
-    DECLARE altes_recht VARCHAR(30) CHARACTER SET utf8mb4 DEFAULT JSON_VALUE(p_stand, '$.recht');
-    DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
+        DEFAULT harvelon_konten.gross(p_konto);
+    EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.benutzer WHERE konto = ? AND rechner = ?')
+        USING p_konto, p_rechner;
     IF JSON_VALUE(p_stand, '$.zeile') IN ('1', 'true') THEN
-        INSERT INTO benutzer (konto, rechner, uid, gid, system_name, gruppe, beschrieb,
-                              vorname, mittelname, nachname)
-        VALUES (p_konto, p_rechner, JSON_VALUE(p_stand, '$.uid'), JSON_VALUE(p_stand, '$.gid'),
-                JSON_VALUE(p_stand, '$.system_name'), JSON_VALUE(p_stand, '$.gruppe'),
-                JSON_VALUE(p_stand, '$.beschrieb'), JSON_VALUE(p_stand, '$.vorname'),
-                JSON_VALUE(p_stand, '$.mittelname'), JSON_VALUE(p_stand, '$.nachname'));
+        EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.benutzer (konto, rechner, uid, gid, ',
+                                 'system_name, gruppe, beschrieb, vorname, mittelname, nachname) ',
+                                 'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)')
+            USING p_konto, p_rechner, JSON_VALUE(p_stand, '$.uid'), JSON_VALUE(p_stand, '$.gid'),
+                  JSON_VALUE(p_stand, '$.system_name'), JSON_VALUE(p_stand, '$.gruppe'),
+                  JSON_VALUE(p_stand, '$.beschrieb'), JSON_VALUE(p_stand, '$.vorname'),
+                  JSON_VALUE(p_stand, '$.mittelname'), JSON_VALUE(p_stand, '$.nachname');
     END IF;
     IF JSON_VALUE(p_stand, '$.hatte_recht') IN ('1', 'true') THEN
-        IF EXISTS (SELECT 1 FROM rolle WHERE name = rolle_name) THEN
-            UPDATE rolle SET recht = altes_recht WHERE name = rolle_name;
-        ELSE
-            INSERT INTO rolle (name, recht) VALUES (rolle_name, altes_recht);
-        END IF;
+        CALL harvelon_konten.zeile_recht(p_db, rolle_name, JSON_VALUE(p_stand, '$.recht'));
     ELSE
-        DELETE FROM rolle WHERE name = rolle_name;
+        EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.rolle WHERE name = ?') USING rolle_name;
+    END IF;
+END //
+
+-- Sets the right of a name in rolle: every row of it, or a new one.
+CREATE OR REPLACE PROCEDURE harvelon_konten.zeile_recht(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
+    EXECUTE IMMEDIATE CONCAT('UPDATE ', db, '.rolle SET recht = ? WHERE name = ?')
+        USING p_recht, p_name;
+    IF ROW_COUNT() = 0 THEN
+        SET @hv_konto_da = 0;
+        EXECUTE IMMEDIATE CONCAT('SELECT COUNT(*) INTO @hv_konto_da FROM ', db,
+                                 '.rolle WHERE name = ?') USING p_name;
+        IF @hv_konto_da = 0 THEN
+            EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.rolle (name, recht) VALUES (?, ?)')
+                USING p_name, p_recht;
+        END IF;
+        SET @hv_konto_da = NULL;
     END IF;
 END //
 
 -- Writes the descriptive row and the right of an account.
-CREATE OR REPLACE PROCEDURE konto_zeilen(
+CREATE OR REPLACE PROCEDURE harvelon_konten.zeilen(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4,
@@ -856,24 +967,36 @@ CREATE OR REPLACE PROCEDURE konto_zeilen(
     IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
+    SQL SECURITY INVOKER
 BEGIN
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
-        DEFAULT konto_gross(p_konto);
-    DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
-    INSERT INTO benutzer (konto, rechner, uid, gid, system_name, gruppe, beschrieb,
-                          vorname, mittelname, nachname)
-    VALUES (p_konto, p_rechner, p_uid, p_gid, p_system_name, p_gruppe, p_beschrieb,
-            p_vorname, p_mittelname, p_nachname);
-    IF EXISTS (SELECT 1 FROM rolle r WHERE r.name = rolle_name) THEN
-        UPDATE rolle r SET r.recht = p_recht WHERE r.name = rolle_name;
-    ELSE
-        INSERT INTO rolle (name, recht) VALUES (rolle_name, p_recht);
-    END IF;
+        DEFAULT harvelon_konten.gross(p_konto);
+    EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.benutzer WHERE konto = ? AND rechner = ?')
+        USING p_konto, p_rechner;
+    EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.benutzer (konto, rechner, uid, gid, ',
+                             'system_name, gruppe, beschrieb, vorname, mittelname, nachname) ',
+                             'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)')
+        USING p_konto, p_rechner, p_uid, p_gid, p_system_name, p_gruppe, p_beschrieb,
+              p_vorname, p_mittelname, p_nachname;
+    CALL harvelon_konten.zeile_recht(p_db, rolle_name, p_recht);
 END //
 
--- Makes an account of this database with its right, its descriptive row
--- and its row in rolle; all of it or, after a refusal or failure, nothing.
-CREATE OR REPLACE PROCEDURE konto_anlegen(
+-- The account's connection limit (0: the server's), to be put back.
+CREATE OR REPLACE FUNCTION harvelon_konten.grenze(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS INT READS SQL DATA SQL SECURITY INVOKER
+    RETURN (SELECT IFNULL(JSON_VALUE(g.Priv, '$.max_user_connections'), 0)
+            FROM mysql.global_priv g WHERE g.User = p_konto AND g.Host = p_rechner) //
+
+-- Makes an account of a member database with its right, its descriptive
+-- row and its row in rolle; all of it or, after a refusal or failure,
+-- nothing. What it drops or puts back on a failure is only what it made
+-- itself: an account of the same name that another manager made meanwhile
+-- stays as it is.
+CREATE OR REPLACE PROCEDURE harvelon_konten.anlegen(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -882,9 +1005,9 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
     IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
-    SQL SECURITY DEFINER
+    SQL SECURITY INVOKER
 BEGIN
-    DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4 DEFAULT konto_name_fehler(p_konto);
+    DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4 DEFAULT harvelon_konten.name_fehler(p_konto);
     DECLARE wer TEXT CHARACTER SET utf8mb4;
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
@@ -893,10 +1016,10 @@ BEGIN
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
         IF angelegt THEN
-            CALL konto_sql(CONCAT('DROP USER IF EXISTS ', wer));
+            EXECUTE IMMEDIATE CONCAT('DROP USER IF EXISTS ', wer);
         END IF;
         IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile);
+            CALL harvelon_konten.zeile_zurueck(p_db, p_konto, p_rechner, alte_zeile);
         END IF;
         RESIGNAL;
     END;
@@ -910,17 +1033,20 @@ BEGIN
     IF p_passwort IS NULL OR p_passwort = '' THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Das Passwort darf nicht leer sein.';
     END IF;
-    CALL konto_passwort_pruefen(p_passwort);
+    SET fehler = harvelon_konten.passwort_fehler(p_passwort);
+    IF fehler IS NOT NULL THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = fehler;
+    END IF;
     IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
         SIGNAL SQLSTATE '45000'
             SET MESSAGE_TEXT = 'Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.';
     END IF;
-    SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    SET rolle_name = konto_gross(p_konto);
+    SET wer = harvelon_konten.wer(p_konto, p_rechner);
+    SET rolle_name = harvelon_konten.gross(p_konto);
     -- The same name on another host is the same user; of another database
     -- or of the server's administration it is not ours to take.
     IF EXISTS (SELECT 1 FROM mysql.global_priv g
-               WHERE g.User = p_konto AND NOT konto_eigen(g.User, g.Host)) THEN
+               WHERE g.User = p_konto AND NOT harvelon_konten.eigen(p_db, g.User, g.Host)) THEN
         SIGNAL SQLSTATE '45000'
             SET MESSAGE_TEXT = 'Der Benutzername ist auf dem Server schon vergeben.';
     END IF;
@@ -930,23 +1056,241 @@ BEGIN
     END IF;
     -- Two names that differ only in case would share one row of rolle.
     IF EXISTS (SELECT 1 FROM mysql.global_priv g
-               WHERE konto_gross(g.User) = rolle_name AND g.User <> p_konto
-                 AND konto_eigen(g.User, g.Host)) THEN
+               WHERE harvelon_konten.gross(g.User) = rolle_name AND g.User <> p_konto
+                 AND harvelon_konten.eigen(p_db, g.User, g.Host)) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Es gibt schon einen Benutzer, dessen Name sich nur in Gross- und Kleinschreibung unterscheidet.';
     END IF;
-    SET alte_zeile = konto_zeile(p_konto, p_rechner);
+    CALL harvelon_konten.zeile(p_db, p_konto, p_rechner, alte_zeile);
     SET zeilen = TRUE;
-    CALL konto_zeilen(p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name, p_gruppe,
-                      p_beschrieb, p_vorname, p_mittelname, p_nachname);
+    CALL harvelon_konten.zeilen(p_db, p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name,
+                                p_gruppe, p_beschrieb, p_vorname, p_mittelname, p_nachname);
+    -- Another manager may have made the name since the checks above.
+    BEGIN
+        DECLARE EXIT HANDLER FOR 1396
+            SIGNAL SQLSTATE '45000'
+                SET MESSAGE_TEXT = 'Der Benutzername ist auf dem Server schon vergeben.';
+        EXECUTE IMMEDIATE CONCAT('CREATE USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort),
+                                 ' WITH MAX_USER_CONNECTIONS 20');
+    END;
     SET angelegt = TRUE;
-    CALL konto_sql(CONCAT('CREATE USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort)));
-    CALL konto_recht(p_konto, p_rechner, p_recht);
+    CALL harvelon_konten.recht(p_db, p_konto, p_rechner, p_recht);
 END //
 
--- Changes an account of this database: the password (none: as it is), the
--- right, the descriptive row and the row in rolle. A failure after the
--- first step puts back what was done before it.
+-- Changes an account of a member database: the password (none: as it is),
+-- the right, the descriptive row and the row in rolle. A failure after the
+-- first step puts back what this call had done before it, and nothing else.
+CREATE OR REPLACE PROCEDURE harvelon_konten.aendern(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_uid INT, IN p_gid INT,
+    IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
+    IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
+    IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE plugin TEXT CHARACTER SET utf8mb4;
+    DECLARE anmeldung TEXT CHARACTER SET utf8mb4;
+    DECLARE kennung TEXT CHARACTER SET utf8mb4;
+    DECLARE alte_grenze INT;
+    DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4;
+    DECLARE recht_vorher VARCHAR(30) CHARACTER SET utf8mb4;
+    DECLARE alte_zeile JSON;
+    DECLARE konto_neu BOOL DEFAULT FALSE;
+    DECLARE passwort_neu BOOL DEFAULT FALSE;
+    DECLARE recht_neu BOOL DEFAULT FALSE;
+    DECLARE zeilen BOOL DEFAULT FALSE;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF zeilen THEN
+            CALL harvelon_konten.zeile_zurueck(p_db, p_konto, p_rechner, alte_zeile);
+        END IF;
+        IF recht_neu THEN
+            CALL harvelon_konten.recht(p_db, p_konto, p_rechner, recht_vorher);
+        END IF;
+        IF konto_neu THEN
+            EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer,
+                                     IF(passwort_neu, CONCAT(' IDENTIFIED VIA ', anmeldung,
+                                                             ' USING ', QUOTE(kennung)), ''),
+                                     ' WITH MAX_USER_CONNECTIONS ', alte_grenze);
+        END IF;
+        RESIGNAL;
+    END;
+    CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
+    IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
+        SIGNAL SQLSTATE '45000'
+            SET MESSAGE_TEXT = 'Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.';
+    END IF;
+    IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
+        SET fehler = harvelon_konten.passwort_fehler(p_passwort);
+        IF fehler IS NOT NULL THEN
+            SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = fehler;
+        END IF;
+    END IF;
+    SET wer = harvelon_konten.wer(p_konto, p_rechner);
+    SELECT JSON_VALUE(g.Priv, '$.plugin'), IFNULL(JSON_VALUE(g.Priv, '$.authentication_string'), '')
+        INTO plugin, kennung
+        FROM mysql.global_priv g WHERE g.User = p_konto AND g.Host = p_rechner;
+    SET anmeldung = harvelon_konten.ident(plugin);
+    SET alte_grenze = harvelon_konten.grenze(p_konto, p_rechner);
+    SET recht_vorher = harvelon_konten.recht_ist(p_db, p_konto, p_rechner);
+    CALL harvelon_konten.zeile(p_db, p_konto, p_rechner, alte_zeile);
+    IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
+        IF plugin IS NULL THEN
+            SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+                'Die Anmeldeart des Benutzers ist unbekannt; sein Passwort wird hier nicht geändert.';
+        END IF;
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort),
+                                 ' WITH MAX_USER_CONNECTIONS 20');
+        SET passwort_neu = TRUE;
+    ELSE
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
+    END IF;
+    SET konto_neu = TRUE;
+    CALL harvelon_konten.recht(p_db, p_konto, p_rechner, p_recht);
+    SET recht_neu = TRUE;
+    SET zeilen = TRUE;
+    CALL harvelon_konten.zeilen(p_db, p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name,
+                                p_gruppe, p_beschrieb, p_vorname, p_mittelname, p_nachname);
+END //
+
+-- Locks or unlocks an account of a member database.
+CREATE OR REPLACE PROCEDURE harvelon_konten.sperren(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_aktiv BOOL)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
+    EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer,
+                             ' WITH MAX_USER_CONNECTIONS 20',
+                             IF(p_aktiv, ' ACCOUNT UNLOCK', ' ACCOUNT LOCK'));
+END //
+
+-- Drops an account of a member database with its descriptive row, and its
+-- row in rolle when no other account of that database goes by that name.
+CREATE OR REPLACE PROCEDURE harvelon_konten.loeschen(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE alte_zeile JSON;
+    DECLARE zeilen BOOL DEFAULT FALSE;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        IF zeilen THEN
+            CALL harvelon_konten.zeile_zurueck(p_db, p_konto, p_rechner, alte_zeile);
+        END IF;
+        RESIGNAL;
+    END;
+    CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
+    SET rolle_name = harvelon_konten.gross(p_konto);
+    CALL harvelon_konten.zeile(p_db, p_konto, p_rechner, alte_zeile);
+    SET zeilen = TRUE;
+    EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.benutzer WHERE konto = ? AND rechner = ?')
+        USING p_konto, p_rechner;
+    IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
+                   WHERE harvelon_konten.gross(g.User) = rolle_name
+                     AND NOT (g.User = p_konto AND g.Host = p_rechner)
+                     AND harvelon_konten.eigen(p_db, g.User, g.Host)) THEN
+        EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.rolle WHERE name = ?') USING rolle_name;
+    END IF;
+    EXECUTE IMMEDIATE CONCAT('DROP USER ', wer);
+END //
+
+-- Gives every account of a member database on the server the right that
+-- the program reads for it from rolle. Every account's right is worked out
+-- before the first is changed; when a change fails, the accounts changed
+-- before it get their right back. Names afterwards, as one German sentence
+-- each, the rows of rolle it could not put in force: their account holds a
+-- right here and elsewhere, so it is not this database's to change.
+CREATE OR REPLACE PROCEDURE harvelon_konten.abgleich(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE konten JSON;
+    DECLARE plan JSON DEFAULT JSON_ARRAY();
+    DECLARE fremd JSON DEFAULT JSON_ARRAY();
+    DECLARE i INT DEFAULT 0;
+    DECLARE erledigt INT DEFAULT 0;
+    DECLARE k VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE soll VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE ist VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
+    DECLARE EXIT HANDLER FOR SQLEXCEPTION
+    BEGIN
+        WHILE erledigt > 0 DO
+            SET erledigt = erledigt - 1;
+            CALL harvelon_konten.recht(p_db,
+                                       JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]')),
+                                       JSON_VALUE(plan, CONCAT('$[', erledigt, '][1]')),
+                                       JSON_VALUE(plan, CONCAT('$[', erledigt, '][3]')));
+        END WHILE;
+        RESIGNAL;
+    END;
+    SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(g.User, g.Host,
+                                               harvelon_konten.eigen(p_db, g.User, g.Host))), ']')
+        INTO konten
+        FROM mysql.global_priv g WHERE harvelon_konten.hier(p_db, g.User, g.Host);
+    WHILE i < IFNULL(JSON_LENGTH(konten), 0) DO
+        SET k = JSON_VALUE(konten, CONCAT('$[', i, '][0]'));
+        SET h = JSON_VALUE(konten, CONCAT('$[', i, '][1]'));
+        CALL harvelon_konten.recht_von(p_db, k, soll);
+        SET ist = harvelon_konten.recht_ist(p_db, k, h);
+        IF soll <> ist THEN
+            IF JSON_VALUE(konten, CONCAT('$[', i, '][2]')) IN ('1', 'true') THEN
+                SET plan = JSON_ARRAY_APPEND(plan, '$', JSON_ARRAY(k, h, soll, ist));
+            ELSE
+                SET fremd = JSON_ARRAY_APPEND(fremd, '$', CONCAT(
+                    'Das Recht ', soll, ' von "', harvelon_konten.gross(k), '" gilt auf dem ',
+                    'Server nicht: das Konto ', k, '@', h, ' hat auch Rechte in einer anderen ',
+                    'Datenbank und behält hier ', ist, '; ändern kann es nur der Verwalter des ',
+                    'Servers.'));
+            END IF;
+        END IF;
+        SET i = i + 1;
+    END WHILE;
+    WHILE erledigt < JSON_LENGTH(plan) DO
+        CALL harvelon_konten.recht(p_db, JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]')),
+                                   JSON_VALUE(plan, CONCAT('$[', erledigt, '][1]')),
+                                   JSON_VALUE(plan, CONCAT('$[', erledigt, '][2]')));
+        SET erledigt = erledigt + 1;
+    END WHILE;
+    IF JSON_LENGTH(fremd) > 0 THEN
+        SELECT j.hinweis
+        FROM JSON_TABLE(fremd, '$[*]' COLUMNS (hinweis TEXT CHARACTER SET utf8mb4 PATH '$')) j;
+    END IF;
+END //
+
+-- This member database's side: the five account procedures, which its
+-- managing accounts call and which run with the loader's rights for that
+-- alone, and konto_recht and the readers for the administrator, with the
+-- caller's rights.
+
+CREATE OR REPLACE PROCEDURE konto_anlegen(
+    IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_passwort TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_uid INT, IN p_gid INT,
+    IN p_system_name TEXT CHARACTER SET utf8mb4, IN p_gruppe TEXT CHARACTER SET utf8mb4,
+    IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
+    IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
+    SQL SECURITY DEFINER
+    CALL harvelon_konten.anlegen(DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+                                 p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
+                                 p_mittelname, p_nachname) //
+
 CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -957,137 +1301,78 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-BEGIN
-    DECLARE wer TEXT CHARACTER SET utf8mb4;
-    DECLARE plugin TEXT CHARACTER SET utf8mb4;
-    DECLARE kennung TEXT CHARACTER SET utf8mb4;
-    DECLARE recht_vorher VARCHAR(30) CHARACTER SET utf8mb4;
-    DECLARE alte_zeile JSON;
-    DECLARE passwort_neu BOOL DEFAULT FALSE;
-    DECLARE recht_neu BOOL DEFAULT FALSE;
-    DECLARE zeilen BOOL DEFAULT FALSE;
-    DECLARE EXIT HANDLER FOR SQLEXCEPTION
-    BEGIN
-        IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile);
-        END IF;
-        IF recht_neu THEN
-            CALL konto_recht(p_konto, p_rechner, recht_vorher);
-        END IF;
-        IF passwort_neu THEN
-            CALL konto_sql(CONCAT('ALTER USER ', wer, ' IDENTIFIED VIA ', konto_ident(plugin),
-                                  ' USING ', QUOTE(kennung)));
-        END IF;
-        RESIGNAL;
-    END;
-    CALL konto_pruefen(p_konto, p_rechner);
-    IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
-        SIGNAL SQLSTATE '45000'
-            SET MESSAGE_TEXT = 'Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.';
-    END IF;
-    IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
-        CALL konto_passwort_pruefen(p_passwort);
-    END IF;
-    SET wer = CONCAT(QUOTE(p_konto), '@', QUOTE(p_rechner));
-    SELECT JSON_VALUE(g.Priv, '$.plugin'), IFNULL(JSON_VALUE(g.Priv, '$.authentication_string'), '')
-        INTO plugin, kennung
-        FROM mysql.global_priv g WHERE g.User = p_konto AND g.Host = p_rechner;
-    SET recht_vorher = konto_recht_ist(p_konto, p_rechner);
-    SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    IF p_passwort IS NOT NULL AND p_passwort <> '' THEN
-        IF plugin IS NULL THEN
-            SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
-                'Die Anmeldeart des Benutzers ist unbekannt; sein Passwort wird hier nicht geändert.';
-        END IF;
-        SET passwort_neu = TRUE;
-        CALL konto_sql(CONCAT('ALTER USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort)));
-    END IF;
-    SET recht_neu = TRUE;
-    CALL konto_recht(p_konto, p_rechner, p_recht);
-    SET zeilen = TRUE;
-    CALL konto_zeilen(p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name, p_gruppe,
-                      p_beschrieb, p_vorname, p_mittelname, p_nachname);
-END //
+    CALL harvelon_konten.aendern(DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+                                 p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
+                                 p_mittelname, p_nachname) //
 
--- Locks or unlocks an account of this database.
 CREATE OR REPLACE PROCEDURE konto_sperren(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_aktiv BOOL)
     SQL SECURITY DEFINER
-BEGIN
-    CALL konto_pruefen(p_konto, p_rechner);
-    CALL konto_sql(CONCAT('ALTER USER ', QUOTE(p_konto), '@', QUOTE(p_rechner),
-                          IF(p_aktiv, ' ACCOUNT UNLOCK', ' ACCOUNT LOCK')));
-END //
+    CALL harvelon_konten.sperren(DATABASE(), p_konto, p_rechner, p_aktiv) //
 
--- Drops an account of this database with its descriptive row, and its row
--- in rolle when no other account of this database goes by that name.
 CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
-BEGIN
-    DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
-    DECLARE alte_zeile JSON;
-    DECLARE zeilen BOOL DEFAULT FALSE;
-    DECLARE EXIT HANDLER FOR SQLEXCEPTION
-    BEGIN
-        IF zeilen THEN
-            CALL konto_zeilen_zurueck(p_konto, p_rechner, alte_zeile);
-        END IF;
-        RESIGNAL;
-    END;
-    CALL konto_pruefen(p_konto, p_rechner);
-    SET rolle_name = konto_gross(p_konto);
-    SET alte_zeile = konto_zeile(p_konto, p_rechner);
-    SET zeilen = TRUE;
-    DELETE FROM benutzer WHERE konto = p_konto AND rechner = p_rechner;
-    IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
-                   WHERE konto_gross(g.User) = rolle_name
-                     AND NOT (g.User = p_konto AND g.Host = p_rechner)
-                     AND konto_eigen(g.User, g.Host)) THEN
-        DELETE FROM rolle WHERE rolle.name = rolle_name;
-    END IF;
-    CALL konto_sql(CONCAT('DROP USER ', QUOTE(p_konto), '@', QUOTE(p_rechner)));
-END //
+    CALL harvelon_konten.loeschen(DATABASE(), p_konto, p_rechner) //
 
--- Gives every account of this database on the server the right that the
--- program reads for it from rolle: no row, or any text but the three
--- rights, is LESEN.
 CREATE OR REPLACE PROCEDURE konto_abgleich()
     SQL SECURITY DEFINER
-BEGIN
-    DECLARE konten JSON;
-    DECLARE i INT DEFAULT 0;
-    DECLARE k VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
-    DECLARE h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
-    DECLARE soll VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
-    SELECT JSON_ARRAYAGG(JSON_ARRAY(g.User, g.Host)) INTO konten
-        FROM mysql.global_priv g WHERE konto_eigen(g.User, g.Host);
-    WHILE i < IFNULL(JSON_LENGTH(konten), 0) DO
-        SET k = JSON_VALUE(konten, CONCAT('$[', i, '][0]'));
-        SET h = JSON_VALUE(konten, CONCAT('$[', i, '][1]'));
-        SET soll = konto_soll((SELECT r.recht FROM rolle r WHERE r.name = konto_gross(k)));
-        IF soll <> konto_recht_ist(k, h) THEN
-            CALL konto_recht(k, h, soll);
-        END IF;
-        SET i = i + 1;
-    END WHILE;
+    CALL harvelon_konten.abgleich(DATABASE()) //
+
+-- For the server's administrator: gives an account its right here
+-- (LESEN, SCHREIBEN or ERWEITERT), taking back what it held here before.
+CREATE OR REPLACE PROCEDURE konto_recht(
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.recht(DATABASE(), p_konto, p_rechner, p_recht) //
+
+CREATE OR REPLACE FUNCTION konto_eigen(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN harvelon_konten.eigen(DATABASE(), p_konto, p_rechner) //
+
+CREATE OR REPLACE FUNCTION konto_recht_ist(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY INVOKER
+    RETURN harvelon_konten.recht_ist(DATABASE(), p_konto, p_rechner) //
+
+CREATE OR REPLACE FUNCTION konto_gross(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN harvelon_konten.gross(p_konto) //
+
+CREATE OR REPLACE FUNCTION konto_soll(
+    p_recht VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN harvelon_konten.soll(p_recht) //
+
+-- This database's accounts, for the managing accounts only: name, host,
+-- right on the server and whether they may log in; no password hash. The
+-- database's name stands in it as text: inside a view, DATABASE() is the
+-- reader's.
+BEGIN NOT ATOMIC
+    DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT QUOTE(DATABASE());
+    EXECUTE IMMEDIATE CONCAT(
+        'CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_konto AS ',
+        'SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_nopad_bin AS konto, ',
+        'CONVERT(g.Host USING utf8mb4) COLLATE utf8mb4_nopad_bin AS rechner, ',
+        'harvelon_konten.recht_ist(', db, ', g.User, g.Host) AS standard_rolle, ',
+        'IF(IFNULL(JSON_VALUE(g.Priv, ''$.account_locked''), ''false'') IN (''1'', ''true''), 0, 1) ',
+        'AS aktiv ',
+        'FROM mysql.global_priv g ',
+        'WHERE harvelon_konten.eigen(', db, ', g.User, g.Host)');
 END //
 
 DELIMITER ;
-
--- This database's accounts, for the managing accounts only: name, host,
--- right on the server and whether they may log in; no password hash.
-CREATE OR REPLACE SQL SECURITY DEFINER VIEW v_konto AS
-SELECT CONVERT(g.User USING utf8mb4) COLLATE utf8mb4_nopad_bin AS konto,
-       CONVERT(g.Host USING utf8mb4) COLLATE utf8mb4_nopad_bin AS rechner,
-       konto_recht_ist(g.User, g.Host) AS standard_rolle,
-       IF(IFNULL(JSON_VALUE(g.Priv, '$.account_locked'), 'false') IN ('1', 'true'), 0, 1)
-           AS aktiv
-FROM mysql.global_priv g
-WHERE konto_eigen(g.User, g.Host);
 
 -- The database is now at this version; the program refuses an older one.
 -- Written last, so a run that stopped half-way leaves the older version.

@@ -242,7 +242,9 @@ public:
     int set_user_active(QString name, bool active, QString host = QStringLiteral("%"));
     // Gives every account of this database on the server the right the
     // program reads for it from rolle (no row: LESEN), so the server allows
-    // an account no more than the program does. 0, or -1 after its error box.
+    // an account no more than the program does; all of them or, after a
+    // failure, none. A row whose account holds rights in another database
+    // too is named in a warning box. 0, or -1 after its error box.
     int sync_rollen();
 
     // Report runs: print (pdf false) or write as PDF through dm_main's

@@ -9,6 +9,7 @@
 #include "data/Operation.h"
 #include "data/Rows.h"
 #include "kit/text/Ansi.h"
+#include "kit/ui/Dialogs.h"
 #include "security/Konto_name.h"
 
 #include <climits>
@@ -232,9 +233,25 @@ int Tdb_zugriff::set_user_active(QString name, bool active, QString host)
 
 // The program reads a right as it stands in rolle, trimmed; any text but the
 // three rights, or no row, acts as "LESEN". The server gives every account of
-// this database the same.
+// this database the same, or none when one fails. A row whose account is not
+// this database's alone stays without effect on the server; the procedure
+// names each such row in a sentence, and the user is told.
 int Tdb_zugriff::sync_rollen()
 {
     kit::db::Query &q = dm_main->qry_konto_abgleich;
-    return run_konto(q, kRechte, [] {});
+    QStringList nicht_gesetzt;
+    try {
+        q.open();
+        for (; !q.eof(); q.next())
+            nicht_gesetzt << q.fieldByName(QStringLiteral("hinweis")).asString();
+        q.close();
+    } catch (const kit::Exception &e) {
+        q.close();
+        data::showFailure(e, kRechte);
+        return -1;
+    }
+    if (!nicht_gesetzt.isEmpty())
+        kit::ui::Dialogs::messageDlg(nicht_gesetzt.join(QLatin1Char('\n')),
+                                     kit::ui::MsgType::Warning, kit::ui::mbOK);
+    return 0;
 }

@@ -123,7 +123,9 @@ QStringList schemaOf(const QString &db, const QStringList &tables, bool viewText
         QStringLiteral("select concat_ws(' ', TABLE_NAME, SECURITY_TYPE, %3) from "
                        "information_schema.VIEWS where TABLE_SCHEMA = '%1' order by 1")
             .replace("%3",
-                     viewText ? "md5(replace(VIEW_DEFINITION, '`%1`', '`db`'))" : "CHECK_OPTION")};
+                     viewText ? "md5(replace(replace(VIEW_DEFINITION, '`%1`', '`db`'), '''%1''', "
+                                "'''db'''))"
+                              : "CHECK_OPTION")};
     for (QString q : queries)
         out << testdb::adminColumn(db, q.replace("%1", db).replace("%2", in));
     return out;

@@ -584,6 +584,41 @@ private slots:
             ehre);
     }
 
+    // Only the five account procedures run with the rights of whoever loaded
+    // the schema. What runs so calls no routine of the member database, which
+    // anybody with a privilege on the whole database could replace: neither
+    // those procedures, nor a trigger, nor the view of the accounts.
+    void loaderRightsOnlyWhereNeeded()
+    {
+        QCOMPARE(testdb::adminColumn(
+                     kDb, "select concat(ROUTINE_SCHEMA, '.', ROUTINE_NAME) from "
+                          "information_schema.ROUTINES where SECURITY_TYPE = 'DEFINER' and "
+                          "ROUTINE_SCHEMA in ('hv_schema', 'harvelon_konten') order by 1"),
+                 QStringList({"hv_schema.konto_abgleich", "hv_schema.konto_aendern",
+                              "hv_schema.konto_anlegen", "hv_schema.konto_loeschen",
+                              "hv_schema.konto_sperren"}));
+        const QStringList own =
+            testdb::adminColumn(kDb, "select ROUTINE_NAME from information_schema.ROUTINES "
+                                     "where ROUTINE_SCHEMA = 'hv_schema'");
+        QVERIFY(own.contains("konto_recht"));
+        const QStringList bodies =
+            testdb::adminColumn(kDb, "select ROUTINE_DEFINITION from information_schema.ROUTINES "
+                                     "where ROUTINE_SCHEMA = 'hv_schema' and "
+                                     "SECURITY_TYPE = 'DEFINER'") +
+            testdb::adminColumn(kDb, "select ACTION_STATEMENT from information_schema.TRIGGERS "
+                                     "where TRIGGER_SCHEMA = 'hv_schema'") +
+            testdb::adminColumn(kDb, "select VIEW_DEFINITION from information_schema.VIEWS "
+                                     "where TABLE_SCHEMA = 'hv_schema' and "
+                                     "SECURITY_TYPE = 'DEFINER'");
+        QVERIFY(bodies.size() > 10);
+        for (const QString &body : bodies) {
+            for (const QString &name : own)
+                QVERIFY2(!body.contains(QRegularExpression(
+                             "\\b" + QRegularExpression::escape(name) + "`?\\s*\\(")),
+                         qPrintable(name + " in: " + body));
+        }
+    }
+
     void versionRows_data()
     {
         QTest::addColumn<QString>("name");

@@ -156,6 +156,9 @@ private slots:
         QTest::newRow("percent") << "hvb%"
                                  << "%"
                                  << "";
+        QTest::newRow("underscore") << "hvb_"
+                                    << "_"
+                                    << "";
         QTest::newRow("at sign") << "hvb@host"
                                  << "@"
                                  << "";
@@ -240,6 +243,40 @@ private slots:
         QVERIFY(testdb::logsIn(kDb, name, password));
         QVERIFY(testdb::clientAs(name, password, kDb, "select count(*) from person").exitCode == 0);
         QCOMPARE(rightOnServer(name), QStringLiteral("SCHREIBEN"));
+        QVERIFY(!reachesBeyond(name));
+        QCOMPARE(untouched(), before);
+        // Far below the server's 500: one association cannot take them all.
+        const QString limit = QStringLiteral("select json_value(Priv, '$.max_user_connections') "
+                                             "from mysql.global_priv where User = ?");
+        QCOMPARE(adminValue(kDb, limit, {name}), QStringLiteral("20"));
+
+        // Every other operation of the user administration reaches exactly
+        // this account; "hvb", the name a statement cut at the quote would
+        // hit, stays as it is.
+        QCOMPARE(create(db, "hvb"), 0);
+        const QString bystander =
+            adminValue(kDb, "select concat(Priv, konto_recht_ist(User, Host)) from "
+                            "mysql.global_priv where User = 'hvb'");
+        v.password = password + "2";
+        v.rolle = QStringLiteral("LESEN");
+        QCOMPARE(alter(db, name, v), 0);
+        QVERIFY(testdb::logsIn(kDb, name, v.password));
+        QVERIFY(!testdb::logsIn(kDb, name, password));
+        QCOMPARE(rightOnServer(name), QStringLiteral("LESEN"));
+        QCOMPARE(db.set_user_active(name, false), 0);
+        const testdb::ClientRun locked = testdb::clientAs(name, v.password, kDb, "select 1");
+        QVERIFY2(locked.errors.contains("locked"), qPrintable(locked.errors));
+        QCOMPARE(db.set_user_active(name, true), 0);
+        QVERIFY(testdb::logsIn(kDb, name, v.password));
+        adminValue(kDb, "update rolle set recht = 'SCHREIBEN' where name = ?", {name.toUpper()});
+        QCOMPARE(db.sync_rollen(), 0);
+        QCOMPARE(rightOnServer(name), QStringLiteral("SCHREIBEN"));
+        QVERIFY2(f.boxes->messages.isEmpty(), qPrintable(f.boxes->texts().join('|')));
+        QCOMPARE(adminValue(kDb, "select concat(Priv, konto_recht_ist(User, Host)) from "
+                                 "mysql.global_priv where User = 'hvb'"),
+                 bystander);
+        QCOMPARE(db.drop_user("hvb"), 0);
+        QCOMPARE(adminValue(kDb, limit, {name}), QStringLiteral("20"));
         QVERIFY(!reachesBeyond(name));
         QCOMPARE(untouched(), before);
 

@@ -9,8 +9,11 @@
 #include "security/Frm_recht.h"
 #include "security/User_dlg.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
 
 // Two associations' member databases on one server, each with its own three
 // accounts. An account of A reaches nothing of B, and A's managing account,
@@ -259,7 +262,13 @@ private slots:
                               "update rolle set recht = 'ERWEITERT' where name = 'LESER'; "
                               "delete from rolle where name = 'HVZA_SCHREIBEN'");
         QCOMPARE(db.sync_rollen(), 0);
-        QVERIFY2(boxes->messages.isEmpty(), qPrintable(boxes->texts().join('|')));
+        // The demo account, where it holds rights in both databases, is
+        // named as not raised; nothing else is said.
+        for (const kit::ui::Message &m : boxes->messages)
+            QVERIFY2(m.type == kit::ui::MsgType::Warning && m.text.contains("\"LESER\"") &&
+                         !m.text.contains("HVZB"),
+                     qPrintable(m.text));
+        boxes->clear();
         QCOMPARE(outsideA(), before);
         QCOMPARE(rightIn(kB, "hvzb_lesen"), QStringLiteral("LESEN"));
         QCOMPARE(rightIn(kB, "hvzb_erweitert"), QStringLiteral("ERWEITERT"));
@@ -343,6 +352,91 @@ private slots:
         QVERIFY(testdb::logsIn(kB, "hvzb_lesen", kPw));
     }
 
+    // Two managers make one name at once. A's call (the program's) has
+    // passed its checks and waits for a row lock on its descriptive row while
+    // B's manager makes the name whole. A's call is then refused in German,
+    // and B's account keeps everything: it exists once, logs in, holds its
+    // right in B, and B's rows stay; A keeps no row of it.
+    void twoManagersMakeOneName()
+    {
+        const QString name = QStringLiteral("hvz_wettlauf");
+        QSqlQuery program(dm_main->my_mtg.handle());
+        QVERIFY(program.exec("set session innodb_lock_wait_timeout = 3600"));
+        QVERIFY(program.exec("select connection_id()") && program.next());
+        const qulonglong programId = program.value(0).toULongLong();
+        std::atomic<bool> locked{false};
+        QString failure;
+        testdb::ClientRun made;
+        QThread *other = QThread::create([&] {
+            {
+                QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), "halter");
+                c.setHostName(testdb::env("HARVELON_DB_HOST"));
+                c.setPort(testdb::env("HARVELON_DB_PORT").toInt());
+                c.setDatabaseName(kA);
+                c.setUserName(testdb::adminUser());
+                c.setPassword(testdb::adminPassword());
+                QSqlQuery q(c);
+                if (!c.open() || !q.exec("start transaction") ||
+                    !q.exec("insert into benutzer (konto, rechner) values ('hvz_wettlauf', '%')")) {
+                    failure = "lock: " + c.lastError().text() + q.lastError().text();
+                    locked = true;
+                    return;
+                }
+                locked = true;
+                // Generous: a loaded machine may take long to reach the lock.
+                bool waits = false;
+                for (int i = 0; i < 12000 && !waits; ++i) {
+                    q.exec(QStringLiteral("select count(*) from information_schema.INNODB_TRX "
+                                          "where trx_state = 'LOCK WAIT' and "
+                                          "trx_mysql_thread_id = %1")
+                               .arg(programId));
+                    waits = q.next() && q.value(0).toInt() > 0;
+                    if (!waits)
+                        QThread::msleep(50);
+                }
+                if (!waits)
+                    failure = QStringLiteral("the program's call never waited for the lock");
+                made = testdb::clientAs("hvzb_erweitert", kPw, kB,
+                                        "call konto_anlegen('hvz_wettlauf', '%', 'Gewinner-1', "
+                                        "'SCHREIBEN', 5, 6, 'b', 'B', 'B-Zeile', 'Berta', '', "
+                                        "'Bauer')");
+                q.exec("rollback");
+                c.close();
+            }
+            QSqlDatabase::removeDatabase("halter");
+        });
+        other->start();
+        while (!locked)
+            QThread::msleep(10);
+        const int result = db.create_user(
+            name, QStringLiteral("Verlierer-1"), QStringLiteral("LESEN"), QString(), QString(), 0,
+            0, QStringLiteral("A-Zeile"), QStringLiteral("Anna"), QString(), QString());
+        other->wait();
+        delete other;
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+        QCOMPARE(result, -1);
+        QCOMPARE(box(), QStringLiteral("Der Benutzername ist auf dem Server schon vergeben. "
+                                       "Neuer Benutzer konnte nicht angelegt werden"));
+        QCOMPARE(
+            testdb::adminValue(kA, "select count(*) from mysql.global_priv where User = ?", {name}),
+            QStringLiteral("1"));
+        QVERIFY(testdb::logsIn(kB, name, "Gewinner-1"));
+        QCOMPARE(rightIn(kB, name), QStringLiteral("SCHREIBEN"));
+        QCOMPARE(testdb::adminValue(kB,
+                                    "select concat_ws('|', uid, beschrieb, vorname) from "
+                                    "benutzer where konto = ?",
+                                    {name}),
+                 QStringLiteral("5|B-Zeile|Berta"));
+        QCOMPARE(testdb::adminValue(kB, "select recht from rolle where name = 'HVZ_WETTLAUF'"),
+                 QStringLiteral("SCHREIBEN"));
+        QCOMPARE(testdb::adminValue(kA, "select count(*) from benutzer where konto = ?", {name}),
+                 QStringLiteral("0"));
+        QCOMPARE(testdb::adminValue(kA, "select count(*) from rolle where name = 'HVZ_WETTLAUF'"),
+                 QStringLiteral("0"));
+        testdb::adminExec(kB, "call konto_loeschen('hvz_wettlauf', '%')");
+    }
+
     // One account may hold different rights in the two databases; as it
     // belongs to neither alone, neither managing account may change it.
     void oneAccountTwoRights()
@@ -359,6 +453,21 @@ private slots:
         QCOMPARE(db.set_user_active("hvz_beide", false), -1);
         QVERIFY(box().startsWith("Diesen Benutzer gibt es in dieser Datenbank nicht"));
         QVERIFY(testdb::logsIn(kA, "hvz_beide", kPw));
+        // Lowering it in A's rights editor cannot reach the server, and the
+        // user is told so; a row that says what the server gives is silent.
+        testdb::adminExec(kA, "insert into rolle values ('HVZ_BEIDE', 'LESEN')");
+        QCOMPARE(db.sync_rollen(), 0);
+        QCOMPARE(boxes->messages.size(), 1);
+        QCOMPARE(boxes->messages.first().type, kit::ui::MsgType::Warning);
+        QCOMPARE(box(), QStringLiteral("Das Recht LESEN von \"HVZ_BEIDE\" gilt auf dem Server "
+                                       "nicht: das Konto hvz_beide@% hat auch Rechte in einer "
+                                       "anderen Datenbank und behält hier SCHREIBEN; ändern kann "
+                                       "es nur der Verwalter des Servers."));
+        QCOMPARE(rightIn(kA, "hvz_beide"), QStringLiteral("SCHREIBEN"));
+        testdb::adminExec(kA, "update rolle set recht = 'SCHREIBEN' where name = 'HVZ_BEIDE'");
+        QCOMPARE(db.sync_rollen(), 0);
+        QVERIFY2(boxes->messages.isEmpty(), qPrintable(box()));
+        testdb::adminExec(kA, "delete from rolle where name = 'HVZ_BEIDE'");
         testdb::dropAccounts(kA, QStringLiteral("hvz\\_beide"));
     }
 };
