@@ -100,6 +100,9 @@ private slots:
     void initTestCase()
     {
         f.create();
+        // The demo accounts hold rights in a second database too, as on a
+        // server with several, so they are no account of this one.
+        testdb::createMemberDb(QStringLiteral("hv_benutzer_zwei"));
         testdb::dropAccounts(kDb, QStringLiteral("hvb%"));
     }
 
