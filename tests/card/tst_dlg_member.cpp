@@ -229,8 +229,9 @@ private slots:
         exec("delete from ordnung where STIMME_FK in (5, 6) or (PERSON_FK = 5 and STIMME_FK = 1)");
         exec("insert into ordnung (PERSON_FK, STIMME_FK) values (5, 1)");
         exec("delete from stimme where STIMME_PK in (5, 6)");
-        QCOMPARE(tree, kBaum + QStringList{"ALT #0", "  6 Berg Bernd #6", "Sopran #0",
-                                           "  7 Zorn Zoe #7"});
+        const QStringList expected =
+            kBaum + QStringList{"ALT #0", "  6 Berg Bernd #6", "Sopran #0", "  7 Zorn Zoe #7"};
+        QCOMPARE(tree, expected);
         QVERIFY(boxes.messages.isEmpty());
     }
 
