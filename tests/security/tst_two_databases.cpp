@@ -383,12 +383,13 @@ private slots:
                     return;
                 }
                 locked = true;
-                // Generous: a loaded machine may take long to reach the lock.
+                // Generous, yet within the test function's time: a loaded
+                // machine may take long to reach the lock. The program's call
+                // shows its statement on benutzer while the held row stops it.
                 bool waits = false;
-                for (int i = 0; i < 12000 && !waits; ++i) {
-                    q.exec(QStringLiteral("select count(*) from information_schema.INNODB_TRX "
-                                          "where trx_state = 'LOCK WAIT' and "
-                                          "trx_mysql_thread_id = %1")
+                for (int i = 0; i < 4000 && !waits; ++i) {
+                    q.exec(QStringLiteral("select count(*) from information_schema.PROCESSLIST "
+                                          "where ID = %1 and INFO like '%benutzer%'")
                                .arg(programId));
                     waits = q.next() && q.value(0).toInt() > 0;
                     if (!waits)
