@@ -295,27 +295,41 @@ private slots:
     }
 
     // A server on the first line of mitglieder.ser, which the form chooses,
-    // asks for a method that would carry the password readable: the login
-    // is refused with the program's own German text, and the server never
-    // gets the password, whether it asks in its greeting or after the
-    // client's first answer.
+    // asks for a method other than the two that never carry the password
+    // readable: the login is refused with the program's own German text, and
+    // the server gets neither the password nor any answer computed from it
+    // (mysql_old_password's scramble lets it check guesses offline), whether
+    // it asks in its greeting or by a switch after the client's first answer.
+    // A method the library does not know, named in the greeting, is not even
+    // tried: the client answers without a scramble, and the box carries the
+    // server's refusal.
     void readablePasswordMethodRefused_data()
     {
         using Ask = testdb::ClearTextServer::Ask;
         QTest::addColumn<QString>("method");
         QTest::addColumn<int>("ask");
-        for (const char *method :
-             {"mysql_clear_password", "dialog", "sha256_password", "caching_sha2_password"}) {
-            QTest::addRow("%s in the greeting", method) << method << int(Ask::InGreeting);
-            QTest::addRow("%s by a switch", method) << method << int(Ask::BySwitch);
+        QTest::addColumn<QString>("said");
+        const QString refused = QString::fromUtf8("Der Server verlangt das Anmeldeverfahren „%1“");
+        for (const char *method : {"mysql_clear_password", "dialog", "sha256_password",
+                                   "caching_sha2_password", "mysql_old_password", "hv_erfunden"}) {
+            QTest::addRow("%s by a switch", method)
+                << method << int(Ask::BySwitch) << refused.arg(method);
+            QTest::addRow("%s in the greeting", method)
+                << method << int(Ask::InGreeting)
+                << (qstrcmp(method, "hv_erfunden") == 0
+                        ? QStringLiteral("Der Server kennt diesen Benutzer mit diesem Passwort "
+                                         "nicht. Access denied")
+                        : refused.arg(method));
         }
     }
 
     void readablePasswordMethodRefused()
     {
+        using Server = testdb::ClearTextServer;
         QFETCH(QString, method);
         QFETCH(int, ask);
-        testdb::ClearTextServer fake(method, testdb::ClearTextServer::Ask(ask));
+        QFETCH(QString, said);
+        Server fake(method, Server::Ask(ask));
         QTemporaryDir folder;
         QFile list(folder.filePath("mitglieder.ser"));
         QVERIFY(list.open(QIODevice::WriteOnly));
@@ -342,18 +356,27 @@ private slots:
         QVERIFY(fake.accepted());
         const QByteArray received = fake.received();
         QVERIFY2(!received.contains(login.password.toLatin1()), received.toHex().constData());
-        // After a switch, the client had said who it is: the refusal came
-        // at the request for the password.
-        if (ask == int(testdb::ClearTextServer::Ask::BySwitch))
-            QVERIFY(received.contains(login.user.toLatin1()));
+        const QList<QByteArray> packets = fake.packets();
+        if (ask == int(Server::Ask::BySwitch)) {
+            // The client had said who it is, and answered the greeting's
+            // mysql_native_password: the refusal came at the switch, and
+            // after it nothing but empty packets went out.
+            QVERIFY(!packets.isEmpty());
+            QVERIFY(packets[0].contains(login.user.toLatin1()));
+            for (qsizetype i = 1; i < packets.size(); ++i)
+                QVERIFY2(packets[i].isEmpty(), packets[i].toHex().constData());
+        } else {
+            // No answer to the greeting's method at all, or an empty one.
+            QVERIFY(packets.size() <= 1);
+            if (!packets.isEmpty())
+                QCOMPARE(Server::methodData(packets[0]), QByteArray());
+        }
         QCOMPARE(boxes->messages.size(), 1);
         const kit::ui::Message &box = boxes->messages[0];
         QCOMPARE(box.type, MsgType::Error);
-        QVERIFY2(
-            box.text.startsWith(QString::fromUtf8("Der Server verlangt das Anmeldeverfahren „") +
-                                method + QString::fromUtf8("“")),
-            qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(said), qPrintable(box.text));
         QVERIFY2(box.text.endsWith(kLoginFailed), qPrintable(box.text));
+        QVERIFY(!box.text.contains("could not be loaded"));
         QVERIFY(!dm_main->my_mtg.connected());
         QVERIFY(window->recht.isEmpty());
     }

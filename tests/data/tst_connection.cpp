@@ -8,6 +8,10 @@
 
 static const QString kDb = QStringLiteral("hv_connection");
 static const QString kLoginFailed = QStringLiteral(". Benutzername oder Passwort ist falsch.");
+static const QString kLocked = QStringLiteral("hv_conn_gesperrt");
+static const QString kLockedPw = QStringLiteral("Gesperrt-4151");
+static const QString kEd25519 = QStringLiteral("hv_conn_ed");
+static const QString kEd25519Pw = QStringLiteral("Kurve-25519");
 
 class ConnectionTest : public QObject
 {
@@ -23,7 +27,26 @@ class ConnectionTest : public QObject
     }
 
 private slots:
-    void initTestCase() { testdb::createMemberDb(kDb); }
+    void initTestCase()
+    {
+        testdb::createMemberDb(kDb);
+        testdb::makeAccount(kDb, kLocked, kLockedPw);
+        testdb::adminExec(kDb, QStringLiteral("ALTER USER '%1'@'%' ACCOUNT LOCK").arg(kLocked));
+        // The second method the login sends a password by.
+        if (testdb::adminValue(kDb, "select count(*) from information_schema.plugins where "
+                                    "plugin_name = 'ed25519'") == "0")
+            testdb::adminExec(kDb, QStringLiteral("INSTALL SONAME 'auth_ed25519'"));
+        testdb::makeAccount(kDb, kEd25519, QStringLiteral("vorerst"));
+        testdb::adminExec(kDb, QStringLiteral("ALTER USER '%1'@'%' IDENTIFIED VIA ed25519 USING "
+                                              "PASSWORD('%2')")
+                                   .arg(kEd25519, kEd25519Pw));
+    }
+
+    void cleanupTestCase()
+    {
+        testdb::dropAccounts(kDb, kLocked);
+        testdb::dropAccounts(kDb, kEd25519);
+    }
 
     void init()
     {
@@ -64,6 +87,7 @@ private slots:
             "Die Datenbank gibt es auf dem Server nicht, oder dieser Benutzer hat kein Recht "
             "an ihr. ");
         const QString unreachable = QStringLiteral("Der Datenbankserver ist nicht erreichbar. ");
+        const QString locked = QStringLiteral("Dieser Benutzer ist auf dem Server gesperrt. ");
         QTest::newRow("right password")
             << admin << pw << kDb << server << 0 << QString() << QString();
         QTest::newRow("reader account")
@@ -80,6 +104,10 @@ private slots:
             << admin << pw << kDb << "127.0.0.1:1" << -1 << unreachable << "127.0.0.1";
         QTest::newRow("empty password")
             << admin << "" << kDb << server << -1 << wrongLogin << admin;
+        QTest::newRow("locked account")
+            << kLocked << kLockedPw << kDb << server << -1 << locked << "this account is locked";
+        QTest::newRow("ed25519 account")
+            << kEd25519 << kEd25519Pw << kDb << server << 0 << QString() << QString();
     }
 
     void loginResults()

@@ -108,6 +108,25 @@ QByteArray ClearTextServer::received()
     return m_received;
 }
 
+QList<QByteArray> ClearTextServer::packets()
+{
+    wait();
+    return m_packets;
+}
+
+QByteArray ClearTextServer::methodData(const QByteArray &handshakeResponse)
+{
+    // Capabilities, packet size, character set and filler; then the user
+    // name; then the data behind a length byte, as the greeting offers no
+    // longer form.
+    constexpr qsizetype fixed = 32;
+    const qsizetype nameEnd = handshakeResponse.indexOf('\0', fixed);
+    if (nameEnd < 0 || nameEnd + 1 >= handshakeResponse.size())
+        return {};
+    const int length = quint8(handshakeResponse.at(nameEnd + 1));
+    return handshakeResponse.mid(nameEnd + 2, length);
+}
+
 bool ClearTextServer::accepted()
 {
     wait();
@@ -129,13 +148,19 @@ void ClearTextServer::run()
     socket->write(packet(0, greeting(offered)));
     socket->waitForBytesWritten(kWaitMs);
     quint8 sequence = 2;
-    if (m_ask == Ask::BySwitch && !readPacket(*socket, m_received).isEmpty()) {
+    auto next = [&] {
+        const QByteArray p = readPacket(*socket, m_received);
+        if (!p.isEmpty())
+            m_packets.append(p.mid(4));
+        return !p.isEmpty();
+    };
+    if (m_ask == Ask::BySwitch && next()) {
         socket->write(packet(sequence, switchTo(m_method)));
         socket->waitForBytesWritten(kWaitMs);
         sequence += 2;
     }
     // Whatever answers the request is the password, or nothing.
-    if (!readPacket(*socket, m_received).isEmpty()) {
+    if (next()) {
         socket->write(packet(sequence, refusal()));
         socket->waitForBytesWritten(kWaitMs);
     }

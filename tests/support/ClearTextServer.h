@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QSemaphore>
 #include <QString>
 #include <QThread>
@@ -22,9 +23,15 @@ public:
 
     // "127.0.0.1:port", once listening.
     QString address();
-    // After the client is done: everything it sent, and whether it came at all.
+    // After the client is done: everything it sent, the same as the
+    // payloads of its packets in order, and whether it came at all.
     QByteArray received();
+    QList<QByteArray> packets();
     bool accepted();
+
+    // What a login method put into the client's first packet, the answer
+    // to the greeting: a scramble, a password, or nothing.
+    static QByteArray methodData(const QByteArray &handshakeResponse);
 
 protected:
     void run() override;
@@ -35,6 +42,7 @@ private:
     QSemaphore m_listening;
     quint16 m_port = 0;
     QByteArray m_received;
+    QList<QByteArray> m_packets;
     bool m_accepted = false;
 };
 

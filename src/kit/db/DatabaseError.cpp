@@ -1,5 +1,7 @@
 #include "kit/db/DatabaseError.h"
 
+#include "kit/db/PasswordMethods.h"
+
 #include <QStringDecoder>
 
 namespace kit::db {
@@ -48,6 +50,8 @@ QString leadOf(const QSqlError &error)
         return QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
     case 1045: // access denied
         return QStringLiteral("Der Server kennt diesen Benutzer mit diesem Passwort nicht.");
+    case 4151: // account locked
+        return QStringLiteral("Dieser Benutzer ist auf dem Server gesperrt.");
     case 1044: // no right on the database
     case 1049: // unknown database
         return QStringLiteral("Die Datenbank gibt es auf dem Server nicht, oder dieser Benutzer "
@@ -66,8 +70,13 @@ QString leadOf(const QSqlError &error)
 
 DatabaseError DatabaseError::from(const QSqlError &error)
 {
-    const QString lead = leadOf(error);
     const QString detail = detailOf(error);
+    // Whatever the server answered after it, the login broke off at the
+    // method the program does not use.
+    const QString refused = unloadableMethodRefusal(detail);
+    if (!refused.isEmpty())
+        return DatabaseError(refused);
+    const QString lead = leadOf(error);
     DatabaseError result(lead.isEmpty() ? detail : lead + QLatin1Char(' ') + detail);
     // Raised by a trigger or procedure of the member database, whose texts
     // are German refusals that give their reason.
