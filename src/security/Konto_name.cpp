@@ -29,9 +29,13 @@ void check_konto_name(const QString &name)
     if (name.front() == QLatin1Char(' ') || name.back() == QLatin1Char(' '))
         throw kit::Exception(QStringLiteral(
             "Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden."));
-    if (!kit::text::notAnsi(name).isEmpty())
-        throw kit::Exception(
-            QStringLiteral("Der Benutzername enthält Zeichen ausserhalb von Windows-1252."));
+    // The server keeps the grants of a name beyond ASCII under a garbled
+    // name: after its restart the account would lose them.
+    for (const QChar c : name) {
+        if (c.unicode() > 0x7e)
+            throw kit::Exception(QStringLiteral(
+                "Der Benutzername darf nur ASCII-Zeichen enthalten (keine Umlaute)."));
+    }
 }
 
 void check_passwort(const QString &password)

@@ -14,7 +14,7 @@ constexpr int konto_name_max = 128;
 // Throws kit::Exception with the German reason: an empty name, one longer
 // than konto_name_max, with a control character (NUL included), a blank at
 // its start or end (the server would take "name " for "name"), or a
-// character outside Windows-1252.
+// character beyond printable ASCII (an umlaut, say).
 void check_konto_name(const QString &name);
 
 // Throws kit::Exception for a password with NUL or a character outside

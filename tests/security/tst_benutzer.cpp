@@ -165,12 +165,9 @@ private slots:
         QTest::newRow("at sign") << "hvb@host"
                                  << "@"
                                  << "";
-        QTest::newRow("umlaut") << "hvbjörg"
-                                << "ä"
-                                << "";
-        QTest::newRow("umlaut in capitals") << "hvbÄÖÜ"
-                                            << "ß"
-                                            << "";
+        QTest::newRow("umlauts in the password") << "hvbumlaut"
+                                                 << "äÖß"
+                                                 << "";
         QTest::newRow("quote, at sign, percent: '@'%") << "hvb'@'%"
                                                        << "'@'%"
                                                        << "";
@@ -196,10 +193,15 @@ private slots:
             << " hvb"
             << "pw"
             << "Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden.";
-        QTest::newRow("L with stroke")
-            << "hvbŁukasz"
-            << "pw"
-            << "Der Benutzername enthält Zeichen ausserhalb von Windows-1252.";
+        // The server would keep the account's grants under a garbled name.
+        const QString ascii =
+            QString::fromUtf8("Der Benutzername darf nur ASCII-Zeichen enthalten (keine Umlaute).");
+        QTest::newRow("umlaut") << "hvbjörg"
+                                << "ä" << ascii;
+        QTest::newRow("umlaut in capitals") << "hvbÄÖÜ"
+                                            << "ß" << ascii;
+        QTest::newRow("L with stroke") << "hvbŁukasz"
+                                       << "pw" << ascii;
         QTest::newRow("NUL in the name")
             << QStringLiteral("hvb") + QChar(0) + QStringLiteral("x") << "pw"
             << "Der Benutzername darf keine Steuerzeichen enthalten.";
@@ -553,6 +555,10 @@ private slots:
                                                  "vergeben.";
         QTest::newRow("a role's name") << "PUBLIC"
                                        << "Der Benutzername ist auf dem Server schon vergeben.";
+        // Refused for its umlaut before the server is asked about its twin.
+        QTest::newRow("accent twin") << "hvbzwïlling"
+                                     << "Der Benutzername darf nur ASCII-Zeichen enthalten "
+                                        "(keine Umlaute).";
     }
 
     void takenNames()
@@ -572,31 +578,6 @@ private slots:
                  rows);
         QCOMPARE(untouched(), before);
         QCOMPARE(rightOnServer("hvbzwilling"), QStringLiteral("SCHREIBEN"));
-    }
-
-    // Names that differ by an accent are two users with two rows of rolle:
-    // each is made, logs in, and goes alone.
-    void accentTwinsAreTwoUsers()
-    {
-        QCOMPARE(create(db, "hvbattmüller"), 0);
-        Values v;
-        v.rolle = QStringLiteral("LESEN");
-        v.password = QStringLiteral("Anders-2");
-        QCOMPARE(create(db, "hvbattmuller", v), 0);
-        QVERIFY(testdb::logsIn(kDb, "hvbattmüller", "Geheim-1"));
-        QVERIFY(testdb::logsIn(kDb, "hvbattmuller", "Anders-2"));
-        QCOMPARE(adminValue(kDb, "select group_concat(name, '=', recht order by name) from rolle "
-                                 "where name like 'HVBATT%'"),
-                 QStringLiteral("HVBATTMULLER=LESEN,HVBATTMÜLLER=SCHREIBEN"));
-        QCOMPARE(rightOnServer("hvbattmüller"), QStringLiteral("SCHREIBEN"));
-        QCOMPARE(rightOnServer("hvbattmuller"), QStringLiteral("LESEN"));
-        QCOMPARE(db.drop_user("hvbattmuller"), 0);
-        QCOMPARE(accounts("hvbattmüller"), 1);
-        QCOMPARE(adminValue(kDb,
-                            "select group_concat(name order by name) from rolle where name like "
-                            "'HVBATT%'"),
-                 QStringLiteral("HVBATTMÜLLER"));
-        QVERIFY(f.boxes->messages.isEmpty());
     }
 
     // A change that fails after its first step (the new password is in

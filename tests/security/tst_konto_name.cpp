@@ -26,8 +26,10 @@ private slots:
         QTest::addColumn<QString>("refusal"); // empty: taken
         QTest::newRow("plain") << "leser"
                                << "";
-        QTest::newRow("umlaut and euro sign") << "jörg€"
-                                              << "";
+        QString printable;
+        for (char16_t c = 0x21; c <= 0x7e; ++c)
+            printable += QChar(c);
+        QTest::newRow("every printable ASCII character") << printable << "";
         QTest::newRow("quote, backslash, at sign, percent") << "a'b\\c@%"
                                                             << "";
         QTest::newRow("inner blank") << "anna maria"
@@ -45,10 +47,17 @@ private slots:
         QTest::newRow("tab") << "le\tser"
                              << "Steuerzeichen";
         QTest::newRow("C1 control") << QStringLiteral("le") + QChar(0x81) << "Steuerzeichen";
-        QTest::newRow("L with stroke") << "Łukasz"
-                                       << "Windows-1252";
+        // The server would keep the account's grants under a garbled name.
+        const QString ascii =
+            QString::fromUtf8("Der Benutzername darf nur ASCII-Zeichen enthalten (keine Umlaute).");
+        QTest::newRow("umlaut") << "jörg" << ascii;
+        QTest::newRow("umlaut in capitals") << "ÄÖÜ" << ascii;
+        QTest::newRow("sharp s") << "groß" << ascii;
+        QTest::newRow("euro sign") << "kasse€" << ascii;
+        QTest::newRow("no-break space") << QStringLiteral("anna") + QChar(0xa0) + "maria" << ascii;
+        QTest::newRow("L with stroke") << "Łukasz" << ascii;
         QTest::newRow("outside the basic plane")
-            << QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") << "Windows-1252";
+            << QStringLiteral("a") + QString::fromUcs4(U"\U0001F600") << ascii;
     }
 
     void names()
@@ -72,6 +81,8 @@ private slots:
                                        << "";
         QTest::newRow("quote and backslash") << "'\\"
                                              << "";
+        QTest::newRow("umlauts and euro sign") << "Grüße-€"
+                                               << "";
         QTest::newRow("NUL") << QStringLiteral("ab") + QChar(0) << "Nullzeichen";
         QTest::newRow("L with stroke") << "Łódź"
                                        << "Windows-1252";
