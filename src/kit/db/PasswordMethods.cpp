@@ -45,7 +45,11 @@ template <const char *Method, bool Readable> int refuse(MYSQL_PLUGIN_VIO *, MYSQ
     // Nothing is read or written: the server learns nothing of the password.
     const QString method = QString::fromLatin1(Method);
     const QByteArray text = (Readable ? readableRefusal(method) : otherRefusal(method)).toUtf8();
-    SET_CLIENT_ERROR(mysql, CR_AUTH_PLUGIN_ERR, "28000", text.constData());
+    // As SET_CLIENT_ERROR, which names the library's table of texts, one
+    // it does not export.
+    mysql->net.last_errno = CR_AUTH_PLUGIN_ERR;
+    qstrncpy(mysql->net.sqlstate, "28000", sizeof mysql->net.sqlstate);
+    qstrncpy(mysql->net.last_error, text.constData(), sizeof mysql->net.last_error);
     return CR_ERROR;
 }
 
@@ -116,9 +120,12 @@ bool putIn()
         return false;
     bool all = true;
     for (AuthenticationPlugin &plugin : standIns) {
-        if (mysql_client_register_plugin(
-                mysql, reinterpret_cast<st_mysql_client_plugin *>(&plugin)) == nullptr &&
-            !takeOver(mysql, plugin))
+        // For a name it already holds, the library answers with its own
+        // entry, or with nothing.
+        const auto *got =
+            reinterpret_cast<const AuthenticationPlugin *>(mysql_client_register_plugin(
+                mysql, reinterpret_cast<st_mysql_client_plugin *>(&plugin)));
+        if (got != &plugin && !takeOver(mysql, plugin))
             all = false;
     }
     // The second allowed method is a file of the library's plugin folder,
