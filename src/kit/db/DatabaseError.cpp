@@ -49,6 +49,7 @@ QString leadOf(const QSqlError &error)
     case 4031: // disconnected for inactivity
         return QStringLiteral("Die Verbindung zur Datenbank ist unterbrochen.");
     case 1045: // access denied
+    case 1698: // the same, where the account's method takes no password
         return QStringLiteral("Der Server kennt diesen Benutzer mit diesem Passwort nicht.");
     case 4151: // account locked
         return QStringLiteral("Dieser Benutzer ist auf dem Server gesperrt.");
