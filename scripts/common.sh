@@ -12,11 +12,12 @@ HARVELON_CUPS_PORT="${HARVELON_CUPS_PORT_OVERRIDE:-$HARVELON_CUPS_PORT}"
 BUILD_DIR="${HARVELON_BUILD_DIR:-$ROOT/build}"
 export HARVELON_RUN_DIR HARVELON_DB_PORT BUILD_DIR HARVELON_CUPS_DIR HARVELON_CUPS_PORT
 
-# Started by root, the server runs as mysql. Where mysql cannot reach the run
+# Started by root, the servers run their parts as other users (MariaDB as
+# mysql, CUPS its filters as lp). Where that user cannot reach a server's run
 # folder (a checkout in a home closed to other users), the server's own files
-# (data, socket, pid, log, tmp, files) live in a folder of its own under this
-# one, named after the run folder's path, and the run folder, which keeps
-# root's files (admin.cnf, demo-databases), names it in server-folder.
+# live in a folder of its own under this one, named after the run folder's
+# path, and the run folder, which keeps root's files (admin.cnf,
+# demo-databases), names it in server-folder.
 HARVELON_SERVER_BASE=/var/lib/harvelon
 
 # The folder under HARVELON_SERVER_BASE that belongs to the run folder $1.
@@ -26,18 +27,63 @@ server_folder_for() {
     printf '%s/%s' "$HARVELON_SERVER_BASE" "$(printf '%s' "$path" | sha256sum | cut -c1-32)"
 }
 
-# Sets HARVELON_SERVER_DIR and HARVELON_DB_SOCKET: the folder that the run
-# folder's server-folder names, or the run folder itself. Only a record of the
-# caller's own naming this run folder's folder counts: the server may create
-# files in a run folder it shares.
-server_paths() {
-    local record="$HARVELON_RUN_DIR/server-folder" own
-    own=$(server_folder_for "$HARVELON_RUN_DIR")
-    HARVELON_SERVER_DIR="$HARVELON_RUN_DIR"
+# The folder that the server-folder of run folder $1 names, or the run folder
+# itself. Only a record of the caller's own naming this run folder's folder
+# counts: the server may create files in a run folder it shares.
+recorded_folder() {
+    local record="$1/server-folder" own
+    own=$(server_folder_for "$1")
     if [ -f "$record" ] && [ ! -L "$record" ] && [ "$(stat -c %u -- "$record")" = "$(id -u)" ] &&
         [ "$(cat -- "$record")" = "$own" ]; then
-        HARVELON_SERVER_DIR="$own"
+        printf '%s' "$own"
+    else
+        printf '%s' "$1"
     fi
+}
+
+# Makes (or checks) the folder of run folder $1 under HARVELON_SERVER_BASE,
+# owned by $2 with mode $3, names it in the run folder and prints it. Only
+# root writes in the base, so no other user can put a name there; a name that
+# is not such a folder (a link, another owner or mode) is refused, never
+# followed.
+make_own_folder() {
+    local run="$1" user="$2" mode="$3" own base="$HARVELON_SERVER_BASE" tmp
+    own=$(server_folder_for "$run")
+    [ -e "$base" ] || [ -L "$base" ] || mkdir -m 755 -- "$base"
+    if [ -L "$base" ] || [ ! -d "$base" ] || [ "$(stat -c '%u %a' -- "$base")" != "0 755" ]; then
+        echo "$base is no folder of root's with mode 755; no server's folder is made there." >&2
+        return 1
+    fi
+    if [ ! -e "$own" ] && [ ! -L "$own" ]; then
+        mkdir -m "$mode" -- "$own"
+        chown -h "$user:" "$own"
+    fi
+    if [ -L "$own" ] || [ ! -d "$own" ] || [ "$(stat -c '%U %a' -- "$own")" != "$user $mode" ]; then
+        echo "$own is no folder of $user's with mode $mode; the server does not start there." >&2
+        return 1
+    fi
+    if [ "$(recorded_folder "$run")" != "$own" ]; then
+        tmp=$(mktemp "$run/server-folder.XXXXXX")
+        printf '%s' "$own" >"$tmp"
+        chmod 644 "$tmp"
+        mv -f "$tmp" "$run/server-folder"
+    fi
+    printf '%s' "$own"
+}
+
+# Removes the folder of run folder $1 under HARVELON_SERVER_BASE (a link
+# there, not what it leads to) and the run folder.
+remove_folders() {
+    local own
+    own=$(server_folder_for "$1")
+    if [ -e "$own" ] || [ -L "$own" ]; then rm -rf -- "$own"; fi
+    rm -rf -- "$1"
+}
+
+# Sets HARVELON_SERVER_DIR and HARVELON_DB_SOCKET: the database server's files
+# are in the folder its run folder names, or in the run folder.
+server_paths() {
+    HARVELON_SERVER_DIR=$(recorded_folder "$HARVELON_RUN_DIR")
     HARVELON_DB_SOCKET="$HARVELON_SERVER_DIR/mysqld.sock"
     export HARVELON_SERVER_DIR HARVELON_DB_SOCKET
 }

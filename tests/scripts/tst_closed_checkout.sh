@@ -4,7 +4,8 @@
 # clone's scripts alone and runs as mysql, not root; the demo account reaches
 # a loaded database over TCP, root over the socket; the closed folders stay
 # closed. Two run folders get a server folder each; removing one server
-# leaves the other, and once both are removed nothing of them is left.
+# leaves the other, and once both are removed nothing of them is left. The
+# private CUPS server of the clone prints into a folder of its own the same way.
 # Usage: tst_closed_checkout.sh SOURCE   (a git checkout; its HEAD is cloned)
 set -euo pipefail
 src="${1:?usage: $0 SOURCE}"
@@ -37,6 +38,8 @@ cleanup() {
         [ ! -x "$clone/scripts/db-server" ] ||
             HARVELON_RUN_DIR="$clone/run/$r" "$clone/scripts/db-server" remove >/dev/null 2>&1 || true
     done
+    [ ! -x "$clone/scripts/cups-server" ] ||
+        HARVELON_CUPS_DIR="$clone/run/test-cups" "$clone/scripts/cups-server" remove >/dev/null 2>&1 || true
     rm -rf "$top"
 }
 trap cleanup EXIT
@@ -119,4 +122,28 @@ gone "$pid2" || fail "the server of run/test-db still runs after remove"
 [ ! -e "$folder2" ] || fail "remove left $folder2"
 [ ! -e run/test-db ] || fail "remove left run/test-db"
 [ -d /var/lib/harvelon ] || fail "remove took /var/lib/harvelon itself"
-echo "PASS: the private server of a clone in a closed folder ran as mysql in $folder and left nothing behind"
+
+# scripts/test's print server: lp, which runs its filters, reaches its own folder.
+export HARVELON_CUPS_DIR="$clone/run/test-cups"
+read -r cups_port cups_folder < <(
+    . scripts/common.sh
+    start_on_free_port cups-server HARVELON_CUPS_PORT_OVERRIDE >&2
+    echo "$HARVELON_CUPS_PORT_OVERRIDE $(recorded_folder "$HARVELON_CUPS_DIR")"
+)
+case "$cups_folder" in
+    /var/lib/harvelon/*) ;;
+    *) fail "CUPS folder $cups_folder: lp cannot reach the clone, the folder must lie under /var/lib/harvelon" ;;
+esac
+[ "$(stat -c '%U %a' "$cups_folder")" = "root 755" ] || fail "$cups_folder: $(stat -c '%U %a' "$cups_folder")"
+printf 'Probe\n' >"$top/probe.txt"
+CUPS_SERVER="127.0.0.1:$cups_port" lp -d "$HARVELON_CUPS_QUEUE" -t probe "$top/probe.txt" >/dev/null
+for i in $(seq 1 3000); do
+    ! compgen -G "$cups_folder/pdf/probe-job_*.pdf" >/dev/null || break
+    sleep 0.1
+done
+compgen -G "$cups_folder/pdf/probe-job_*.pdf" >/dev/null ||
+    fail "no PDF in $cups_folder/pdf: $(grep -h 'Job' "$cups_folder/log/error_log" | tail -n 3)"
+scripts/cups-server remove >/dev/null
+[ ! -e "$cups_folder" ] || fail "remove left $cups_folder"
+[ ! -e run/test-cups ] || fail "remove left run/test-cups"
+echo "PASS: the private servers of a clone in a closed folder ran in $folder and $cups_folder and left nothing behind"
