@@ -80,8 +80,9 @@ bool OwnServer::start()
         if (started())
             return true;
     }
-    // A server that came up but was not set up must not outlive the test.
-    run(QStringLiteral("stop"));
+    // A server that came up but was not set up must not outlive the test,
+    // nor its folder under /var/lib/harvelon.
+    run(QStringLiteral("remove"));
     m_port = 0;
     return false;
 }
