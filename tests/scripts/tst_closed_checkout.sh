@@ -137,7 +137,7 @@ esac
 [ "$(stat -c '%U %a' "$cups_folder")" = "root 755" ] || fail "$cups_folder: $(stat -c '%U %a' "$cups_folder")"
 printf 'Probe\n' >"$top/probe.txt"
 CUPS_SERVER="127.0.0.1:$cups_port" lp -d "$HARVELON_CUPS_QUEUE" -t probe "$top/probe.txt" >/dev/null
-for i in $(seq 1 3000); do
+for _ in $(seq 1 3000); do
     ! compgen -G "$cups_folder/pdf/probe-job_*.pdf" >/dev/null || break
     sleep 0.1
 done
