@@ -115,6 +115,13 @@ class PrivateServerTest : public QObject
         return qEnvironmentVariable("HARVELON_RUN_DIR") + '/' + name;
     }
 
+    // A file of the server's own: in the run folder, or in the folder of its
+    // own that the run folder names.
+    static QString serverFile(const QString &name)
+    {
+        return testdb::serverDirOf(qEnvironmentVariable("HARVELON_RUN_DIR")) + '/' + name;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -128,7 +135,7 @@ private slots:
 
     void serverRunsAsNoRoot()
     {
-        QFile pidFile(runFile(QStringLiteral("mysqld.pid")));
+        QFile pidFile(serverFile(QStringLiteral("mysqld.pid")));
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
         const QString pid = QString::fromLatin1(pidFile.readAll()).trimmed();
         QFile status(QStringLiteral("/proc/%1/status").arg(pid));
@@ -250,7 +257,7 @@ private slots:
     // The folder of its own is the one the server does use.
     void filesInTheServersFolderWork()
     {
-        const QString inside = runFile(QStringLiteral("files/hvp_probe.txt"));
+        const QString inside = serverFile(QStringLiteral("files/hvp_probe.txt"));
         testdb::adminExec(QString(), QStringLiteral("select 'hvp' into outfile '%1'").arg(inside));
         QVERIFY(QFile::exists(inside));
     }

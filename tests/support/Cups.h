@@ -5,6 +5,8 @@
 // backend writes each job as "<title>-job_<id>.pdf" into the folder pdf/ of
 // that server, which no other server or user of the machine writes to.
 
+#include "TestDb.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
@@ -72,7 +74,9 @@ inline QSet<int> jobs(const QString &on = queue(), const QString &which = QStrin
 
 inline QString outputFolder()
 {
-    return QDir(qEnvironmentVariable("HARVELON_CUPS_DIR")).filePath(QStringLiteral("pdf"));
+    // In the server's folder under /var/lib/harvelon where it has one.
+    return QDir(testdb::serverDirOf(qEnvironmentVariable("HARVELON_CUPS_DIR")))
+        .filePath(QStringLiteral("pdf"));
 }
 
 // The file the backend writes for a job: the title keeps letters, digits,

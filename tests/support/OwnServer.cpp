@@ -42,8 +42,11 @@ void closeAdminConnections()
 
 OwnServer::~OwnServer()
 {
-    if (m_port != 0)
-        stop();
+    if (m_port == 0)
+        return;
+    // Its folder under /var/lib/harvelon goes with the run folder.
+    run(QStringLiteral("remove"));
+    closeAdminConnections();
 }
 
 bool OwnServer::run(const QString &command)
@@ -59,20 +62,27 @@ bool OwnServer::start()
     if (!m_dir.isValid())
         return false;
     qputenv("HARVELON_RUN_DIR", m_dir.path().toLocal8Bit());
-    qputenv("HARVELON_DB_SOCKET", (m_dir.path() + QStringLiteral("/mysqld.sock")).toLocal8Bit());
+    // The start decides where the server's socket lives.
+    const auto started = [this] {
+        if (!run(QStringLiteral("start")))
+            return false;
+        qputenv("HARVELON_DB_SOCKET", (serverDir() + QStringLiteral("/mysqld.sock")).toLocal8Bit());
+        return true;
+    };
     if (m_port != 0)
-        return run(QStringLiteral("start"));
+        return started();
     // Another program may take the port before the server binds it.
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = freePort();
         const QByteArray port = QByteArray::number(m_port);
         qputenv("HARVELON_DB_PORT_OVERRIDE", port);
         qputenv("HARVELON_DB_PORT", port);
-        if (run(QStringLiteral("start")))
+        if (started())
             return true;
     }
-    // A server that came up but was not set up must not outlive the test.
-    run(QStringLiteral("stop"));
+    // A server that came up but was not set up must not outlive the test,
+    // nor its folder under /var/lib/harvelon.
+    run(QStringLiteral("remove"));
     m_port = 0;
     return false;
 }

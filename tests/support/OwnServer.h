@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestDb.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -12,6 +14,7 @@ class OwnServer
 {
 public:
     OwnServer() = default;
+    // Stops the server and removes its folders (scripts/db-server remove).
     ~OwnServer();
     OwnServer(const OwnServer &) = delete;
     OwnServer &operator=(const OwnServer &) = delete;
@@ -21,8 +24,11 @@ public:
     // Shuts the server down; its connections end.
     bool stop();
     int port() const { return m_port; }
-    // Its run folder: data folder, socket, pid file, admin.cnf.
+    // Its run folder: admin.cnf, and the server's own files unless they
+    // live in a folder of their own (serverDir).
     QString runDir() const { return m_dir.path(); }
+    // Data folder, socket, pid file, log, files.
+    QString serverDir() const { return testdb::serverDirOf(runDir()); }
 
     // A TCP port on 127.0.0.1 that nothing listens on now; the kernel picks it.
     static int freePort();

@@ -49,6 +49,14 @@ QString adminPasswordIn(const QString &runDir)
     qFatal("no password in %s", qPrintable(path));
 }
 
+QString serverDirOf(const QString &runDir)
+{
+    QFile record(runDir + QStringLiteral("/server-folder"));
+    if (!record.open(QIODevice::ReadOnly))
+        return runDir;
+    return QString::fromLocal8Bit(record.readAll()).trimmed();
+}
+
 QString userFor(const QString &right)
 {
     return env(QStringLiteral("HARVELON_%1_USER").arg(right).toLatin1().constData());

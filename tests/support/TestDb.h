@@ -20,6 +20,10 @@ QString adminUser();
 // of the server whose run folder is given.
 QString adminPassword();
 QString adminPasswordIn(const QString &runDir);
+// The folder of the server's own files (data, socket, pid, log, files) of a
+// run folder: the one its server-folder names (scripts/common.sh), or the
+// run folder itself.
+QString serverDirOf(const QString &runDir);
 // Account name and password of the account with the given right
 // ("LESEN", "SCHREIBEN", "ERWEITERT").
 QString userFor(const QString &right);
