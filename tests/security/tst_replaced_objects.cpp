@@ -31,8 +31,7 @@ QStringList outside()
           "Table_name) from mysql.tables_priv",
           "select group_concat(User, Host, Db, Routine_name, Proc_priv order by User, Host, Db, "
           "Routine_name) from mysql.procs_priv",
-          "select count(*) from mysql.roles_mapping",
-          "select count(*) from mysql.proxies_priv",
+          "select count(*) from mysql.roles_mapping", "select count(*) from mysql.proxies_priv",
           "select group_concat(name, recht order by name) from hv_nachbar.rolle",
           "select count(*) from hv_nachbar.person"})
         out << testdb::adminValue(kOther, QString::fromLatin1(sql));
@@ -127,8 +126,8 @@ private slots:
               "insert into benutzer (konto, rechner) values ('x', '%')"})
             QTest::addRow("manager: %s", call) << QStringList{} << QString::fromLatin1(call);
         const QString backup = files.filePath("ersetzt.sql");
-        QTest::newRow("first-account") << QStringList{"first-account", kDb, "hvr_erster", "ERWEITERT"}
-                                       << QString();
+        QTest::newRow("first-account")
+            << QStringList{"first-account", kDb, "hvr_erster", "ERWEITERT"} << QString();
         QTest::newRow("backup") << QStringList{"backup", kDb, backup} << QString();
         QTest::newRow("restore --ersetzen")
             << QStringList{"restore", kDb, backup, "--ersetzen"} << QString();
@@ -148,8 +147,9 @@ private slots:
             run = testdb::clientAs("hvr_chef", "Chef-2026", kDb, manager);
         QCOMPARE(outside(), before);
         const QString ran = testdb::adminValue(
-            kDb, "select ifnull(group_concat(distinct wer order by wer), '') from spur "
-                 "where wer like 'root@%' or wer like concat(?, '@%')",
+            kDb,
+            "select ifnull(group_concat(distinct wer order by wer), '') from spur "
+            "where wer like 'root@%' or wer like concat(?, '@%')",
             {testdb::adminUser()});
         QVERIFY2(ran.isEmpty(), qPrintable(ran + " ran his code: " + run.output + run.errors));
         // The account work refuses and names him; the scripts that would
