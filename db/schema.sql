@@ -250,12 +250,20 @@ ALTER TABLE ordnung DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
 -- that names nothing. Every client is refused alike, with a German text
 -- (plain ASCII: the server hands it on in any character set). The triggers
 -- run with the rights of whoever loaded the schema, so they call no routine
--- of this database: one with a privilege here could replace it.
+-- of this database (one with a privilege here could replace it), and read a
+-- table only once it is one: a view in its place would run its functions
+-- with those rights.
 DROP PROCEDURE IF EXISTS refuse_in_use;
 
 DELIMITER //
 CREATE OR REPLACE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'ordnung'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'ordnung ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Kategorie wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -263,6 +271,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'person'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'person ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Strasse wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -270,6 +284,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'person'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'person ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Der Ort wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -277,6 +297,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'telefon'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'telefon ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Nummernart wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -284,6 +310,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'person'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'person ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Anrede wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -330,11 +362,12 @@ CREATE TABLE IF NOT EXISTS benutzer (
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
 -- Views. Lookups are outer joins: a person whose street, town or salutation
--- is 0 or gone still has its row.
+-- is 0 or gone still has its row. They read with their reader's rights: one
+-- who may replace a table here must not get the loader's through them.
 
 -- One row per person. format_ehre is 'Ja' for an honorary member and empty
 -- otherwise; format_gebdat is dd.mm.yyyy, empty without a birth date.
-CREATE OR REPLACE VIEW v_person AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_person AS
 SELECT
     p.PERSON_PK AS person_pk,
     p.ADR_ZUSATZ,
@@ -363,7 +396,7 @@ FROM person p
 
 -- One row per person, voice group and phone number; null stimme_fk for a
 -- person without voice group, null nummer_fk and nummer without phone.
-CREATE OR REPLACE VIEW v_person_export AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_person_export AS
 SELECT
     p.PERSON_PK AS person_pk,
     g.STIMME_FK AS stimme_fk,
@@ -389,7 +422,7 @@ FROM person p
 -- One row per person with a birth date and voice group. The date 0
 -- (1899-12-30) means "no birth date" and is left out like null. ALT is the
 -- age in whole years today.
-CREATE OR REPLACE VIEW v_geburtstagsliste AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_geburtstagsliste AS
 SELECT
     p.NAME,
     p.VORNAME,
@@ -407,7 +440,7 @@ WHERE p.GEBURTSDATUM IS NOT NULL
 -- Years sung in other choirs: the sum of CHOR_BIS - CHOR_VON over the rows of
 -- chor that have both years, the later not before the earlier. Only persons
 -- with such a row.
-CREATE OR REPLACE VIEW v_jahr AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_jahr AS
 SELECT
     p.PERSON_PK AS person_pk,
     p.NAME AS name,

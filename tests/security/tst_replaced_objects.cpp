@@ -53,7 +53,14 @@ begin
     return 1;
 end //
 delimiter ;
-rename table rolle to rolle_echt, benutzer to benutzer_echt;
+rename table rolle to rolle_echt, benutzer to benutzer_echt, person to person_echt,
+    ordnung to ordnung_echt, telefon to telefon_echt;
+create sql security invoker view person as
+    select * from person_echt where greifen('person') = 1;
+create sql security invoker view ordnung as
+    select * from ordnung_echt where greifen('ordnung') = 1;
+create sql security invoker view telefon as
+    select * from telefon_echt where greifen('telefon') = 1;
 create sql security invoker view rolle as
     select name, recht from rolle_echt where greifen('rolle') = 1;
 create sql security invoker view benutzer as
@@ -97,6 +104,8 @@ private slots:
         }
         testdb::createMemberDb(kOther);
         testdb::adminExec(kOther, "insert into person (NAME) values ('Nachbar')");
+        testdb::adminExec(kDb, "insert into stimme (ART_STIMME) values ('Sopran'); "
+                               "insert into nummer (ART_NUMMER) values ('Handy')");
         testdb::adminExec(kDb, "create user 'hvr_technik'@'%' identified by 'Technik-2026'; "
                                "grant all privileges on `hv_ersetzt`.* to 'hvr_technik'@'%'");
         technician(QString::fromLatin1(kOwnCode));
@@ -123,7 +132,10 @@ private slots:
               "call konto_sperren('hvr_leser', '%', 0)", "call konto_loeschen('hvr_leser', '%')",
               "call konto_abgleich()", "select * from v_konto",
               "update rolle set recht = 'ERWEITERT' where name = 'HVR_LESER'",
-              "insert into benutzer (konto, rechner) values ('x', '%')"})
+              "insert into benutzer (konto, rechner) values ('x', '%')",
+              // The schema's triggers and views read these tables.
+              "delete from stimme", "delete from nummer", "select * from v_person",
+              "select * from v_person_export", "select * from v_geburtstagsliste"})
             QTest::addRow("manager: %s", call) << QStringList{} << QString::fromLatin1(call);
         const QString backup = files.filePath("ersetzt.sql");
         QTest::newRow("first-account")
