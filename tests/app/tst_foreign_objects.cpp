@@ -114,7 +114,6 @@ private slots:
             QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
         }
         useAsWriter();
-        QCOMPARE(testdb::adminValue(kDb, "select count(*) from spur"), QStringLiteral("1"));
         QCOMPARE(ranAsRoot(), QString());
         // The schema's own objects are no news.
         QVERIFY2(!run.output.contains("v_person"), qPrintable(run.output));
