@@ -250,12 +250,20 @@ ALTER TABLE ordnung DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
 -- that names nothing. Every client is refused alike, with a German text
 -- (plain ASCII: the server hands it on in any character set). The triggers
 -- run with the rights of whoever loaded the schema, so they call no routine
--- of this database: one with a privilege here could replace it.
+-- of this database (one with a privilege here could replace it), and read a
+-- table only once it is one: a view in its place would run its functions
+-- with those rights.
 DROP PROCEDURE IF EXISTS refuse_in_use;
 
 DELIMITER //
 CREATE OR REPLACE TRIGGER tr_stimme_in_use BEFORE DELETE ON stimme FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'ordnung'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'ordnung ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM ordnung WHERE STIMME_FK = OLD.STIMME_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Kategorie wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -263,6 +271,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_strasse_in_use BEFORE DELETE ON strasse FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'person'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'person ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM person WHERE STRASSE_FK = OLD.STRASSE_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Strasse wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -270,6 +284,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_ort_in_use BEFORE DELETE ON ort FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'person'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'person ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM person WHERE ORT_FK = OLD.ORT_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Der Ort wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -277,6 +297,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_nummer_in_use BEFORE DELETE ON nummer FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'telefon'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'telefon ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM telefon WHERE NUMMER_FK = OLD.NUMMER_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Nummernart wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -284,6 +310,12 @@ BEGIN
 END //
 CREATE OR REPLACE TRIGGER tr_anrede_in_use BEFORE DELETE ON anrede FOR EACH ROW
 BEGIN
+    IF EXISTS (SELECT 1 FROM information_schema.TABLES t
+               WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME = 'person'
+                 AND t.TABLE_TYPE <> 'BASE TABLE') THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
+            'person ist in dieser Datenbank keine Tabelle; der Verwalter des Servers muss das pruefen.';
+    END IF;
     IF EXISTS (SELECT 1 FROM person WHERE ANREDE_FK = OLD.ANREDE_PK) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Die Anrede wird noch von Mitgliedern verwendet und kann nicht entfernt werden.';
@@ -330,11 +362,12 @@ CREATE TABLE IF NOT EXISTS benutzer (
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
 
 -- Views. Lookups are outer joins: a person whose street, town or salutation
--- is 0 or gone still has its row.
+-- is 0 or gone still has its row. They read with their reader's rights: one
+-- who may replace a table here must not get the loader's through them.
 
 -- One row per person. format_ehre is 'Ja' for an honorary member and empty
 -- otherwise; format_gebdat is dd.mm.yyyy, empty without a birth date.
-CREATE OR REPLACE VIEW v_person AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_person AS
 SELECT
     p.PERSON_PK AS person_pk,
     p.ADR_ZUSATZ,
@@ -363,7 +396,7 @@ FROM person p
 
 -- One row per person, voice group and phone number; null stimme_fk for a
 -- person without voice group, null nummer_fk and nummer without phone.
-CREATE OR REPLACE VIEW v_person_export AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_person_export AS
 SELECT
     p.PERSON_PK AS person_pk,
     g.STIMME_FK AS stimme_fk,
@@ -389,7 +422,7 @@ FROM person p
 -- One row per person with a birth date and voice group. The date 0
 -- (1899-12-30) means "no birth date" and is left out like null. ALT is the
 -- age in whole years today.
-CREATE OR REPLACE VIEW v_geburtstagsliste AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_geburtstagsliste AS
 SELECT
     p.NAME,
     p.VORNAME,
@@ -407,7 +440,7 @@ WHERE p.GEBURTSDATUM IS NOT NULL
 -- Years sung in other choirs: the sum of CHOR_BIS - CHOR_VON over the rows of
 -- chor that have both years, the later not before the earlier. Only persons
 -- with such a row.
-CREATE OR REPLACE VIEW v_jahr AS
+CREATE OR REPLACE SQL SECURITY INVOKER VIEW v_jahr AS
 SELECT
     p.PERSON_PK AS person_pk,
     p.NAME AS name,
@@ -602,8 +635,8 @@ BEGIN
 END //
 
 -- Why a name cannot be an account name, or NULL when it can. The server
--- would take a name with a trailing blank for the one without it, and the
--- program writes names in Windows-1252.
+-- would take a name with a trailing blank for the one without it, and it
+-- keeps the grants of a name beyond ASCII under a garbled one.
 CREATE OR REPLACE FUNCTION harvelon_konten.name_fehler(
     p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS VARCHAR(200) CHARACTER SET utf8mb4 DETERMINISTIC SQL SECURITY INVOKER
@@ -616,8 +649,8 @@ BEGIN
         RETURN 'Der Benutzername darf keine Steuerzeichen enthalten.';
     ELSEIF LEFT(p_konto, 1) = ' ' OR RIGHT(p_konto, 1) = ' ' THEN
         RETURN 'Der Benutzername darf nicht mit einem Leerzeichen beginnen oder enden.';
-    ELSEIF CONVERT(CONVERT(p_konto USING latin1) USING utf8mb4) <> p_konto THEN
-        RETURN 'Der Benutzername enthält Zeichen ausserhalb von Windows-1252.';
+    ELSEIF p_konto REGEXP '[^\\x{20}-\\x{7e}]' THEN
+        RETURN 'Der Benutzername darf nur ASCII-Zeichen enthalten (keine Umlaute).';
     END IF;
     RETURN NULL;
 END //
@@ -711,6 +744,115 @@ BEGIN
             OR NOT harvelon_konten.eigen(p_db, p_konto, p_rechner) THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT =
             'Diesen Benutzer gibt es in dieser Datenbank nicht; Benutzer anderer Datenbanken und die Verwalter des Servers werden hier nicht bearbeitet.';
+    END IF;
+END //
+
+-- The version of the account work here. Every member database of the
+-- server calls it, so a load or upgrade of one database replaces it for all:
+-- the procedures of a member database hand the version they were made for,
+-- and one made for another is refused in German, naming the upgrade.
+CREATE OR REPLACE FUNCTION harvelon_konten.stand()
+    RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN '1.8.1.0' //
+
+-- The accounts and roles, other than the server's administrators (SUPER),
+-- that may make or replace tables, views, routines, triggers or events in
+-- the database, as "name@host" separated by ", "; NULL for none. Such an
+-- account could put its own code where root's procedures read or call.
+CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS TEXT CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY INVOKER
+    RETURN (SELECT GROUP_CONCAT(DISTINCT IF(x.h = '', x.u, CONCAT(x.u, '@', x.h))
+                                ORDER BY x.u, x.h SEPARATOR ', ')
+            FROM (SELECT d.User AS u, d.Host AS h FROM mysql.db d
+                  WHERE CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4)
+                                                     COLLATE utf8mb4_bin
+                    AND 'Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv, d.Create_view_priv,
+                                d.Create_routine_priv, d.Alter_routine_priv, d.Trigger_priv,
+                                d.Event_priv)
+                  UNION ALL
+                  SELECT t.User, t.Host FROM mysql.tables_priv t
+                  WHERE t.Db = p_db
+                    AND (FIND_IN_SET('Create', t.Table_priv) OR FIND_IN_SET('Drop', t.Table_priv)
+                         OR FIND_IN_SET('Alter', t.Table_priv)
+                         OR FIND_IN_SET('Create View', t.Table_priv)
+                         OR FIND_IN_SET('Trigger', t.Table_priv))
+                  UNION ALL
+                  SELECT p.User, p.Host FROM mysql.procs_priv p
+                  WHERE p.Db = p_db AND FIND_IN_SET('Alter Routine', p.Proc_priv)
+                  UNION ALL
+                  SELECT u.User, u.Host FROM mysql.user u
+                  WHERE 'Y' IN (u.Create_priv, u.Drop_priv, u.Alter_priv, u.Create_view_priv,
+                                u.Create_routine_priv, u.Alter_routine_priv, u.Trigger_priv,
+                                u.Event_priv)) x
+            WHERE NOT EXISTS (SELECT 1 FROM mysql.user a
+                              WHERE a.User = x.u AND a.Host = x.h AND a.Super_priv = 'Y')) //
+
+-- Refuses to work on a member database whose objects the account work reads
+-- by name may be somebody's own code: rolle or benutzer not the tables the
+-- schema makes, or an account that may make or replace objects there (or
+-- here). Nothing of the database is read before.
+CREATE OR REPLACE PROCEDURE harvelon_konten.sicher(IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE was TEXT CHARACTER SET utf8mb4;
+    DECLARE meldung VARCHAR(512) CHARACTER SET utf8mb4;
+    SELECT GROUP_CONCAT(n.name ORDER BY n.name SEPARATOR ' und ') INTO was
+    FROM (SELECT 'benutzer' AS name UNION ALL SELECT 'rolle') n
+    WHERE NOT EXISTS (SELECT 1 FROM information_schema.TABLES t
+                      WHERE t.TABLE_SCHEMA = p_db AND t.TABLE_NAME = n.name
+                        AND t.TABLE_TYPE = 'BASE TABLE');
+    IF was IS NOT NULL THEN
+        SET meldung = LEFT(CONCAT('In der Datenbank ', p_db, ' ist ', was, ' keine Tabelle, ',
+                                  'wie das Programm sie anlegt; die Benutzerverwaltung ändert ',
+                                  'dort nichts. Der Verwalter des Servers prüft die Datenbank ',
+                                  'mit scripts/db-server upgrade ', p_db, '.'), 512);
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = meldung;
+    END IF;
+    SET was = CONCAT_WS(', ', harvelon_konten.bauer(p_db), harvelon_konten.bauer('harvelon_konten'));
+    IF was <> '' THEN
+        SET meldung = LEFT(CONCAT('Die Benutzerverwaltung von ', p_db, ' ist gesperrt: ', was,
+                                  ' darf dort Tabellen, Sichten oder Prozeduren anlegen oder ',
+                                  'ersetzen. Erst wenn der Verwalter des Servers dieses Recht ',
+                                  'zurückgenommen hat (REVOKE), geht es weiter.'), 512);
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = meldung;
+    END IF;
+END //
+
+-- What every account procedure checks first: that the member database's
+-- procedures were made for this version, and that the database is safe to
+-- work on.
+CREATE OR REPLACE PROCEDURE harvelon_konten.vorab(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE meldung VARCHAR(512) CHARACTER SET utf8mb4;
+    IF p_stand IS NULL OR p_stand <> harvelon_konten.stand() THEN
+        SET meldung = LEFT(CONCAT('Die Kontoprozeduren der Datenbank ', IFNULL(p_db, ''),
+                                  ' passen nicht zu denen des Servers (Stand ',
+                                  harvelon_konten.stand(), '); der Verwalter des Servers bringt ',
+                                  'sie mit scripts/db-server upgrade ', IFNULL(p_db, ''),
+                                  ' auf diesen Stand.'), 512);
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = meldung;
+    END IF;
+    CALL harvelon_konten.sicher(p_db);
+END //
+
+-- Every account with a right on a member database holds at most 20
+-- connections at once, so that one association's accounts cannot take the
+-- server's; the administrators keep theirs.
+CREATE OR REPLACE PROCEDURE harvelon_konten.grenze_setzen(
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND 20
+            AND NOT EXISTS (SELECT 1 FROM mysql.user a
+                            WHERE a.User = p_konto AND a.Host = p_rechner
+                              AND a.Super_priv = 'Y') THEN
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
     END IF;
 END //
 
@@ -819,7 +961,7 @@ END //
 -- accounts' descriptive fields, reads the accounts and calls the account
 -- procedures. Takes back whatever the account held there before; when a
 -- grant fails, the account gets back what it held.
-CREATE OR REPLACE PROCEDURE harvelon_konten.recht(
+CREATE OR REPLACE PROCEDURE harvelon_konten.recht_geben(
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -879,6 +1021,7 @@ BEGIN
     SET begonnen = TRUE;
     CALL harvelon_konten.ausfuehren(harvelon_konten.weg(p_db, p_konto, p_rechner), FALSE);
     CALL harvelon_konten.ausfuehren(neu, FALSE);
+    CALL harvelon_konten.grenze_setzen(p_konto, p_rechner);
 END //
 
 -- What the rows of an account hold now in the database: its descriptive row
@@ -995,7 +1138,8 @@ CREATE OR REPLACE FUNCTION harvelon_konten.grenze(
 -- nothing. What it drops or puts back on a failure is only what it made
 -- itself: an account of the same name that another manager made meanwhile
 -- stays as it is.
-CREATE OR REPLACE PROCEDURE harvelon_konten.anlegen(
+CREATE OR REPLACE PROCEDURE harvelon_konten.konto_anlegen(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1023,6 +1167,7 @@ BEGIN
         END IF;
         RESIGNAL;
     END;
+    CALL harvelon_konten.vorab(p_stand, p_db);
     IF fehler IS NOT NULL THEN
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = fehler;
     END IF;
@@ -1074,13 +1219,14 @@ BEGIN
                                  ' WITH MAX_USER_CONNECTIONS 20');
     END;
     SET angelegt = TRUE;
-    CALL harvelon_konten.recht(p_db, p_konto, p_rechner, p_recht);
+    CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
 END //
 
 -- Changes an account of a member database: the password (none: as it is),
 -- the right, the descriptive row and the row in rolle. A failure after the
 -- first step puts back what this call had done before it, and nothing else.
-CREATE OR REPLACE PROCEDURE harvelon_konten.aendern(
+CREATE OR REPLACE PROCEDURE harvelon_konten.konto_aendern(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1110,7 +1256,7 @@ BEGIN
             CALL harvelon_konten.zeile_zurueck(p_db, p_konto, p_rechner, alte_zeile);
         END IF;
         IF recht_neu THEN
-            CALL harvelon_konten.recht(p_db, p_konto, p_rechner, recht_vorher);
+            CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, recht_vorher);
         END IF;
         IF konto_neu THEN
             EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer,
@@ -1120,6 +1266,7 @@ BEGIN
         END IF;
         RESIGNAL;
     END;
+    CALL harvelon_konten.vorab(p_stand, p_db);
     CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
     IF p_recht IS NULL OR p_recht NOT IN ('LESEN', 'SCHREIBEN', 'ERWEITERT') THEN
         SIGNAL SQLSTATE '45000'
@@ -1151,7 +1298,7 @@ BEGIN
         EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
     END IF;
     SET konto_neu = TRUE;
-    CALL harvelon_konten.recht(p_db, p_konto, p_rechner, p_recht);
+    CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
     SET recht_neu = TRUE;
     SET zeilen = TRUE;
     CALL harvelon_konten.zeilen(p_db, p_konto, p_rechner, p_recht, p_uid, p_gid, p_system_name,
@@ -1159,7 +1306,8 @@ BEGIN
 END //
 
 -- Locks or unlocks an account of a member database.
-CREATE OR REPLACE PROCEDURE harvelon_konten.sperren(
+CREATE OR REPLACE PROCEDURE harvelon_konten.konto_sperren(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1167,6 +1315,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.sperren(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    CALL harvelon_konten.vorab(p_stand, p_db);
     CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
     EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer,
                              ' WITH MAX_USER_CONNECTIONS 20',
@@ -1175,7 +1324,8 @@ END //
 
 -- Drops an account of a member database with its descriptive row, and its
 -- row in rolle when no other account of that database goes by that name.
-CREATE OR REPLACE PROCEDURE harvelon_konten.loeschen(
+CREATE OR REPLACE PROCEDURE harvelon_konten.konto_loeschen(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
@@ -1193,6 +1343,7 @@ BEGIN
         END IF;
         RESIGNAL;
     END;
+    CALL harvelon_konten.vorab(p_stand, p_db);
     CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
     SET rolle_name = harvelon_konten.gross(p_konto);
     CALL harvelon_konten.zeile(p_db, p_konto, p_rechner, alte_zeile);
@@ -1214,7 +1365,8 @@ END //
 -- before it get their right back. Names afterwards, as one German sentence
 -- each, the rows of rolle it could not put in force: their account holds a
 -- right here and elsewhere, so it is not this database's to change.
-CREATE OR REPLACE PROCEDURE harvelon_konten.abgleich(
+CREATE OR REPLACE PROCEDURE harvelon_konten.konto_abgleich(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
 BEGIN
@@ -1231,13 +1383,14 @@ BEGIN
     BEGIN
         WHILE erledigt > 0 DO
             SET erledigt = erledigt - 1;
-            CALL harvelon_konten.recht(p_db,
+            CALL harvelon_konten.recht_geben(p_db,
                                        JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]')),
                                        JSON_VALUE(plan, CONCAT('$[', erledigt, '][1]')),
                                        JSON_VALUE(plan, CONCAT('$[', erledigt, '][3]')));
         END WHILE;
         RESIGNAL;
     END;
+    CALL harvelon_konten.vorab(p_stand, p_db);
     SELECT CONCAT('[', GROUP_CONCAT(JSON_ARRAY(g.User, g.Host,
                                                harvelon_konten.eigen(p_db, g.User, g.Host))), ']')
         INTO konten
@@ -1247,6 +1400,9 @@ BEGIN
         SET h = JSON_VALUE(konten, CONCAT('$[', i, '][1]'));
         CALL harvelon_konten.recht_von(p_db, k, soll);
         SET ist = harvelon_konten.recht_ist(p_db, k, h);
+        IF JSON_VALUE(konten, CONCAT('$[', i, '][2]')) IN ('1', 'true') THEN
+            CALL harvelon_konten.grenze_setzen(k, h);
+        END IF;
         IF soll <> ist THEN
             IF JSON_VALUE(konten, CONCAT('$[', i, '][2]')) IN ('1', 'true') THEN
                 SET plan = JSON_ARRAY_APPEND(plan, '$', JSON_ARRAY(k, h, soll, ist));
@@ -1261,7 +1417,7 @@ BEGIN
         SET i = i + 1;
     END WHILE;
     WHILE erledigt < JSON_LENGTH(plan) DO
-        CALL harvelon_konten.recht(p_db, JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]')),
+        CALL harvelon_konten.recht_geben(p_db, JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]')),
                                    JSON_VALUE(plan, CONCAT('$[', erledigt, '][1]')),
                                    JSON_VALUE(plan, CONCAT('$[', erledigt, '][2]')));
         SET erledigt = erledigt + 1;
@@ -1271,6 +1427,52 @@ BEGIN
         FROM JSON_TABLE(fremd, '$[*]' COLUMNS (hinweis TEXT CHARACTER SET utf8mb4 PATH '$')) j;
     END IF;
 END //
+
+-- For the server's administrator: gives an account its right in a member
+-- database, taking back what it held there before.
+CREATE OR REPLACE PROCEDURE harvelon_konten.konto_recht(
+    IN p_stand VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+BEGIN
+    CALL harvelon_konten.vorab(p_stand, p_db);
+    CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
+END //
+
+-- The entry points that the procedures of the previous version call: they
+-- only say that the member database needs its upgrade.
+CREATE OR REPLACE PROCEDURE harvelon_konten.anlegen(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, IN p_konto TEXT, IN p_rechner TEXT, IN p_passwort TEXT,
+    IN p_recht VARCHAR(200), IN p_uid INT, IN p_gid INT, IN p_system_name TEXT,
+    IN p_gruppe TEXT, IN p_beschrieb TEXT, IN p_vorname TEXT, IN p_mittelname TEXT,
+    IN p_nachname TEXT)
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.vorab(NULL, p_db) //
+CREATE OR REPLACE PROCEDURE harvelon_konten.aendern(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, IN p_konto TEXT, IN p_rechner TEXT, IN p_passwort TEXT,
+    IN p_recht VARCHAR(200), IN p_uid INT, IN p_gid INT, IN p_system_name TEXT,
+    IN p_gruppe TEXT, IN p_beschrieb TEXT, IN p_vorname TEXT, IN p_mittelname TEXT,
+    IN p_nachname TEXT)
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.vorab(NULL, p_db) //
+CREATE OR REPLACE PROCEDURE harvelon_konten.sperren(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, IN p_konto TEXT, IN p_rechner TEXT, IN p_aktiv BOOL)
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.vorab(NULL, p_db) //
+CREATE OR REPLACE PROCEDURE harvelon_konten.loeschen(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, IN p_konto TEXT, IN p_rechner TEXT)
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.vorab(NULL, p_db) //
+CREATE OR REPLACE PROCEDURE harvelon_konten.abgleich(IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.vorab(NULL, p_db) //
+CREATE OR REPLACE PROCEDURE harvelon_konten.recht(
+    IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, IN p_konto TEXT, IN p_rechner TEXT, IN p_recht VARCHAR(30))
+    SQL SECURITY INVOKER
+    CALL harvelon_konten.vorab(NULL, p_db) //
 
 -- This member database's side: the five account procedures, which its
 -- managing accounts call and which run with the loader's rights for that
@@ -1287,7 +1489,7 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.anlegen(DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_anlegen('1.8.1.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1301,7 +1503,7 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.aendern(DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_aendern('1.8.1.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1310,17 +1512,17 @@ CREATE OR REPLACE PROCEDURE konto_sperren(
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_aktiv BOOL)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.sperren(DATABASE(), p_konto, p_rechner, p_aktiv) //
+    CALL harvelon_konten.konto_sperren('1.8.1.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
 
 CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.loeschen(DATABASE(), p_konto, p_rechner) //
+    CALL harvelon_konten.konto_loeschen('1.8.1.0', DATABASE(), p_konto, p_rechner) //
 
 CREATE OR REPLACE PROCEDURE konto_abgleich()
     SQL SECURITY DEFINER
-    CALL harvelon_konten.abgleich(DATABASE()) //
+    CALL harvelon_konten.konto_abgleich('1.8.1.0', DATABASE()) //
 
 -- For the server's administrator: gives an account its right here
 -- (LESEN, SCHREIBEN or ERWEITERT), taking back what it held here before.
@@ -1329,7 +1531,7 @@ CREATE OR REPLACE PROCEDURE konto_recht(
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
-    CALL harvelon_konten.recht(DATABASE(), p_konto, p_rechner, p_recht) //
+    CALL harvelon_konten.konto_recht('1.8.1.0', DATABASE(), p_konto, p_rechner, p_recht) //
 
 CREATE OR REPLACE FUNCTION konto_eigen(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1377,8 +1579,8 @@ DELIMITER ;
 -- The database is now at this version; the program refuses an older one.
 -- Written last, so a run that stopped half-way leaves the older version.
 INSERT INTO rolle (name, recht)
-SELECT 'ver_db', '1.8.0.0' FROM DUAL
+SELECT 'ver_db', '1.8.1.0' FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
-UPDATE rolle SET recht = '1.8.0.0' WHERE name = 'ver_db';
+UPDATE rolle SET recht = '1.8.1.0' WHERE name = 'ver_db';
 
 SET foreign_key_checks = 1;

@@ -242,6 +242,29 @@ private slots:
         QVERIFY(!m_upgradeB.contains(QStringLiteral("...")));
     }
 
+    // A right the upgrade lowered is written to its row, so a later upgrade
+    // and the rights editor's sync do not raise it again; the accounts taken
+    // over hold the connection limit.
+    void loweredRightStaysLowered()
+    {
+        QVERIFY2(
+            m_upgradeA.contains(QStringLiteral("Die Zeile in rolle für HVO_ANNA sagt jetzt LESEN")),
+            qPrintable(m_upgradeA));
+        QCOMPARE(testdb::adminValue(kA, "select recht from rolle where name = 'HVO_ANNA'"),
+                 QStringLiteral("LESEN"));
+        const testdb::ClientRun again = testdb::dbServer({QStringLiteral("upgrade"), kA});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.output + again.errors));
+        testdb::adminExec(kA, QStringLiteral("call konto_abgleich()"));
+        QCOMPARE(can({QStringLiteral("hvo_anna"), QStringLiteral("pw")}, kA),
+                 QStringLiteral("r--"));
+        for (const char *user : {"hvo_anna", "hvo_bert", "hvo_carl"})
+            QCOMPARE(testdb::adminValue(kA,
+                                        "select json_value(Priv, '$.max_user_connections') "
+                                        "from mysql.global_priv where User = ?",
+                                        {QString::fromLatin1(user)}),
+                     QStringLiteral("20"));
+    }
+
     // The statements printed, run in the order written, do what they say.
     void adviceWorksInItsOrder_data()
     {

@@ -291,13 +291,12 @@ private slots:
             testdb::clientAs("hvg_chef", kPw, kDb, sql);
         QStringList after = outside();
         QVERIFY2(after == before, qPrintable(difference(after, before)));
-        // The administrator's upgrade puts the schema's routines back before
-        // it calls one.
+        // The administrator's upgrade reads nothing of the database while he
+        // may put code of his own there, and names him.
         const testdb::ClientRun upgrade = testdb::dbServer({"upgrade", kDb});
-        QVERIFY2(upgrade.exitCode == 0, qPrintable(upgrade.output + upgrade.errors));
-        QVERIFY2(upgrade.output.contains("Konto hvg_technik@% hat Rechte auf der ganzen "
-                                         "Datenbank hv_grant"),
-                 qPrintable(upgrade.output));
+        QVERIFY2(upgrade.exitCode == 5, qPrintable(upgrade.output + upgrade.errors));
+        QVERIFY2(upgrade.errors.contains("Konto hvg_technik@% darf in hv_grant Tabellen"),
+                 qPrintable(upgrade.errors));
         after = outside();
         QVERIFY2(after == before, qPrintable(difference(after, before)));
     }
