@@ -396,14 +396,15 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("message");
-        const QString warum = QStringLiteral(
-            "Der Text in der Spalte WARUM ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString was = QStringLiteral(
-            "Der Text in der Spalte WAS ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString chor =
-            QStringLiteral("Der Name des Chor ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString funktion =
-            QStringLiteral("Der Funktionsname ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        // The long text stands in the third row when the first is removed.
+        const QString warum = QStringLiteral("Der Text in der Spalte WARUM in Zeile 3 ist zulange. "
+                                             "Er darf maximal 50 Zeichen lang sein.");
+        const QString was = QStringLiteral("Der Text in der Spalte WAS in Zeile 3 ist zulange. Er "
+                                           "darf maximal 50 Zeichen lang sein.");
+        const QString chor = QStringLiteral(
+            "Der Name des Chor in Zeile 3 ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        const QString funktion = QStringLiteral(
+            "Der Funktionsname in Zeile 3 ist zulange. Er darf maximal 50 Zeichen lang sein.");
         QTest::newRow("warum 50") << 2 << 1 << 50 << QString();
         QTest::newRow("warum 51") << 2 << 1 << 51 << warum;
         QTest::newRow("was 50") << 2 << 2 << 50 << QString();
