@@ -28,21 +28,43 @@ QString oneLine(const QString &field, int row, const QString &text)
     return message.isEmpty() ? message : kit::joinSentences(message, data::nichtsGespeichert());
 }
 
+// A year cell holds a whole number or nothing (stored as 0). Anything else
+// would be stored as 0 too, and the year it replaced be lost unnoticed.
+QString noYear(const QString &page, const QString &column, int row, const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toInt(&ok, 10);
+    if (ok || text.trimmed().isEmpty())
+        return QString();
+    return kit::joinSentences(
+        QStringLiteral("In Zeile %1, Spalte „%2“ der Seite „%3“ steht „%4“; dort gehört eine "
+                       "Jahreszahl hin.")
+            .arg(QString::number(row + 1), column, page, data::shownText(text)),
+        data::nichtsGespeichert());
+}
+
 } // namespace
 
 Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
 {
     Tdb_zugriff *db = db_zugriff.get();
     auto num = [](const QString &s) { return strToIntDef(s, 0); };
+    // The year message names the page and the column as the card shows them.
+    const QString page = Page_Child->tabText(tab);
+    auto caption = [](const kit::ui::HeaderControl *header, int column) {
+        return header->model()->headerData(column, Qt::Horizontal).toString();
+    };
     GridTab g;
     switch (tab) {
     case Ehrungen:
         g.grid = sgr_ehre;
         g.keys = &lst_ehrung_pk;
-        g.check = [](int row, const QStringList &c) {
-            QString m = tooLong(c[1], row,
-                                QStringLiteral("Der Text in der Spalte WARUM in Zeile %1 ist "
-                                               "zulange. Er darf maximal 50 Zeichen lang sein."));
+        g.check = [page, jahr = caption(hec_ehre, 0)](int row, const QStringList &c) {
+            QString m = noYear(page, jahr, row, c[0]);
+            if (m.isEmpty())
+                m = tooLong(c[1], row,
+                            QStringLiteral("Der Text in der Spalte WARUM in Zeile %1 ist "
+                                           "zulange. Er darf maximal 50 Zeichen lang sein."));
             if (m.isEmpty())
                 m = tooLong(c[2], row,
                             QStringLiteral("Der Text in der Spalte WAS in Zeile %1 ist zulange. "
@@ -67,11 +89,15 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
     case Verein:
         g.grid = sgr_chor;
         g.keys = &lst_chor_pk;
-        g.check = [](int row, const QStringList &c) {
-            const QString m =
-                tooLong(c[2], row,
-                        QStringLiteral("Der Name des Chor in Zeile %1 ist zulange. Er darf "
-                                       "maximal 50 Zeichen lang sein."));
+        g.check = [page, von = caption(hec_chor, 0),
+                   bis = caption(hec_chor, 1)](int row, const QStringList &c) {
+            QString m = noYear(page, von, row, c[0]);
+            if (m.isEmpty())
+                m = noYear(page, bis, row, c[1]);
+            if (m.isEmpty())
+                m = tooLong(c[2], row,
+                            QStringLiteral("Der Name des Chor in Zeile %1 ist zulange. Er darf "
+                                           "maximal 50 Zeichen lang sein."));
             return m.isEmpty() ? oneLine(QStringLiteral("Verein: Name"), row, c[2]) : m;
         };
         g.update = [db, num](int key, const QStringList &c) {
@@ -88,11 +114,15 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
     case Vorstand:
         g.grid = sgr_vorstand;
         g.keys = &lst_vorstand_pk;
-        g.check = [](int row, const QStringList &c) {
-            const QString m =
-                tooLong(c[2], row,
-                        QStringLiteral("Der Funktionsname in Zeile %1 ist zulange. Er darf "
-                                       "maximal 50 Zeichen lang sein."));
+        g.check = [page, von = caption(hec_vorstand, 0),
+                   bis = caption(hec_vorstand, 1)](int row, const QStringList &c) {
+            QString m = noYear(page, von, row, c[0]);
+            if (m.isEmpty())
+                m = noYear(page, bis, row, c[1]);
+            if (m.isEmpty())
+                m = tooLong(c[2], row,
+                            QStringLiteral("Der Funktionsname in Zeile %1 ist zulange. Er darf "
+                                           "maximal 50 Zeichen lang sein."));
             return m.isEmpty() ? oneLine(QStringLiteral("Vorstand: Funktion"), row, c[2]) : m;
         };
         g.update = [db, num](int key, const QStringList &c) {
