@@ -37,8 +37,9 @@ struct Tf_child_form::GridTab
 {
     kit::ui::StringGrid *grid = nullptr;
     QStringList *keys = nullptr;
-    // The length message of a row, empty when the row may be written.
-    std::function<QString(const QStringList &)> check;
+    // The message refusing row (counted from 0) with its cells, empty when
+    // the row may be written.
+    std::function<QString(int row, const QStringList &)> check;
     std::function<int(int key, const QStringList &)> update;
     std::function<int(int person, const QStringList &)> insert;
     std::function<int(int key, int person)> remove;

@@ -149,16 +149,21 @@ bool Tf_child_form::check_telefon()
         // Without a kind a number is in no list, export or printout; a kind
         // that is gone (a stored row of an older database) shows as none.
         const bool ohne_art = art == 0 || !lst_nummer_pk.contains(QString::number(art));
-        if (ohne_art && (key > 0 || !nummer.trimmed().isEmpty()))
+        if (ohne_art && (key > 0 || !nummer.trimmed().isEmpty())) {
             message = QStringLiteral("Die Nummer „%1“ in Zeile %2 hat keine Nummerart. Bitte "
                                      "wählen Sie die Nummerart aus; ohne sie fehlt die Nummer in "
                                      "allen Listen und Exporten.")
-                          .arg(nummer)
+                          .arg(data::shownText(nummer))
                           .arg(i + 1);
-        else
-            message = data::controlMessage(QStringLiteral("Nummer"), nummer);
-        if (message.isEmpty())
-            message = data::notAnsiMessage(QStringLiteral("Nummer"), nummer);
+        } else {
+            // A member has several numbers: the row and its kind say which.
+            const QString wo =
+                QStringLiteral(" in Zeile %1 (%2)")
+                    .arg(QString::number(i + 1), data::shownText(cob_nummer[i]->currentText()));
+            message = data::controlMessage(QStringLiteral("Nummer"), nummer, wo);
+            if (message.isEmpty())
+                message = data::notAnsiMessage(QStringLiteral("Nummer"), nummer, wo);
+        }
         if (!message.isEmpty()) {
             Dialogs::messageDlg(kit::joinSentences(message, data::nichtsGespeichert()),
                                 kit::ui::MsgType::Warning, kit::ui::mbOK);
@@ -267,8 +272,8 @@ bool Tf_child_form::save_grid(const GridTab &g)
         rows.append({grid->cell(0, r), grid->cell(1, r), grid->cell(2, r)});
 
     // Every row is checked before anything of the tab is written.
-    for (const QStringList &row : std::as_const(rows)) {
-        const QString message = g.check(row);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QString message = g.check(i, rows[i]);
         if (!message.isEmpty()) {
             Dialogs::messageDlg(message, kit::ui::MsgType::Error, kit::ui::mbOK);
             return false;

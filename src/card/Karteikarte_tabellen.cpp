@@ -12,17 +12,35 @@ using enum karteikarte::Tab;
 
 namespace {
 
-QString tooLong(const QString &text, const QString &message)
+// The length message for a text of more than 50 characters; %1 in it stands
+// for the row.
+QString tooLong(const QString &text, int row, const QString &message)
 {
-    return text.size() > 50 ? message : QString();
+    return text.size() > 50 ? message.arg(row + 1) : QString();
 }
 
 // The message for a cell of one line that holds a control character; the
 // row check runs before anything of the tab is written.
-QString oneLine(const QString &field, const QString &text)
+QString oneLine(const QString &field, int row, const QString &text)
 {
-    const QString message = data::controlMessage(field, text);
+    const QString message =
+        data::controlMessage(field, text, QStringLiteral(" in Zeile %1").arg(row + 1));
     return message.isEmpty() ? message : kit::joinSentences(message, data::nichtsGespeichert());
+}
+
+// A year cell holds a whole number or nothing (stored as 0). Anything else
+// would be stored as 0 too, and the year it replaced be lost unnoticed.
+QString noYear(const QString &page, const QString &column, int row, const QString &text)
+{
+    bool ok = false;
+    text.trimmed().toInt(&ok, 10);
+    if (ok || text.trimmed().isEmpty())
+        return QString();
+    return kit::joinSentences(
+        QStringLiteral("In Zeile %1, Spalte „%2“ der Seite „%3“ steht „%4“; dort gehört eine "
+                       "Jahreszahl hin.")
+            .arg(QString::number(row + 1), column, page, data::shownText(text)),
+        data::nichtsGespeichert());
 }
 
 } // namespace
@@ -31,21 +49,30 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
 {
     Tdb_zugriff *db = db_zugriff.get();
     auto num = [](const QString &s) { return strToIntDef(s, 0); };
+    // The year message names the page and the column as the card shows them.
+    const QString page = Page_Child->tabText(tab);
+    auto caption = [](const kit::ui::HeaderControl *header, int column) {
+        return header->model()->headerData(column, Qt::Horizontal).toString();
+    };
     GridTab g;
     switch (tab) {
     case Ehrungen:
         g.grid = sgr_ehre;
         g.keys = &lst_ehrung_pk;
-        g.check = [](const QStringList &c) {
-            QString m = tooLong(c[1], QStringLiteral("Der Text in der Spalte WARUM ist zulange. Er "
-                                                     "darf maximal 50 Zeichen lang sein."));
+        g.check = [page, jahr = caption(hec_ehre, 0)](int row, const QStringList &c) {
+            QString m = noYear(page, jahr, row, c[0]);
             if (m.isEmpty())
-                m = tooLong(c[2], QStringLiteral("Der Text in der Spalte WAS ist zulange. Er darf "
-                                                 "maximal 50 Zeichen lang sein."));
+                m = tooLong(c[1], row,
+                            QStringLiteral("Der Text in der Spalte WARUM in Zeile %1 ist "
+                                           "zulange. Er darf maximal 50 Zeichen lang sein."));
             if (m.isEmpty())
-                m = oneLine(QStringLiteral("Ehrungen: warum"), c[1]);
+                m = tooLong(c[2], row,
+                            QStringLiteral("Der Text in der Spalte WAS in Zeile %1 ist zulange. "
+                                           "Er darf maximal 50 Zeichen lang sein."));
             if (m.isEmpty())
-                m = oneLine(QStringLiteral("Ehrungen: was"), c[2]);
+                m = oneLine(QStringLiteral("Ehrungen: warum"), row, c[1]);
+            if (m.isEmpty())
+                m = oneLine(QStringLiteral("Ehrungen: was"), row, c[2]);
             return m;
         };
         g.update = [db, num](int key, const QStringList &c) {
@@ -62,10 +89,16 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
     case Verein:
         g.grid = sgr_chor;
         g.keys = &lst_chor_pk;
-        g.check = [](const QStringList &c) {
-            const QString m = tooLong(c[2], QStringLiteral("Der Name des Chor ist zulange. Er "
-                                                           "darf maximal 50 Zeichen lang sein."));
-            return m.isEmpty() ? oneLine(QStringLiteral("Verein: Name"), c[2]) : m;
+        g.check = [page, von = caption(hec_chor, 0),
+                   bis = caption(hec_chor, 1)](int row, const QStringList &c) {
+            QString m = noYear(page, von, row, c[0]);
+            if (m.isEmpty())
+                m = noYear(page, bis, row, c[1]);
+            if (m.isEmpty())
+                m = tooLong(c[2], row,
+                            QStringLiteral("Der Name des Chor in Zeile %1 ist zulange. Er darf "
+                                           "maximal 50 Zeichen lang sein."));
+            return m.isEmpty() ? oneLine(QStringLiteral("Verein: Name"), row, c[2]) : m;
         };
         g.update = [db, num](int key, const QStringList &c) {
             return db->update_chor(key, num(c[0]), num(c[1]), c[2]);
@@ -81,10 +114,16 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
     case Vorstand:
         g.grid = sgr_vorstand;
         g.keys = &lst_vorstand_pk;
-        g.check = [](const QStringList &c) {
-            const QString m = tooLong(c[2], QStringLiteral("Der Funktionsname ist zulange. Er "
-                                                           "darf maximal 50 Zeichen lang sein."));
-            return m.isEmpty() ? oneLine(QStringLiteral("Vorstand: Funktion"), c[2]) : m;
+        g.check = [page, von = caption(hec_vorstand, 0),
+                   bis = caption(hec_vorstand, 1)](int row, const QStringList &c) {
+            QString m = noYear(page, von, row, c[0]);
+            if (m.isEmpty())
+                m = noYear(page, bis, row, c[1]);
+            if (m.isEmpty())
+                m = tooLong(c[2], row,
+                            QStringLiteral("Der Funktionsname in Zeile %1 ist zulange. Er darf "
+                                           "maximal 50 Zeichen lang sein."));
+            return m.isEmpty() ? oneLine(QStringLiteral("Vorstand: Funktion"), row, c[2]) : m;
         };
         g.update = [db, num](int key, const QStringList &c) {
             return db->update_vorstand(key, num(c[0]), num(c[1]), c[2]);

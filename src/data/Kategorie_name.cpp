@@ -9,18 +9,18 @@
 
 namespace data {
 
-QString notAnsiMessage(const QString &field, const QString &text)
+QString notAnsiMessage(const QString &field, const QString &text, const QString &where)
 {
     const QString bad = kit::text::notAnsi(text);
     if (bad.isEmpty())
         return QString();
-    return QStringLiteral("Das Feld „%1“ enthält Zeichen, die nicht gespeichert werden können: "
-                          "„%2“. Es nimmt nur die Zeichen des Zeichensatzes Windows-1252 auf "
+    return QStringLiteral("Das Feld „%1“%2 enthält Zeichen, die nicht gespeichert werden können: "
+                          "„%3“. Es nimmt nur die Zeichen des Zeichensatzes Windows-1252 auf "
                           "(westeuropäische Buchstaben, Ziffern und Satzzeichen).")
-        .arg(field, bad);
+        .arg(field, where, bad);
 }
 
-QString controlMessage(const QString &field, const QString &text)
+QString controlMessage(const QString &field, const QString &text, const QString &where)
 {
     for (const QChar c : text) {
         if (!kit::text::isControl(c))
@@ -32,11 +32,29 @@ QString controlMessage(const QString &field, const QString &text)
             was = QStringLiteral("einen Zeilenumbruch");
         else
             was = QStringLiteral("das Steuerzeichen mit dem Code %1").arg(c.unicode());
-        return QStringLiteral("Das Feld „%1“ enthält %2. Es nimmt nur eine Zeile Text auf, "
+        return QStringLiteral("Das Feld „%1“%2 enthält %3. Es nimmt nur eine Zeile Text auf, "
                               "ohne Tabulator, Zeilenumbruch oder andere Steuerzeichen.")
-            .arg(field, was);
+            .arg(field, where, was);
     }
     return QString();
+}
+
+QString shownText(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (!kit::text::isControl(c))
+            continue;
+        // The signs of the control pictures block; the codes 128 to 159
+        // have none.
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7f)
+            c = QChar(0x2421);
+        else
+            c = QChar(0xfffd);
+    }
+    return out;
 }
 
 namespace {

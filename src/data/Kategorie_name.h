@@ -18,13 +18,18 @@ namespace data {
 void checkKategorieName(const kit::db::Table &row, kit::db::Query &others);
 
 // The message for a text that the 8-bit code page cannot hold in the named
-// field; empty when it can.
-QString notAnsiMessage(const QString &field, const QString &text);
+// field; empty when it can. where follows the field's name, saying which of
+// several rows it stands in (" in Zeile 2").
+QString notAnsiMessage(const QString &field, const QString &text, const QString &where = {});
 
 // The message for a one-line field whose text holds a control character
 // (a TAB, a line end or another): a list or export would split the member's
-// line there. Empty when it holds none.
-QString controlMessage(const QString &field, const QString &text);
+// line there. Empty when it holds none. where as for notAnsiMessage.
+QString controlMessage(const QString &field, const QString &text, const QString &where = {});
+
+// The text with each control character replaced by a visible sign, to be
+// quoted in a message without splitting or hiding its line.
+QString shownText(const QString &text);
 
 // A side-table editor's check of the row about to be written: a name with a
 // control character is refused, naming the field; a null passes.

@@ -273,14 +273,20 @@ private slots:
             << 0 << -1 << "0170 999"
             << ""
             << "Die Nummer „0170 999“ in Zeile 2 hat keine Nummerart";
+        // A control character in the number shows as its sign.
+        QTest::newRow("number with a TAB without a kind")
+            << 0 << -1 << "0170\t999"
+            << ""
+            << "Die Nummer „0170\u2409999“ in Zeile 2 hat keine Nummerart";
         QTest::newRow("number with Ł") << 0 << 1 << "Łukasz"
                                        << ""
-                                       << "Das Feld „Nummer“ enthält Zeichen, die nicht "
-                                          "gespeichert werden können: „Ł“";
-        QTest::newRow("number with an emoji") << 0 << 1 << "0170 😀"
-                                              << ""
-                                              << "Das Feld „Nummer“ enthält Zeichen, die nicht "
-                                                 "gespeichert werden können: „😀“";
+                                       << "Das Feld „Nummer“ in Zeile 2 (Handy) enthält "
+                                          "Zeichen, die nicht gespeichert werden können: „Ł“";
+        QTest::newRow("number with an emoji")
+            << 0 << 1 << "0170 😀"
+            << ""
+            << "Das Feld „Nummer“ in Zeile 2 (Handy) enthält Zeichen, die nicht gespeichert "
+               "werden können: „😀“";
         QTest::newRow("remark with Ł") << 5 << -1 << ""
                                        << "Łukasz😀 singt"
                                        << "Das Feld „Bemerkungen“ enthält Zeichen, die nicht "

@@ -13,6 +13,8 @@ class SpeichernTest : public QObject
 
     const QString kKeineKategorie = QStringLiteral(
         "Daten können nicht gespeichert werden. Der Person wurde noch keine Kategorie zugeordnet.");
+    const QString kNichts =
+        QStringLiteral("Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
 
     // Lines as the category dialog leaves them: each group with its key.
     static void setKategorien(Tf_child_form *c, const QStringList &names)
@@ -396,14 +398,15 @@ private slots:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("message");
-        const QString warum = QStringLiteral(
-            "Der Text in der Spalte WARUM ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString was = QStringLiteral(
-            "Der Text in der Spalte WAS ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString chor =
-            QStringLiteral("Der Name des Chor ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString funktion =
-            QStringLiteral("Der Funktionsname ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        // The long text stands in the third row when the first is removed.
+        const QString warum = QStringLiteral("Der Text in der Spalte WARUM in Zeile 3 ist zulange. "
+                                             "Er darf maximal 50 Zeichen lang sein.");
+        const QString was = QStringLiteral("Der Text in der Spalte WAS in Zeile 3 ist zulange. Er "
+                                           "darf maximal 50 Zeichen lang sein.");
+        const QString chor = QStringLiteral(
+            "Der Name des Chor in Zeile 3 ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        const QString funktion = QStringLiteral(
+            "Der Funktionsname in Zeile 3 ist zulange. Er darf maximal 50 Zeichen lang sein.");
         QTest::newRow("warum 50") << 2 << 1 << 50 << QString();
         QTest::newRow("warum 51") << 2 << 1 << 51 << warum;
         QTest::newRow("was 50") << 2 << 2 << 50 << QString();
@@ -448,6 +451,93 @@ private slots:
             QCOMPARE(fx.rows(g.table, g.columns, p), before);
             // The user's input stays to be shortened.
             QCOMPARE(grid->cell(column, 2), text);
+            QVERIFY(c->geaendert);
+        }
+    }
+
+    // A year cell takes a whole number, with blanks around it or not, or
+    // nothing, which is stored as 0. Anything else is refused before anything
+    // of the tab is written: stored as 0, it would wipe out the year it replaced.
+    void yearCell_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("year");    // as stored, empty when refused
+        QTest::addColumn<QString>("message"); // the refusal, empty when saved
+        const struct
+        {
+            int tab, column;
+            const char *spalte, *seite;
+        } cells[] = {
+            {2, 0, "Jahr", "Ehrungen"}, {3, 0, "von", "Verein"},   {3, 1, "bis", "Verein"},
+            {4, 0, "von", "Vorstand"},  {4, 1, "bis", "Vorstand"},
+        };
+        // The text as the message quotes it.
+        const QList<std::pair<QString, QString>> wrong{
+            {QStringLiteral("19x4"), QStringLiteral("19x4")},
+            {QStringLiteral("-"), QStringLiteral("-")},
+            {QStringLiteral("19 4"), QStringLiteral("19 4")},
+            {QStringLiteral("19\t4"), QStringLiteral("19\u24094")},
+        };
+        for (const auto &cell : cells) {
+            for (const auto &[text, shown] : wrong)
+                QTest::addRow("%s %s, %s", cell.seite, cell.spalte, qPrintable(shown))
+                    << cell.tab << cell.column << text << QString()
+                    << QStringLiteral("In Zeile 2, Spalte „%1“ der Seite „%2“ steht „%3“; dort "
+                                      "gehört eine Jahreszahl hin. %4")
+                           .arg(QString::fromUtf8(cell.spalte), QString::fromUtf8(cell.seite),
+                                shown, kNichts);
+            QTest::addRow("%s %s, blanks around", cell.seite, cell.spalte)
+                << cell.tab << cell.column << QStringLiteral(" 1984 ") << QStringLiteral("1984")
+                << QString();
+            QTest::addRow("%s %s, empty", cell.seite, cell.spalte)
+                << cell.tab << cell.column << QString() << QStringLiteral("0") << QString();
+        }
+    }
+
+    void yearCell()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(QString, year);
+        QFETCH(QString, message);
+        const Grid g = gridOf(tab);
+        const int p = memberWithRows();
+        const QStringList before = fx.rows(g.table, g.columns, p);
+        Tf_child_form *c = fx.card(p);
+        kit::ui::StringGrid *grid = g.grid(c);
+        showTab(c, tab);
+        // A change in the row before: written only with the year.
+        grid->setCell(2, 0, QStringLiteral("neu"));
+        grid->setCell(column, 1, text);
+        c->geaendert = true;
+        const bool saved = c->speichern(tab);
+        const QStringList stored = fx.rows(g.table, g.columns, p);
+        if (message.isEmpty()) {
+            QVERIFY(saved);
+            QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+            QStringList expected = before;
+            QStringList first = expected[0].split('|');
+            first[2] = QStringLiteral("neu");
+            expected[0] = first.join('|');
+            QStringList second = expected[1].split('|');
+            second[column] = year;
+            expected[1] = second.join('|');
+            expected.sort();
+            QStringList got = stored;
+            got.sort();
+            QCOMPARE(got, expected);
+            QVERIFY(!c->geaendert);
+        } else {
+            QVERIFY(!saved);
+            QCOMPARE(fx.boxes->texts(), QStringList({message}));
+            QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
+            QCOMPARE(stored, before);
+            // The typed year stays to be mended.
+            QCOMPARE(grid->cell(column, 1), text);
+            QCOMPARE(grid->cell(2, 0), QStringLiteral("neu"));
             QVERIFY(c->geaendert);
         }
     }

@@ -7,7 +7,8 @@
 
 // A TAB, a line end or another control character in a field of one line
 // would split the member's line in every list and export. The card and the
-// side-table editors refuse it, naming the field, and write nothing.
+// side-table editors refuse it, naming the field (and for a number or a
+// grid's cell its row), and write nothing.
 class SteuerzeichenTest : public QObject
 {
     Q_OBJECT
@@ -71,6 +72,8 @@ class SteuerzeichenTest : public QObject
             c->edt_zusatz->setText(text);
         else if (field == QStringLiteral("Nummer"))
             c->edt_nummer[0]->setText(text);
+        else if (field == QStringLiteral("Nummer 2"))
+            c->edt_nummer[1]->setText(text);
         else if (field == QStringLiteral("Geworben durch")) {
             c->edt_werbung->setText(text);
             return 1;
@@ -98,6 +101,7 @@ class SteuerzeichenTest : public QObject
             QStringLiteral("Hausnummer"),
             QStringLiteral("Adresszusatz"),
             QStringLiteral("Nummer"),
+            QStringLiteral("Nummer 2"),
             QStringLiteral("Geworben durch"),
             QStringLiteral("Ehrungen: warum"),
             QStringLiteral("Ehrungen: was"),
@@ -105,6 +109,19 @@ class SteuerzeichenTest : public QObject
             QStringLiteral("Vorstand: Funktion"),
         };
         return fields;
+    }
+
+    // The field's name in the message and the row it names, for the fields
+    // of which the card has several: a member's numbers, a grid's rows.
+    static QString genanntesFeld(const QString &field)
+    {
+        if (field == QStringLiteral("Nummer"))
+            return QStringLiteral("„Nummer“ in Zeile 1 (Handy)");
+        if (field == QStringLiteral("Nummer 2"))
+            return QStringLiteral("„Nummer“ in Zeile 2 (Telefon)");
+        if (field.contains(QLatin1Char(':')))
+            return QStringLiteral("„%1“ in Zeile 2").arg(field);
+        return QStringLiteral("„%1“").arg(field);
     }
 
 private slots:
@@ -137,11 +154,10 @@ private slots:
         QVERIFY(!c->speichern(tab));
         QCOMPARE(fx.boxes->messages.size(), 1);
         const QString box = fx.boxes->texts().first();
-        const QString says =
-            QStringLiteral("Das Feld „%1“ enthält %2. Es nimmt nur eine Zeile Text "
-                           "auf, ohne Tabulator, Zeilenumbruch oder andere "
-                           "Steuerzeichen.")
-                .arg(field, genannt(zeichen));
+        const QString says = QStringLiteral("Das Feld %1 enthält %2. Es nimmt nur eine Zeile Text "
+                                            "auf, ohne Tabulator, Zeilenumbruch oder andere "
+                                            "Steuerzeichen.")
+                                 .arg(genanntesFeld(field), genannt(zeichen));
         QVERIFY2(box.startsWith(says) && box.endsWith(kNichts), qPrintable(box));
         QCOMPARE(stored(p), before);
         // The card keeps what was typed, to be mended.
