@@ -269,15 +269,18 @@ class UpgradeTest : public QObject
         // to save, and an honorary flag that is neither 0 nor 1.
         const QString twice = QStringLiteral(
             "insert into ordnung (PERSON_FK, STIMME_FK) values (20, 3);"
-            "update person set VORNAME = concat('Anna', char(9), 'Lena') where PERSON_PK = 14;"
-            "update person set HAUS_NR = concat('12', char(13)) where PERSON_PK = 13;"
-            "update person set GEWORBEN = concat('Käthe', char(10), 'Groß') where PERSON_PK = 12;"
+            "update person set VORNAME = concat('Anna', char(9 using utf8mb4), 'Lena') where "
+            "PERSON_PK = 14;"
+            "update person set HAUS_NR = concat('12', char(13 using utf8mb4)) where PERSON_PK = 13;"
+            "update person set GEWORBEN = concat('Käthe', char(10 using utf8mb4), 'Groß') where "
+            "PERSON_PK = 12;"
             "update person set EHRENMITGLIED = 2 where PERSON_PK = 15;"
             "insert into ehrung (EHRUNG_PK, PERSON_FK, JAHR, WARUM, WAS) "
-            "values (950, 16, 2000, concat('Treue', char(1)), 'Urkunde');"
+            "values (950, 16, 2000, concat('Treue', char(1 using utf8mb4)), 'Urkunde');"
             "insert into telefon (TELEFON_PK, PERSON_FK, NUMMER_FK, NUMMER) "
-            "values (951, 17, 1, concat('06062', char(27), '5'));"
-            "update stimme set ART_STIMME = concat('Bass', char(127)) where STIMME_PK = 4;");
+            "values (951, 17, 1, concat('06062', char(27 using utf8mb4), '5'));"
+            "update stimme set ART_STIMME = concat('Bass', char(127 using utf8mb4)) where "
+            "STIMME_PK = 4;");
         const QStringList control{
             R"(Steuerzeichen im Feld Geworben durch: Mitglied 12 Müller 12, Jörg: "Käthe\nGroß")",
             R"(Steuerzeichen im Feld Hausnummer: Mitglied 13 Schäfer 13, Käthe: "12\r")",
