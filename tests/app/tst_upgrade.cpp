@@ -702,6 +702,13 @@ private slots:
         const QString old = QStringLiteral("hv_dump_alt");
         const QString db = QStringLiteral("hv_dump_neu");
         makeOld(old, "schema_predecessor.sql", QString());
+        // A plain dump does not say the database's default character set;
+        // restore makes the database in utf8mb4, as the upgrade sets it. The
+        // routines made in latin1 then come with the ALTER DATABASE lines
+        // that the dump writes around them, naming the old database.
+        testdb::adminExec(QString(), QStringLiteral("alter database `%1` character set utf8mb4 "
+                                                    "collate utf8mb4_unicode_ci")
+                                         .arg(old));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("verein.sql"));
