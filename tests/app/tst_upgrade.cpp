@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -122,10 +123,10 @@ QStringList schemaOf(const QString &db, const QStringList &tables, bool viewText
                        "from information_schema.SCHEMATA where SCHEMA_NAME = '%1'"),
         QStringLiteral("select concat_ws(' ', TABLE_NAME, SECURITY_TYPE, %3) from "
                        "information_schema.VIEWS where TABLE_SCHEMA = '%1' order by 1")
-            .replace("%3",
-                     viewText ? "md5(replace(replace(VIEW_DEFINITION, '`%1`', '`db`'), '''%1''', "
-                                "'''db'''))"
-                              : "CHECK_OPTION")};
+            .replace("%3", viewText
+                               ? "md5(replace(replace(VIEW_DEFINITION, '`%1`', '`db`'), '''%1''', "
+                                 "'''db'''))"
+                               : "CHECK_OPTION")};
     for (QString q : queries)
         out << testdb::adminColumn(db, q.replace("%1", db).replace("%2", in));
     return out;
@@ -169,6 +170,55 @@ QStringList readmeCommand(const QString &verb, const QString &db, const QString 
     for (QString &a : args)
         a = a == "NAME.sql" ? file : a == "NAME" ? db : a;
     return args;
+}
+
+// Every grant on the database, as the server keeps it: the database's
+// rows of mysql.db, tables_priv, procs_priv and columns_priv.
+QStringList grantsOn(const QString &db)
+{
+    return testdb::adminColumn(
+        QString(),
+        QStringLiteral(
+            "select concat_ws(' ', 'db', User, Host, Select_priv, Insert_priv, Update_priv, "
+            "Delete_priv, Execute_priv, Create_priv, Drop_priv) from mysql.db where Db = '%1' "
+            "union all select concat_ws(' ', 'table', User, Host, Table_name, Table_priv, "
+            "Column_priv) from mysql.tables_priv where Db = '%1' "
+            "union all select concat_ws(' ', 'routine', User, Host, Routine_name, Routine_type, "
+            "Proc_priv) from mysql.procs_priv where Db = '%1' "
+            "union all select concat_ws(' ', 'column', User, Host, Table_name, Column_name, "
+            "Column_priv) from mysql.columns_priv where Db = '%1' order by 1")
+            .arg(db));
+}
+
+// The database dumped as a club's old server dumps it: mariadb-dump NAME,
+// without CREATE DATABASE and USE.
+void plainDump(const QString &db, const QString &file)
+{
+    QProcess p;
+    p.setStandardOutputFile(file);
+    p.start(QStringLiteral("mariadb-dump"),
+            {QStringLiteral("--no-defaults"),
+             QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"), QStringLiteral("-u"),
+             QStringLiteral("root"), QStringLiteral("--routines"), QStringLiteral("--triggers"),
+             db});
+    if (!p.waitForStarted() || !p.waitForFinished(300000) || p.exitCode() != 0)
+        qFatal("mariadb-dump %s: %s", qPrintable(db), p.readAllStandardError().constData());
+}
+
+QStringList fileLines(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(file));
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+}
+
+void writeLines(const QString &file, const QStringList &lines)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(file));
+    f.write(lines.join(QLatin1Char('\n')).toUtf8());
 }
 
 const QString kRemark = QStringLiteral("Beitrag 5 € „bezahlt“ – Änderung:\n"
@@ -215,15 +265,46 @@ class UpgradeTest : public QObject
             "Zuordnung zu einer Kategorie, die es nicht gibt: Mitglied 150, Kategorie 77",
             R"(Doppelte Zuordnung: Mitglied 20 Weiß 20, Jörg, Kategorie 3 "Tenor", 2 Zeilen)"};
         // Saved by name, a group came twice for one member.
-        const QString twice =
-            QStringLiteral("insert into ordnung (PERSON_FK, STIMME_FK) values (20, 3);");
+        // Control characters in fields of one line, which the card refuses
+        // to save, and an honorary flag that is neither 0 nor 1.
+        const QString twice = QStringLiteral(
+            "insert into ordnung (PERSON_FK, STIMME_FK) values (20, 3);"
+            "update person set VORNAME = concat('Anna', char(9 using utf8mb4), 'Lena') where "
+            "PERSON_PK = 14;"
+            "update person set HAUS_NR = concat('12', char(13 using utf8mb4)) where PERSON_PK = 13;"
+            "update person set GEWORBEN = concat('Käthe', char(10 using utf8mb4), 'Groß') where "
+            "PERSON_PK = 12;"
+            "update person set EHRENMITGLIED = 2 where PERSON_PK = 15;"
+            "insert into ehrung (EHRUNG_PK, PERSON_FK, JAHR, WARUM, WAS) "
+            "values (950, 16, 2000, concat('Treue', char(1 using utf8mb4)), 'Urkunde');"
+            "insert into telefon (TELEFON_PK, PERSON_FK, NUMMER_FK, NUMMER) "
+            "values (951, 17, 1, concat('06062', char(27 using utf8mb4), '5'));"
+            "update stimme set ART_STIMME = concat('Bass', char(127 using utf8mb4)) where "
+            "STIMME_PK = 4;");
+        const QStringList control{
+            R"(Steuerzeichen im Feld Geworben durch: Mitglied 12 Müller 12, Jörg: "Käthe\nGroß")",
+            R"(Steuerzeichen im Feld Hausnummer: Mitglied 13 Schäfer 13, Käthe: "12\r")",
+            R"(Steuerzeichen im Feld Vorname: Mitglied 14 Weiß 14, Anna\tLena: "Anna\tLena")",
+            R"(Steuerzeichen im Feld Ehrungen: warum (Nr. 950) bei Mitglied 16 Öztürk 16, Jörg: )"
+            R"("Treue<0x01>")",
+            R"(Steuerzeichen im Feld Telefonnummer (Nr. 951) bei Mitglied 17 Becker 17, Käthe: )"
+            R"("06062<0x1B>5")",
+            R"(Steuerzeichen im Feld Kategorie (Nr. 4): "Bass<0x7F>")",
+            "Ehrenmitglied mit dem Wert 2 (auf der Karte angekreuzt, in den Listen kein "
+            "Ehrenmitglied; gültig sind 0 und 1): Mitglied 15 Groß 15, Zoë"};
         // The previous version kept texts in utf8mb4, so a town name outside
         // the code page could be stored.
         QTest::newRow("previous version")
             << "hv_upgrade_vorher"
             << "schema_6f820c9.sql"
-            << "update ort set ORTNAME = 'Łódź' where ORT_PK = 3;" + twice << "2.4.1.0"
-            << common + QStringList{R"(Text ausserhalb von Windows-1252: Ort (Nr. 3) "Łódź")"};
+            << "update ort set ORTNAME = 'Łódź' where ORT_PK = 3;"
+               "update strasse set STR_NAME = concat('Bergweg', _utf8mb4 X'C281') "
+               "where STRASSE_PK = 3;" +
+                   twice
+            << "2.4.1.0"
+            << common + control +
+                   QStringList{R"(Text ausserhalb von Windows-1252: Ort (Nr. 3) "Łódź")",
+                               R"(Steuerzeichen im Feld Straße (Nr. 3): "Bergweg<0x81>")"};
         // Its case-blind collation found a right written in small letters;
         // its honorary flag takes NULL.
         QTest::newRow("replaced program")
@@ -233,10 +314,11 @@ class UpgradeTest : public QObject
                "update person set EHRENMITGLIED = NULL where PERSON_PK = 18;" +
                    twice
             << "2.3.0.0"
-            << common + QStringList{R"(Recht für "Meier" (SCHREIBEN): Harvelon sucht den )"
-                                    R"(Benutzernamen in Grossbuchstaben)",
-                                    "Ehrenmitglied ohne Angabe (NULL, gilt als nein): Mitglied 18 "
-                                    "Müller 18, Anna"};
+            << common + control +
+                   QStringList{R"(Recht für "Meier" (SCHREIBEN): Harvelon sucht den )"
+                               R"(Benutzernamen in Grossbuchstaben)",
+                               "Ehrenmitglied ohne Angabe (NULL, gilt als nein): Mitglied 18 "
+                               "Müller 18, Anna"};
     }
 
 private slots:
@@ -354,6 +436,82 @@ private slots:
                  QStringList{"Untere Hauptstraße gegenüber der alten Mühle, im Hinterhaus."});
     }
 
+    // Every text column that the old shape shares with a new database gets
+    // the schema's width; one value a character too long in any one of them
+    // stops the upgrade, which names it and changes nothing. The columns come
+    // from the fixture and the schema, not from a list: a column the check
+    // skipped fails its row.
+    void tooLongEachColumn_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("widen");
+        const QString old = QStringLiteral("hv_upgrade_breiten");
+        testdb::createDb(old, testdb::fixture(QStringLiteral("schema_predecessor.sql")));
+        const QStringList rows = testdb::adminColumn(
+            QString(),
+            QStringLiteral(
+                "select concat_ws('/', c.TABLE_NAME, c.COLUMN_NAME, r.CHARACTER_MAXIMUM_LENGTH, "
+                "if(c.CHARACTER_MAXIMUM_LENGTH > r.CHARACTER_MAXIMUM_LENGTH, '', "
+                "concat('varchar(', r.CHARACTER_MAXIMUM_LENGTH + 10, ') character set ', "
+                "c.CHARACTER_SET_NAME, ' collate ', c.COLLATION_NAME, "
+                "if(c.IS_NULLABLE = 'YES', ' null', ' not null')))) "
+                "from information_schema.COLUMNS c "
+                "join information_schema.TABLES t on t.TABLE_SCHEMA = c.TABLE_SCHEMA "
+                "and t.TABLE_NAME = c.TABLE_NAME and t.TABLE_TYPE = 'BASE TABLE' "
+                "join information_schema.COLUMNS r on r.TABLE_SCHEMA = '%2' "
+                "and r.TABLE_NAME = c.TABLE_NAME and r.COLUMN_NAME = c.COLUMN_NAME "
+                "and r.DATA_TYPE in ('char', 'varchar') "
+                "where c.TABLE_SCHEMA = '%1' and c.DATA_TYPE in ('char', 'varchar') "
+                "order by 1")
+                .arg(old, kReference));
+        testdb::adminExec(QString(), QStringLiteral("drop database `%1`").arg(old));
+        // The member tables' texts and the two of rolle.
+        if (rows.size() < 17)
+            qFatal("only %d text columns shared with the schema", int(rows.size()));
+        for (const QString &row : rows) {
+            const QStringList p = row.split(QLatin1Char('/'));
+            QTest::addRow("%s.%s", qPrintable(p[0]), qPrintable(p[1]))
+                << p[0] << p[1] << p[2].toInt() << p[3];
+        }
+    }
+
+    void tooLongEachColumn()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(int, width);
+        QFETCH(QString, widen);
+        const QString db = QStringLiteral("hv_upgrade_breite");
+        const QString value = QStringLiteral("Ä") + QString(width, QLatin1Char('x'));
+        // As an older server took it: a column wide enough, the row with only
+        // this value.
+        QString extra;
+        if (!widen.isEmpty())
+            extra += QStringLiteral("alter table `%1` modify `%2` %3;").arg(table, column, widen);
+        extra += QStringLiteral("set session sql_mode = ''; insert into `%1` (`%2`) values ('%3');")
+                     .arg(table, column, value);
+        makeOld(db, QStringLiteral("schema_predecessor.sql"), extra);
+        const QStringList before = wholeState(db, programTables);
+
+        const testdb::ClientRun r = testdb::dbServer({"upgrade", db});
+        QCOMPARE(r.exitCode, 4);
+        const QStringList listed =
+            r.errors.split('\n').filter(QRegularExpression(QStringLiteral("^  ")));
+        QCOMPARE(listed.size(), 1);
+        const QString expected =
+            QStringLiteral(": Feld %1.%2 hält %3 Zeichen, das neue Feld fasst %4: \"%5\"")
+                .arg(table, column)
+                .arg(width + 1)
+                .arg(width)
+                .arg(value);
+        QVERIFY2(listed[0].endsWith(expected), qPrintable(listed[0] + "\n" + expected));
+        QCOMPARE(wholeState(db, programTables), before);
+        QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),
+                 QStringList{"1.7.0.0"});
+    }
+
     void backupRestore_data()
     {
         QTest::addColumn<QString>("db");
@@ -453,20 +611,142 @@ private slots:
         }
     }
 
+    // A target that cannot be written as a file: refused in German, nothing
+    // written anywhere, not reported as saved.
+    void backupNotAFile_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("folder") << "ordner";
+        QTest::newRow("folder, with a slash") << "ordner/";
+        QTest::newRow("missing folder") << "fehlt/sicherung.sql";
+        QTest::newRow("link to a folder") << "verweis";
+        QTest::newRow("device") << "/dev/null";
+    }
+
+    void backupNotAFile()
+    {
+        QFETCH(QString, target);
+        const QString db = QStringLiteral("hv_sicherung_ziel");
+        makeOld(db, "schema_6f820c9.sql", QString());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ordner")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("ordner")),
+                            dir.filePath(QStringLiteral("verweis"))));
+        const QStringList everything{"ordner", "verweis"};
+        const QString file = target.startsWith('/') ? target : dir.filePath(target);
+
+        const testdb::ClientRun r = testdb::dbServer({"backup", db, file});
+        QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.errors.contains(QStringLiteral("ichts gesichert")), qPrintable(r.errors));
+        QVERIFY2(!r.output.contains(QStringLiteral("gesichert")), qPrintable(r.output));
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(dir.path()).entryList(all), everything);
+        QCOMPARE(QDir(dir.filePath(QStringLiteral("ordner"))).entryList(all), QStringList());
+        QVERIFY(QDir(QStringLiteral("/dev")).entryList({"null.unfertig*"}, all).isEmpty());
+    }
+
+    // A backup with one line damaged in the middle, its first and last lines
+    // whole, over the database with --ersetzen: the load fails before the
+    // database is touched; every table, routine, trigger, view and grant on
+    // it stays, and the message names the line.
+    void restoreDamaged()
+    {
+        const QString db = QStringLiteral("hv_sicherung_beschaedigt");
+        makeOld(db, "schema_predecessor.sql", QString());
+        const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
+        QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
+        testdb::dropAccounts(QString(), QStringLiteral("hvs\\_%"));
+        testdb::adminExec(db, QStringLiteral("CREATE USER 'hvs_eva'@'%' IDENTIFIED BY 'pw'; "
+                                             "CALL konto_recht('hvs_eva', '%', 'SCHREIBEN')"));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("sicherung.sql"));
+        const testdb::ClientRun b = testdb::dbServer({"backup", db, file});
+        QVERIFY2(b.exitCode == 0, qPrintable(b.output + b.errors));
+        // A row of data near the middle.
+        QStringList lines = fileLines(file);
+        qsizetype middle = lines.size() / 2;
+        while (middle < lines.size() && !lines[middle].startsWith(QLatin1Char('(')))
+            ++middle;
+        QVERIFY(middle < lines.size() - 1);
+        lines[middle] = QStringLiteral("kaputt kaputt");
+        writeLines(file, lines);
+
+        testdb::adminExec(db,
+                          QStringLiteral("update person set NAME = 'Neu' where PERSON_PK = 151"));
+        const QStringList before = wholeState(db, programTables);
+        const QStringList grants = grantsOn(db);
+        QVERIFY(!grants.isEmpty());
+        const testdb::ClientRun r = testdb::dbServer({"restore", db, file, "--ersetzen"});
+        QVERIFY(r.exitCode != 0);
+        QCOMPARE(wholeState(db, programTables), before);
+        QCOMPARE(grantsOn(db), grants);
+        QVERIFY2(r.errors.contains(QStringLiteral("bei Zeile %1 beschädigt").arg(middle + 1)),
+                 qPrintable(r.errors));
+        QVERIFY2(r.errors.contains(QStringLiteral("Die Datenbank %1 ist unverändert").arg(db)),
+                 qPrintable(r.errors));
+        // Nothing of the load is left on the server.
+        QCOMPARE(testdb::adminColumn(QString(),
+                                     "select SCHEMA_NAME from information_schema.SCHEMATA "
+                                     "where SCHEMA_NAME like 'hv\\_laden\\_%'"),
+                 QStringList());
+        testdb::dropAccounts(QString(), QStringLiteral("hvs\\_%"));
+    }
+
+    // A club's dump of its database from its old server, made with
+    // mariadb-dump NAME (no CREATE DATABASE, no USE), comes back under the
+    // name given, every table as it was, and is then upgraded.
+    void restorePlainDump()
+    {
+        const QString old = QStringLiteral("hv_dump_alt");
+        const QString db = QStringLiteral("hv_dump_neu");
+        makeOld(old, "schema_predecessor.sql", QString());
+        // A plain dump does not say the database's default character set;
+        // restore makes the database in utf8mb4, as the upgrade sets it. The
+        // routines made in latin1 then come with the ALTER DATABASE lines
+        // that the dump writes around them, naming the old database.
+        testdb::adminExec(QString(), QStringLiteral("alter database `%1` character set utf8mb4 "
+                                                    "collate utf8mb4_unicode_ci")
+                                         .arg(old));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("verein.sql"));
+        plainDump(old, file);
+        const QStringList state = wholeState(old, programTables, false);
+        testdb::adminExec(QString(), QStringLiteral("drop database if exists `%1`").arg(db));
+
+        const testdb::ClientRun r = testdb::dbServer(readmeCommand("restore", db, file));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
+        QCOMPARE(wholeState(db, programTables, false), state);
+        const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
+        QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
+        QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),
+                 QStringList{data::db_version_noetig});
+    }
+
     // A file that is not a whole backup of the database restores nothing,
     // even with --ersetzen.
     void restoreRefuses_data()
     {
         QTest::addColumn<bool>("cut");
         QTest::addColumn<QString>("other");
-        QTest::newRow("cut short") << true << QString();
-        QTest::newRow("backup of another database") << false << "hv_sicherung_andere";
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("cut short") << true << QString() << QByteArray() << "abgeschnitten";
+        QTest::newRow("backup of another database")
+            << false << "hv_sicherung_andere" << QByteArray() << "nennt eine andere Datenbank";
+        QTest::newRow("not a dump")
+            << false << QString() << QByteArray("SELECT 1;\n-- Dump completed\n")
+            << "keine Sicherung";
     }
 
     void restoreRefuses()
     {
         QFETCH(bool, cut);
         QFETCH(QString, other);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, reason);
         const QString db = QStringLiteral("hv_sicherung_bleibt");
         makeOld(db, "schema_6f820c9.sql", QString());
         if (!other.isEmpty())
@@ -482,11 +762,17 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.resize(f.size() / 2));
         }
+        if (!text.isEmpty()) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        }
         testdb::adminExec(db,
                           QStringLiteral("update person set NAME = 'Neu' where PERSON_PK = 151"));
         const QStringList before = wholeState(db, programTables);
         const testdb::ClientRun r = testdb::dbServer({"restore", db, file, "--ersetzen"});
         QVERIFY(r.exitCode != 0);
+        QVERIFY2(r.errors.contains(reason), qPrintable(r.errors));
         QCOMPARE(wholeState(db, programTables), before);
     }
 
