@@ -758,33 +758,58 @@ CREATE OR REPLACE FUNCTION harvelon_konten.stand()
 
 -- The accounts and roles, other than the server's administrators (SUPER),
 -- that may make or replace tables, views, routines, triggers or events in
--- the database, as "name@host" separated by ", "; NULL for none. Such an
--- account could put its own code where root's procedures read or call.
-CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+-- the database: such an account could put its own code where root's
+-- procedures read or call. Their names as "name@host" separated by ", ", or
+-- in full, one line each, with where the privilege stands and the REVOKE
+-- that takes it back; NULL for none.
+CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_ausfuehrlich BOOL)
     RETURNS TEXT CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY INVOKER
-    RETURN (SELECT GROUP_CONCAT(DISTINCT IF(x.h = '', x.u, CONCAT(x.u, '@', x.h))
-                                ORDER BY x.u, x.h SEPARATOR ', ')
-            FROM (SELECT d.User AS u, d.Host AS h FROM mysql.db d
-                  WHERE CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4)
-                                                     COLLATE utf8mb4_bin
-                    AND 'Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv, d.Create_view_priv,
-                                d.Create_routine_priv, d.Alter_routine_priv, d.Trigger_priv,
-                                d.Event_priv)
-                  UNION ALL
-                  SELECT t.User, t.Host FROM mysql.tables_priv t
-                  WHERE t.Db = p_db
-                    AND (FIND_IN_SET('Create', t.Table_priv) OR FIND_IN_SET('Drop', t.Table_priv)
-                         OR FIND_IN_SET('Alter', t.Table_priv)
-                         OR FIND_IN_SET('Create View', t.Table_priv)
-                         OR FIND_IN_SET('Trigger', t.Table_priv))
-                  UNION ALL
-                  SELECT p.User, p.Host FROM mysql.procs_priv p
-                  WHERE p.Db = p_db AND FIND_IN_SET('Alter Routine', p.Proc_priv)
-                  UNION ALL
-                  SELECT u.User, u.Host FROM mysql.user u
-                  WHERE 'Y' IN (u.Create_priv, u.Drop_priv, u.Alter_priv, u.Create_view_priv,
-                                u.Create_routine_priv, u.Alter_routine_priv, u.Trigger_priv,
-                                u.Event_priv)) x
+    RETURN (SELECT IF(p_ausfuehrlich,
+                      GROUP_CONCAT(CONCAT('Konto ', x.wer, ' darf in ', p_db, ' Tabellen, ',
+                                          'Sichten, Prozeduren oder Trigger anlegen oder ',
+                                          'ersetzen (', x.wo, '); der Verwalter nimmt es zurück ',
+                                          'mit: REVOKE ALL PRIVILEGES ON ', x.auf, ' FROM ',
+                                          x.k, ';')
+                                   ORDER BY x.wer, x.wo SEPARATOR '\n'),
+                      GROUP_CONCAT(DISTINCT x.wer ORDER BY x.wer SEPARATOR ', '))
+            FROM (SELECT IF(y.h = '', y.u, CONCAT(y.u, '@', y.h)) AS wer,
+                         IF(y.h = '', QUOTE(y.u), CONCAT(QUOTE(y.u), '@', QUOTE(y.h))) AS k,
+                         y.wo, y.auf, y.u, y.h
+                  FROM (SELECT d.User AS u, d.Host AS h, harvelon_konten.text(CONCAT('Recht auf ', d.Db, '.*')) AS wo,
+                               harvelon_konten.text(CONCAT(harvelon_konten.ident(d.Db), '.*')) AS auf
+                        FROM mysql.db d
+                        WHERE CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4)
+                                                           COLLATE utf8mb4_bin
+                          AND 'Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv,
+                                      d.Create_view_priv, d.Create_routine_priv,
+                                      d.Alter_routine_priv, d.Trigger_priv, d.Event_priv)
+                        UNION ALL
+                        SELECT t.User, t.Host,
+                               harvelon_konten.text(CONCAT('Recht auf die Tabelle ', t.Table_name)),
+                               harvelon_konten.text(CONCAT(harvelon_konten.ident(t.Db), '.',
+                                                           harvelon_konten.ident(t.Table_name)))
+                        FROM mysql.tables_priv t
+                        WHERE t.Db = p_db
+                          AND (FIND_IN_SET('Create', t.Table_priv)
+                               OR FIND_IN_SET('Drop', t.Table_priv)
+                               OR FIND_IN_SET('Alter', t.Table_priv)
+                               OR FIND_IN_SET('Create View', t.Table_priv)
+                               OR FIND_IN_SET('Trigger', t.Table_priv))
+                        UNION ALL
+                        SELECT p.User, p.Host,
+                               harvelon_konten.text(CONCAT('Recht auf die Routine ', p.Routine_name)),
+                               harvelon_konten.text(CONCAT(p.Routine_type, ' ', harvelon_konten.ident(p.Db),
+                                                           '.', harvelon_konten.ident(p.Routine_name)))
+                        FROM mysql.procs_priv p
+                        WHERE p.Db = p_db AND FIND_IN_SET('Alter Routine', p.Proc_priv)
+                        UNION ALL
+                        SELECT u.User, u.Host, harvelon_konten.text('Recht auf dem ganzen Server'),
+                               harvelon_konten.text('*.*')
+                        FROM mysql.user u
+                        WHERE 'Y' IN (u.Create_priv, u.Drop_priv, u.Alter_priv,
+                                      u.Create_view_priv, u.Create_routine_priv,
+                                      u.Alter_routine_priv, u.Trigger_priv, u.Event_priv)) y
+                  ) x
             WHERE NOT EXISTS (SELECT 1 FROM mysql.user a
                               WHERE a.User = x.u AND a.Host = x.h AND a.Super_priv = 'Y')) //
 
@@ -809,7 +834,8 @@ BEGIN
                                   'mit scripts/db-server upgrade ', p_db, '.'), 512);
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = meldung;
     END IF;
-    SET was = CONCAT_WS(', ', harvelon_konten.bauer(p_db), harvelon_konten.bauer('harvelon_konten'));
+    SET was = CONCAT_WS(', ', harvelon_konten.bauer(p_db, FALSE),
+                        harvelon_konten.bauer('harvelon_konten', FALSE));
     IF was <> '' THEN
         SET meldung = LEFT(CONCAT('Die Benutzerverwaltung von ', p_db, ' ist gesperrt: ', was,
                                   ' darf dort Tabellen, Sichten oder Prozeduren anlegen oder ',
