@@ -159,6 +159,10 @@ const QStringList kJoinedList{"select straight_join a.person_pk, a.name, a.vorna
                               "from person a", " inner join ordnung b on b.person_fk = a.person_pk",
                               "inner join stimme c on c.stimme_pk = b.stimme_fk",
                               "order by a.name, a.vorname"};
+// The assignments as the member list and the tree read them before: each
+// pair once by the server's distinct rather than while reading.
+const QStringList kOrdnungDistinct{"select distinct person_fk, stimme_fk from ordnung",
+                                   "order by person_fk, stimme_fk"};
 const QStringList kJoinedTree{"select straight_join a.stimme_fk,",
                               " concat(c.person_pk, ' ', c.name, ' ', c.vorname) as namen",
                               "from person c", " inner join ordnung a on a.person_fk = c.person_pk",
@@ -430,6 +434,17 @@ void registerAll(int n)
                      db.list_namen_stimmen(keys, tree);
                  });
              }},
+            {"prog_distinct",
+             [] {
+                 QList<QStringList> tree;
+                 return withSql(dm_main->qry_ordnung_alle, kOrdnungDistinct, [&] {
+                     return seconds([&] {
+                         QStringList namen, keys;
+                         db.list_stimme(namen, keys);
+                         db.list_namen_stimmen(keys, tree);
+                     });
+                 });
+             }},
             {"prog_by_group",
              [] {
                  QList<QStringList> tree;
@@ -443,6 +458,11 @@ void registerAll(int n)
              [stimmen] {
                  return rawSeconds({stimmen, "start transaction",
                                     sqlText(dm_main->qry_ordnung_alle),
+                                    sqlText(dm_main->qry_namen_baum), "rollback"});
+             }},
+            {"raw_distinct",
+             [stimmen] {
+                 return rawSeconds({stimmen, "start transaction", kOrdnungDistinct.join('\n'),
                                     sqlText(dm_main->qry_namen_baum), "rollback"});
              }},
             {"raw_join",
@@ -460,10 +480,18 @@ void registerAll(int n)
         };
         return QList<bench::Side>{
             {"prog", list},
+            {"prog_distinct",
+             [list] { return withSql(dm_main->qry_ordnung_alle, kOrdnungDistinct, list); }},
             {"raw",
              [] {
                  return rawSeconds({"start transaction", sqlText(dm_main->qry_stimme),
                                     sqlText(dm_main->qry_ordnung_alle),
+                                    sqlText(dm_main->qry_personen_liste), "rollback"});
+             }},
+            {"raw_distinct",
+             [] {
+                 return rawSeconds({"start transaction", sqlText(dm_main->qry_stimme),
+                                    kOrdnungDistinct.join('\n'),
                                     sqlText(dm_main->qry_personen_liste), "rollback"});
              }},
             {"raw_join", [] { return rawSeconds({kJoinedList.join('\n')}); }},

@@ -12,8 +12,13 @@ GroupsByPerson::GroupsByPerson(const kit::db::Query &query)
     const int person = rows.fieldIndex(QStringLiteral("person_fk"));
     const int group = rows.fieldIndex(QStringLiteral("stimme_fk"));
     while (rows.next()) {
-        m_persons.push_back(rows.integer(person));
-        m_groups.push_back(rows.integer(group));
+        const int p = rows.integer(person), g = rows.integer(group);
+        // Older versions could store an assignment twice; sorted, the second
+        // follows the first and is left out here rather than by the server.
+        if (!m_persons.empty() && m_persons.back() == p && m_groups.back() == g)
+            continue;
+        m_persons.push_back(p);
+        m_groups.push_back(g);
     }
 }
 

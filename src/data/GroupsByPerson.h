@@ -16,11 +16,12 @@ namespace data {
 class GroupsByPerson
 {
 public:
-    // Reads the statement's rows of person_fk and stimme_fk, sorted by both.
+    // Reads the statement's rows of person_fk and stimme_fk, which must come
+    // sorted by both; a pair that repeats the one before is taken once.
     // Raises kit::Exception.
     explicit GroupsByPerson(const kit::db::Query &query);
 
-    // The member's group keys in key order, as the statement gives them.
+    // The member's group keys in key order, each once.
     std::span<const int> of(int person) const;
 
 private:

@@ -140,15 +140,16 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
       // The member list and the tree read person in the order of its name
       // index, so the server neither builds a temporary table nor sorts, and
       // rows equal in name and first name come by person number. Each member's
-      // groups come from qry_ordnung_alle, in key order, each once (older
-      // versions could store an assignment twice).
+      // groups come from qry_ordnung_alle, in key order; its reader takes an
+      // assignment stored twice (as older versions did) once, as the rows come
+      // sorted, where a distinct would cost the server a pass of its own.
       qry_personen_liste(my_mtg, "qry_personen_liste",
                          L{"select a.person_pk, a.name, a.vorname",
                            "from person a force index (ix_person_name)",
                            "order by a.name, a.vorname"}),
       qry_ordnung_alle(
           my_mtg, "qry_ordnung_alle",
-          L{"select distinct person_fk, stimme_fk from ordnung", "order by person_fk, stimme_fk"}),
+          L{"select person_fk, stimme_fk from ordnung", "order by person_fk, stimme_fk"}),
       qry_delete_person(my_mtg, "qry_delete_person",
                         L{"delete from person", "where person_pk = :id"}),
       qry_namen_list_stimme(
