@@ -128,6 +128,10 @@ private slots:
     {
         QFETCH(QStringList, command);
         QFETCH(QString, said);
+        // Each command starts from the account holding ERWEITERT, whatever the
+        // one before did to it.
+        testdb::adminExec(
+            kClub, QStringLiteral("call konto_recht('%1', '%', 'ERWEITERT')").arg(clubManager()));
         const QString grants = grantsOn(clubManager(), kClub);
         QVERIFY(grants.contains(QStringLiteral("konto_abgleich:Execute")));
         if (command.first() == QLatin1String("start")) {
@@ -165,6 +169,10 @@ private slots:
     {
         const QString refusal =
             QStringLiteral("Der Benutzername darf nur ASCII-Zeichen enthalten (keine Umlaute).");
+        const auto drop = qScopeGuard([] {
+            QSqlQuery(testdb::adminConnection(QString()))
+                .exec(QStringLiteral("drop user if exists '%1'@'%'").arg(kUmlautName));
+        });
         const testdb::ClientRun first = script(
             {QStringLiteral("first-account"), kClub, kUmlautName, QStringLiteral("ERWEITERT")},
             "Juergens-Passwort 1\n");
@@ -224,20 +232,17 @@ private slots:
                                                 "insert into rolle (name, recht) values "
                                                 "(upper('%1'), 'LESEN');")
                                      .arg(technik, kClub));
-        const testdb::ClientRun made = asClubManager(
-            kClub, QStringLiteral("call konto_anlegen('%1', '%', 'Kasse-1', 'SCHREIBEN', 0, 0, "
-                                  "'', '', '', '', '', '')")
-                       .arg(kasse));
-        QVERIFY2(made.exitCode == 0, qPrintable(made.errors));
+        testdb::adminExec(kClub, QStringLiteral("call konto_anlegen('%1', '%', 'Kasse-1', "
+                                                "'SCHREIBEN', 0, 0, '', '', '', '', '', '')")
+                                     .arg(kasse));
 
         const QString backup = files.filePath(QStringLiteral("vor-der-aenderung.sql"));
         const testdb::ClientRun b = script({QStringLiteral("backup"), kClub, backup});
         QVERIFY2(b.exitCode == 0, qPrintable(b.output + b.errors));
-        const testdb::ClientRun lowered =
-            asClubManager(kClub, QStringLiteral("call konto_aendern('%1', '%', '', 'LESEN', 0, 0, "
+        // Lowered as the user administration lowers it, its row too.
+        testdb::adminExec(kClub, QStringLiteral("call konto_aendern('%1', '%', '', 'LESEN', 0, 0, "
                                                 "'', '', '', '', '', '')")
                                      .arg(kasse));
-        QVERIFY2(lowered.exitCode == 0, qPrintable(lowered.errors));
         QCOMPARE(
             testdb::adminValue(kClub, QStringLiteral("select konto_recht_ist(?, '%')"), {kasse}),
             QStringLiteral("LESEN"));

@@ -73,6 +73,9 @@ private slots:
         QTest::newRow("129 characters")
             << QStringLiteral("hvnx") + QString(125, QLatin1Char('x'))
             << QStringLiteral("Der Benutzername darf höchstens 128 Zeichen lang sein.");
+        QTest::newRow("umlaut") << QStringLiteral("hvnx_jürgen")
+                                << QStringLiteral("Der Benutzername darf nur ASCII-Zeichen "
+                                                  "enthalten (keine Umlaute).");
     }
 
     void refusedNames()
