@@ -3,8 +3,6 @@
 #include "kit/text/Ansi.h"
 #include "lists/Export_data.h"
 
-#include <algorithm>
-
 namespace lists {
 
 const QString adressen_header =
@@ -18,16 +16,7 @@ void Text_file::field(const QString &value)
         m_bytes += '\t';
     // A TAB or line end that older rows hold would add a field or a line:
     // every control character goes out as a blank.
-    if (std::any_of(value.cbegin(), value.cend(), kit::text::isControl)) {
-        QString line = value;
-        for (QChar &c : line) {
-            if (kit::text::isControl(c))
-                c = QLatin1Char(' ');
-        }
-        kit::text::appendAnsi(m_bytes, line);
-    } else {
-        kit::text::appendAnsi(m_bytes, value);
-    }
+    kit::text::appendAnsi(m_bytes, kit::text::blankControls(value));
     m_inLine = true;
 }
 

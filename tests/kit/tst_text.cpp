@@ -78,6 +78,33 @@ private slots:
         QCOMPARE(ansiUpper(text), upper);
     }
 
+    // What leaves a line or a field of a list: C0 codes, DEL and the C1
+    // codes; nothing else, also not characters that look alike.
+    void blankingControls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("keepLineFeeds");
+        QTest::addColumn<QString>("blanked");
+        QTest::newRow("none") << "Chor 1" << false << "Chor 1";
+        QTest::newRow("line ends and tab") << "Abel\r\nvon\tAu\n" << false << "Abel  von Au ";
+        QTest::newRow("NUL, ESC, DEL")
+            << QStringLiteral("a\u0000b\u001Bc\u007Fd") << false << "a b c d";
+        QTest::newRow("C1 codes") << QStringLiteral("a\u0080b\u0085c\u009F") << false << "a b c ";
+        QTest::newRow("no-break space, euro, line separator stay")
+            << QStringLiteral("a\u00A0\u20AC\u2028b") << false
+            << QStringLiteral("a\u00A0\u20AC\u2028b");
+        QTest::newRow("lines kept, other codes blanked") << "eins\r\nzwei\tdrei\n"
+                                                         << true << "eins \nzwei drei\n";
+    }
+
+    void blankingControls()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, keepLineFeeds);
+        QFETCH(QString, blanked);
+        QCOMPARE(blankControls(text, keepLineFeeds), blanked);
+    }
+
     void trimming()
     {
         QCOMPARE(trimCodes(QString::fromLatin1("\t\r\n LESEN \x01")), QStringLiteral("LESEN"));

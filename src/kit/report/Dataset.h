@@ -13,6 +13,8 @@ namespace kit::report {
 // One row of a dataset: field name -> value. Field names are matched without
 // regard to letter case. Values print as text; QDate and QDateTime values take
 // the date format of the text object that shows them; a null value prints empty.
+// A control character of a value (a TAB, a line end) prints as a blank, so the
+// value stays on its line; only a wrapped text object keeps its line feeds.
 class Row
 {
 public:

@@ -4,6 +4,7 @@
 #include "kit/report/Painter.h"
 #include "kit/report/Progress.h"
 #include "kit/report/TextFit.h"
+#include "kit/text/Ansi.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -124,7 +125,11 @@ private:
                         throw ReportError(QStringLiteral("Feld \"%1\" fehlt im Datensatz \"%2\"")
                                               .arg(part.text, datasetName));
                     }
-                    out += formatValue(*value, part.dateFormat);
+                    // A TAB or line end in a stored value would break the
+                    // value out of its line onto the next row: it prints as a
+                    // blank. A wrapped text is a value of several lines.
+                    out += kit::text::blankControls(formatValue(*value, part.dateFormat),
+                                                    text.wordWrap);
                 }
                 break;
             }

@@ -87,7 +87,7 @@ struct TextObject
     QRectF rect; // mm
     Content content;
     Font font;
-    bool wordWrap = false; // break lines at blanks within the width
+    bool wordWrap = false; // break lines at blanks within the width and at line feeds
     // Cut what leaves the rect: a one-line text too long for it ends in "…"
     // inside it, a wrapped one shows the whole lines that fit.
     bool clip = true;

@@ -102,8 +102,9 @@ bool PdfOptionsDialog::rangesValid() const
 }
 
 PdfExport::PdfExport(QString author, QString creator)
-    : m_author(std::move(author)), m_creator(std::move(creator)),
-      m_opener([](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); })
+    : m_author(std::move(author)), m_creator(std::move(creator)), m_opener([](const QString &path) {
+          return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+      })
 {
 }
 
@@ -189,8 +190,14 @@ Outcome PdfExport::exportDocument(const Document &document, QWidget *parent)
                               existed));
         return Outcome::Failed;
     }
-    if (m_openAfterExport && m_opener)
-        m_opener(path);
+    // Where no viewer is set up nothing would open, and nothing would say so.
+    if (m_openAfterExport && m_opener && !m_opener(path)) {
+        Dialogs::messageDlg(QStringLiteral("Die PDF-Datei „%1“ wurde geschrieben, lässt sich aber "
+                                           "nicht öffnen: auf diesem Rechner ist kein Programm "
+                                           "für PDF-Dateien eingerichtet.")
+                                .arg(QDir::toNativeSeparators(path)),
+                            kit::ui::MsgType::Warning, kit::ui::mbOK);
+    }
     return Outcome::Done;
 }
 

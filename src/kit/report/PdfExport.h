@@ -6,6 +6,7 @@
 #include <QPageRanges>
 
 #include <functional>
+#include <type_traits>
 
 class QCheckBox;
 class QLineEdit;
@@ -48,15 +49,17 @@ private:
 class PdfExport
 {
 public:
-    // Opens a written file; the default hands it to the desktop's PDF viewer.
-    using Opener = std::function<void(const QString &path)>;
+    // Opens a written file and says whether that worked; the default hands it
+    // to the desktop's PDF viewer.
+    using Opener = std::function<bool(const QString &path)>;
 
     PdfExport(QString author, QString creator);
 
     // Option dialog, save dialog, replace question, then the file is written
     // (with the progress window) and opened. Cancel in any of them writes
     // nothing and is no failure. A file that cannot be written is reported in
-    // an error box and gives Failed.
+    // an error box and gives Failed. A written file that cannot be opened
+    // (no PDF viewer) is said in a warning box; the export is still Done.
     Outcome exportDocument(const Document &document, QWidget *parent = nullptr);
 
     QString title() const { return m_title; }
@@ -65,8 +68,19 @@ public:
     QString creator() const { return m_creator; }
     bool openAfterExport() const { return m_openAfterExport; }
     void setOpenAfterExport(bool open) { m_openAfterExport = open; }
-    // Tests record or suppress the viewer here.
-    void setOpener(Opener opener) { m_opener = std::move(opener); }
+    // Tests record or suppress the viewer here. A stand-in that returns
+    // nothing counts as having opened the file.
+    template <typename F> void setOpener(F opener)
+    {
+        if constexpr (std::is_void_v<std::invoke_result_t<F &, const QString &>>) {
+            m_opener = [opener = std::move(opener)](const QString &path) mutable {
+                opener(path);
+                return true;
+            };
+        } else {
+            m_opener = std::move(opener);
+        }
+    }
     // The help context of the option and save dialogs (F1 there).
     void setHelpContext(int context) { m_helpContext = context; }
 

@@ -1,5 +1,6 @@
 #include "kit/text/Ansi.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kit::text {
@@ -93,6 +94,23 @@ QString fromAnsi(const QByteArray &bytes)
 bool isControl(QChar c)
 {
     return c.category() == QChar::Other_Control;
+}
+
+QString blankControls(const QString &text, bool keepLineFeeds)
+{
+    const auto blanked = [keepLineFeeds](QChar c) {
+        return isControl(c) && !(keepLineFeeds && c == QLatin1Char('\n'));
+    };
+    // Most values hold none: those are passed on without a copy.
+    const auto first = std::find_if(text.cbegin(), text.cend(), blanked);
+    if (first == text.cend())
+        return text;
+    QString out = text;
+    for (auto it = out.begin() + (first - text.cbegin()); it != out.end(); ++it) {
+        if (blanked(*it))
+            *it = QLatin1Char(' ');
+    }
+    return out;
 }
 
 QString ansiUpper(const QString &text)

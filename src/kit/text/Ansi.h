@@ -20,6 +20,10 @@ QString notAnsi(const QString &text);
 // A control character: codes below 32, 127 and 128 to 159 (tabs and line
 // ends among them), which no text of one line holds.
 bool isControl(QChar c);
+// The text with every control character written as a blank, so that a value
+// stays on its line (and in its field); with keepLineFeeds a line feed stays,
+// for a text of several lines.
+QString blankControls(const QString &text, bool keepLineFeeds = false);
 
 // Upper case one character at a time, as the code page's rules do it:
 // a character whose capital is outside the code page ("ß", "µ") stays as it is.

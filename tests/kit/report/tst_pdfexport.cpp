@@ -229,6 +229,48 @@ private slots:
         QVERIFY(m_opened.isEmpty());
     }
 
+    // "Open after export" where nothing opens the file: the desktop's own
+    // opener (the offscreen platform of the tests has no viewer) or a stand-in
+    // that fails. The file is written all the same, and the box says so.
+    void unopenableFileIsSaid_data()
+    {
+        QTest::addColumn<bool>("desktop");
+        QTest::newRow("no PDF viewer on this machine") << true;
+        QTest::newRow("the viewer refuses the file") << false;
+    }
+    void unopenableFileIsSaid()
+    {
+        QFETCH(bool, desktop);
+        const QString file =
+            path(desktop ? QStringLiteral("ohne viewer.pdf") : QStringLiteral("abgelehnt.pdf"));
+        DialogRecorder rec;
+        rec.dialogs.enqueue(options());
+        rec.dialogs.enqueue(saveAs(file));
+        PdfExport pdf(QStringLiteral("Devudoviri Programm"), QStringLiteral("Tarnweld"));
+        QStringList tried;
+        if (!desktop) {
+            pdf.setOpener([&tried](const QString &p) {
+                tried << p;
+                return false;
+            });
+        }
+        QCOMPARE(pdf.exportDocument(m_address), Outcome::Done);
+
+        QCOMPARE(rec.messages.size(), 1);
+        const Message &said = rec.messages.first();
+        QCOMPARE(said.type, MsgType::Warning);
+        QCOMPARE(said.buttons, int(mbOK));
+        QCOMPARE(said.text,
+                 QStringLiteral("Die PDF-Datei „%1“ wurde geschrieben, lässt sich aber nicht "
+                                "öffnen: auf diesem Rechner ist kein Programm für PDF-Dateien "
+                                "eingerichtet.")
+                     .arg(QDir::toNativeSeparators(file)));
+        if (!desktop)
+            QCOMPARE(tried, QStringList{file});
+        QVERIFY(poppler::layoutText(file).contains(QLatin1String("M2_2")));
+        QCOMPARE(pdf.fileName(), file);
+    }
+
     // F1 in the option and in the save dialog opens the help context given.
     void bothDialogsCarryTheHelpContext()
     {
