@@ -86,4 +86,4 @@ private slots:
 };
 
 QTEST_MAIN(SchemaVersionTest)
-#include "tst_schema_version.moc"
+#include "tst_db_version.moc"
