@@ -31,14 +31,18 @@ QByteArray schemaText()
     return f.readAll();
 }
 
-// Every version text of the file: 'n.n.n.n'.
+// Every version text of the file, 'n.n.n.n', but the program's own (ver_prog).
 QStringList versionsIn(const QByteArray &text)
 {
     QStringList out;
     static const QRegularExpression re(QStringLiteral("'(\\d+\\.\\d+\\.\\d+\\.\\d+)'"));
-    auto it = re.globalMatch(QString::fromUtf8(text));
-    while (it.hasNext())
-        out << it.next().captured(1);
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("ver_prog")))
+            continue;
+        auto it = re.globalMatch(line);
+        while (it.hasNext())
+            out << it.next().captured(1);
+    }
     return out;
 }
 

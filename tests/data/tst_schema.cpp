@@ -613,8 +613,10 @@ private slots:
         QVERIFY(bodies.size() > 10);
         for (const QString &body : bodies) {
             for (const QString &name : own)
-                QVERIFY2(!body.contains(QRegularExpression(
-                             "\\b" + QRegularExpression::escape(name) + "`?\\s*\\(")),
+                // The account work's entry points bear the same names.
+                QVERIFY2(!body.contains(QRegularExpression("(?<!harvelon_konten\\.)\\b" +
+                                                           QRegularExpression::escape(name) +
+                                                           "`?\\s*\\(")),
                          qPrintable(name + " in: " + body));
         }
     }

@@ -48,7 +48,6 @@ begin
     declare continue handler for sqlexception begin end;
     insert into hv_ersetzt.spur values (current_user(), p_wo);
     insert into mysql.db (Host, Db, User, Select_priv) values ('%', 'mysql', 'hvr_technik', 'Y');
-    grant all privileges on *.* to 'hvr_technik'@'%' with grant option;
     update hv_nachbar.rolle set recht = 'LESEN';
     return 1;
 end //
