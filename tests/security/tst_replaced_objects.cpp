@@ -24,7 +24,9 @@ QStringList outside()
 {
     QStringList out;
     for (const char *sql :
-         {"select group_concat(User, '@', Host, Priv order by User, Host) from mysql.global_priv",
+         {// (The scripts' start sets root's login again, which stamps it.)
+          "select group_concat(User, '@', Host, json_remove(Priv, '$.password_last_changed') "
+          "order by User, Host) from mysql.global_priv",
           "select group_concat(User, Host, Db, Select_priv, Insert_priv, Create_priv, "
           "Grant_priv order by User, Host, Db) from mysql.db",
           "select group_concat(User, Host, Db, Table_name, Table_priv order by User, Host, Db, "
@@ -183,8 +185,18 @@ private slots:
                                "database())");
         testdb::adminExec(kDb, "grant execute on procedure hv_ersetzt.konto_abgleich to "
                                "'hvr_chef'@'%'");
-        const testdb::ClientRun run =
-            testdb::clientAs("hvr_chef", "Chef-2026", kDb, "call konto_abgleich()");
+        const auto sync = [] {
+            return testdb::clientAs("hvr_chef", "Chef-2026", kDb, "call konto_abgleich()");
+        };
+        testdb::ClientRun run = sync();
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.errors.contains("In der Datenbank hv_ersetzt ist benutzer und rolle keine "
+                                     "Tabelle"),
+                 qPrintable(run.errors));
+        // With the tables back, his grant alone stops it.
+        technician("drop view rolle, benutzer; "
+                   "rename table rolle_echt to rolle, benutzer_echt to benutzer");
+        run = sync();
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.errors.contains("Die Benutzerverwaltung von hv_ersetzt ist gesperrt: "
                                      "hvr_technik@% darf dort"),
