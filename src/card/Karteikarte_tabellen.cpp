@@ -43,6 +43,19 @@ QString noYear(const QString &page, const QString &column, int row, const QStrin
         data::nichtsGespeichert());
 }
 
+// The check of a row of two year columns and a text of one line, as the
+// choir and board grids have them: the first refusal, or nothing.
+QString yearsAndText(const QString &page, const QString &von, const QString &bis, int row,
+                     const QStringList &c, const QString &tooLongMessage, const QString &field)
+{
+    QString m = noYear(page, von, row, c[0]);
+    if (m.isEmpty())
+        m = noYear(page, bis, row, c[1]);
+    if (m.isEmpty())
+        m = tooLong(c[2], row, tooLongMessage);
+    return m.isEmpty() ? oneLine(field, row, c[2]) : m;
+}
+
 } // namespace
 
 Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
@@ -91,14 +104,10 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.keys = &lst_chor_pk;
         g.check = [page, von = caption(hec_chor, 0),
                    bis = caption(hec_chor, 1)](int row, const QStringList &c) {
-            QString m = noYear(page, von, row, c[0]);
-            if (m.isEmpty())
-                m = noYear(page, bis, row, c[1]);
-            if (m.isEmpty())
-                m = tooLong(c[2], row,
-                            QStringLiteral("Der Name des Chor in Zeile %1 ist zulange. Er darf "
-                                           "maximal 50 Zeichen lang sein."));
-            return m.isEmpty() ? oneLine(QStringLiteral("Verein: Name"), row, c[2]) : m;
+            return yearsAndText(page, von, bis, row, c,
+                                QStringLiteral("Der Name des Chor in Zeile %1 ist zulange. Er "
+                                               "darf maximal 50 Zeichen lang sein."),
+                                QStringLiteral("Verein: Name"));
         };
         g.update = [db, num](int key, const QStringList &c) {
             return db->update_chor(key, num(c[0]), num(c[1]), c[2]);
@@ -116,14 +125,10 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.keys = &lst_vorstand_pk;
         g.check = [page, von = caption(hec_vorstand, 0),
                    bis = caption(hec_vorstand, 1)](int row, const QStringList &c) {
-            QString m = noYear(page, von, row, c[0]);
-            if (m.isEmpty())
-                m = noYear(page, bis, row, c[1]);
-            if (m.isEmpty())
-                m = tooLong(c[2], row,
-                            QStringLiteral("Der Funktionsname in Zeile %1 ist zulange. Er darf "
-                                           "maximal 50 Zeichen lang sein."));
-            return m.isEmpty() ? oneLine(QStringLiteral("Vorstand: Funktion"), row, c[2]) : m;
+            return yearsAndText(page, von, bis, row, c,
+                                QStringLiteral("Der Funktionsname in Zeile %1 ist zulange. Er "
+                                               "darf maximal 50 Zeichen lang sein."),
+                                QStringLiteral("Vorstand: Funktion"));
         };
         g.update = [db, num](int key, const QStringList &c) {
             return db->update_vorstand(key, num(c[0]), num(c[1]), c[2]);
