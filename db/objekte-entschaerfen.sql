@@ -50,10 +50,7 @@ BEGIN NOT ATOMIC
                             x.ACTION_TIMING, ' ', x.EVENT_MANIPULATION, ' ON `',
                             REPLACE(x.EVENT_OBJECT_TABLE, '`', '``'), '` FOR EACH ROW ',
                             x.ACTION_STATEMENT) AS anweisung,
-                     harvelon_konten.eigen(@db,
-                         LEFT(x.DEFINER, CHAR_LENGTH(x.DEFINER)
-                                         - CHAR_LENGTH(SUBSTRING_INDEX(x.DEFINER, '@', -1)) - 1),
-                         SUBSTRING_INDEX(x.DEFINER, '@', -1)) AS eigen
+                     harvelon_konten.definer_eigen(@db, x.DEFINER) AS eigen
               FROM information_schema.TRIGGERS x
               WHERE x.TRIGGER_SCHEMA = @db
                 AND NOT EXISTS (SELECT 1 FROM information_schema.TRIGGERS y
@@ -72,10 +69,7 @@ BEGIN NOT ATOMIC
         END IF;
     END FOR;
     FOR e IN (SELECT x.EVENT_NAME AS name, x.DEFINER AS wer, x.STATUS AS status,
-                     harvelon_konten.eigen(@db,
-                         LEFT(x.DEFINER, CHAR_LENGTH(x.DEFINER)
-                                         - CHAR_LENGTH(SUBSTRING_INDEX(x.DEFINER, '@', -1)) - 1),
-                         SUBSTRING_INDEX(x.DEFINER, '@', -1)) AS eigen
+                     harvelon_konten.definer_eigen(@db, x.DEFINER) AS eigen
               FROM information_schema.EVENTS x
               WHERE x.EVENT_SCHEMA = @db ORDER BY x.EVENT_NAME) DO
         IF NOT e.eigen AND e.status = 'ENABLED' THEN

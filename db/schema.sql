@@ -756,6 +756,22 @@ CREATE OR REPLACE FUNCTION harvelon_konten.stand()
     DETERMINISTIC SQL SECURITY INVOKER
     RETURN '1.8.1.0' //
 
+-- An administrator of the server: an account with SUPER, which may give any
+-- object any definer and so is as good as root.
+CREATE OR REPLACE FUNCTION harvelon_konten.verwalter(p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN EXISTS (SELECT 1 FROM mysql.user a
+                   WHERE a.User = p_konto AND a.Host = p_rechner AND a.Super_priv = 'Y') //
+
+-- True when an object's definer ("name@host", as information_schema gives
+-- it) is an account of the database alone.
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_eigen(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN harvelon_konten.eigen(p_db,
+                                 LEFT(p_definer, CHAR_LENGTH(p_definer)
+                                      - CHAR_LENGTH(SUBSTRING_INDEX(p_definer, '@', -1)) - 1),
+                                 SUBSTRING_INDEX(p_definer, '@', -1)) //
+
 -- The accounts and roles, other than the server's administrators (SUPER),
 -- that may make or replace tables, views, routines, triggers or events in
 -- the database: such an account could put its own code where root's
@@ -810,8 +826,7 @@ CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET
                                       u.Create_view_priv, u.Create_routine_priv,
                                       u.Alter_routine_priv, u.Trigger_priv, u.Event_priv)) y
                   ) x
-            WHERE NOT EXISTS (SELECT 1 FROM mysql.user a
-                              WHERE a.User = x.u AND a.Host = x.h AND a.Super_priv = 'Y')) //
+            WHERE NOT harvelon_konten.verwalter(x.u, x.h)) //
 
 -- Refuses to work on a member database whose objects the account work reads
 -- by name may be somebody's own code: rolle or benutzer not the tables the
@@ -875,9 +890,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.grenze_setzen(
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
     IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND 20
-            AND NOT EXISTS (SELECT 1 FROM mysql.user a
-                            WHERE a.User = p_konto AND a.Host = p_rechner
-                              AND a.Super_priv = 'Y') THEN
+            AND NOT harvelon_konten.verwalter(p_konto, p_rechner) THEN
         EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
     END IF;
 END //

@@ -20,7 +20,7 @@ struct Recorded
 
 const Recorded kRecorded[] = {
     {"1.8.0.0", "aeb1e2f618b0aaffee0cd4e49a0b324bb7a6e498aa7b58d148f295aa17f5c559"},
-    {"1.8.1.0", "d06840f94554f6a4893b41e92f5d8fb1037270eafa22b776948db1a571e641b0"},
+    {"1.8.1.0", "d71ba8881bed186239a50b525eef22a20aa62b5db09e824965459bb99edbc0f5"},
 };
 
 QByteArray schemaText()
