@@ -18,9 +18,10 @@ void TMain_Form::act_rechteExecute()
 {
     auto editor = std::make_unique<Tfrm_recht>(this);
     run_table_editor(*editor);
-    // The server's roles follow the rights just edited.
+    // The server's rights follow the rows just edited; where it refuses, the
+    // rows go back.
     if (db_zugriff)
-        db_zugriff->sync_rollen();
+        db_zugriff->sync_rollen(&editor->aenderungen);
 }
 
 void TMain_Form::act_new_indexExecute()

@@ -7,6 +7,7 @@
 namespace lists {
 class KeyList;
 }
+class Recht_aenderungen;
 
 // The access class: every read and write of the member database is one of its
 // operations. It holds no state; each operation works on one statement of
@@ -244,8 +245,10 @@ public:
     // program reads for it from rolle (no row: LESEN), so the server allows
     // an account no more than the program does; all of them or, after a
     // failure, none. A row whose account holds rights in another database
-    // too is named in a warning box. 0, or -1 after its error box.
-    int sync_rollen();
+    // too is named in a warning box. 0, or -1 after its error box. After a
+    // failure the rows the rights editor wrote (when given) are put back
+    // first, and the box says so.
+    int sync_rollen(Recht_aenderungen *aenderungen = nullptr);
 
     // Report runs: print (pdf false) or write as PDF through dm_main's
     // pdf_main, each through the report's own dialogs. The index card reads

@@ -275,6 +275,13 @@ Tdm_main::Tdm_main(QObject *owner, const QString &connection_name)
                  "where k.konto = :name and k.rechner = :rechner"}),
       qry_active(my_mtg, "qry_active", L{"call konto_sperren(:konto, :rechner, :aktiv)"}),
       qry_konto_abgleich(my_mtg, "qry_konto_abgleich", L{"call konto_abgleich()"}),
+      qry_recht_weg(my_mtg, "qry_recht_weg",
+                    L{"delete from rolle",
+                      "where name = :name and cast(recht as binary) <=> cast(:recht as binary)",
+                      "limit 1"}),
+      qry_recht_wieder(my_mtg, "qry_recht_wieder",
+                       L{"insert into rolle (name, recht)", "select :name, :recht from dual",
+                         "where not exists (select 1 from rolle where name = :name)"}),
       qry_passwort_hash(my_mtg, "qry_passwort_hash", L{"select password(:passwort) as hash"}),
       qry_set_passwort(my_mtg, "qry_set_passwort"),
 

@@ -121,6 +121,11 @@ public:
     kit::db::Query qry_user;
     kit::db::Query qry_active;
     kit::db::Query qry_konto_abgleich;
+    // Putting back a row of rolle that the rights editor wrote: taken out
+    // only while it holds, byte for byte, what the editor wrote; the row as it
+    // was read goes in again only while no row has its name.
+    kit::db::Query qry_recht_weg;
+    kit::db::Query qry_recht_wieder;
     // The password change of the logged-in account: the server hashes the new
     // password, given as a parameter; the second takes the checked hash as
     // its text, set before each run.

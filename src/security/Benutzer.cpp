@@ -11,6 +11,7 @@
 #include "kit/text/Ansi.h"
 #include "kit/ui/Dialogs.h"
 #include "security/Konto_name.h"
+#include "security/Recht_aenderungen.h"
 
 #include <climits>
 #include <functional>
@@ -235,8 +236,11 @@ int Tdb_zugriff::set_user_active(QString name, bool active, QString host)
 // three rights, or no row, acts as "LESEN". The server gives every account of
 // this database the same, or none when one fails. A row whose account is not
 // this database's alone stays without effect on the server; the procedure
-// names each such row in a sentence, and the user is told.
-int Tdb_zugriff::sync_rollen()
+// names each such row in a sentence, and the user is told. When the server
+// refuses (its account work locked, say), no account's right changes; the
+// rows the rights editor wrote go back to what they held, so that the
+// program does not read rights that the server does not give.
+int Tdb_zugriff::sync_rollen(Recht_aenderungen *aenderungen)
 {
     kit::db::Query &q = dm_main->qry_konto_abgleich;
     QStringList nicht_gesetzt;
@@ -247,7 +251,7 @@ int Tdb_zugriff::sync_rollen()
         q.close();
     } catch (const kit::Exception &e) {
         q.close();
-        data::showFailure(e, kRechte);
+        data::showFailure(e, kRechte + (aenderungen ? aenderungen->zuruecksetzen() : QString()));
         return -1;
     }
     if (!nicht_gesetzt.isEmpty())

@@ -37,4 +37,8 @@ Tfrm_recht::Tfrm_recht(QWidget *owner)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(393, 435);
+    connect(&table(), &kit::db::Table::written, this,
+            [this](const QSqlRecord &vorher, const QSqlRecord &nachher) {
+                aenderungen.geschrieben(vorher, nachher);
+            });
 }

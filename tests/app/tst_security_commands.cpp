@@ -65,6 +65,7 @@ private slots:
     void cleanupTestCase()
     {
         testdb::adminExec(kDb, QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(kUser));
+        testdb::adminExec(kDb, "DROP USER IF EXISTS 'hvy_technik'@'%'");
     }
 
     void commandsAndRights()
@@ -99,6 +100,39 @@ private slots:
         QVERIFY(dm_main->my_mtg.connected());
         QVERIFY(!table->active());
         QVERIFY(boxes.messages.isEmpty());
+    }
+
+    // While a technician's grant on the whole database locks the server's
+    // account work, the row made in the editor goes again, and the box says so.
+    void rightsEditorRefusedPutsTheRowsBack()
+    {
+        testdb::adminExec(kDb, "drop user if exists 'hvy_technik'@'%'; "
+                               "create user 'hvy_technik'@'%' identified by 'Technik-2026'; "
+                               "grant all privileges on `hv_security_commands`.* to "
+                               "'hvy_technik'@'%'");
+        DialogRecorder boxes;
+        boxes.dialogs.enqueue([&](QDialog &d) {
+            auto &e = dynamic_cast<Tfrm_recht &>(d);
+            e.show();
+            e.dbn_recht->btnClick(DbNavigator::Insert);
+            typeIntoCell(e.dbg_recht, e.table().currentRow(), 0, QStringLiteral("HVY_NEU"));
+            typeIntoCell(e.dbg_recht, e.table().currentRow(), 1, QStringLiteral("SCHREIBEN"));
+            e.dbn_recht->btnClick(DbNavigator::Post);
+            e.btn_recht->click();
+            return int(mrCancel);
+        });
+        form->act_rechteExecute();
+        testdb::adminExec(kDb, "drop user 'hvy_technik'@'%'");
+        QCOMPARE(boxes.messages.size(), 1);
+        const QString box = boxes.messages.first().text;
+        QVERIFY2(box.contains("hvy_technik@% darf dort"), qPrintable(box));
+        QVERIFY2(box.endsWith(" Die Rechte konnten auf dem Server nicht gesetzt werden. Ihre "
+                              "Änderungen in „Rechte bearbeiten“ wurden deshalb zurückgesetzt; "
+                              "tragen Sie sie erneut ein, wenn der Server die Rechte wieder "
+                              "setzen kann."),
+                 qPrintable(box));
+        QCOMPARE(testdb::adminValue(kDb, "select count(*) from rolle where name = 'HVY_NEU'"),
+                 QStringLiteral("0"));
     }
 
     void withoutAccessObject()

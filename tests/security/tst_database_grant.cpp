@@ -199,9 +199,7 @@ void dropOwnAccounts()
 
 void makeAccount(const QString &db, const QString &name, const QString &right)
 {
-    testdb::adminExec(db, QStringLiteral("call konto_anlegen('%1', '%', '%2', '%3', 0, 0, '', '', "
-                                         "'', '', '', '')")
-                              .arg(name, kPw, right));
+    testdb::makeClubAccount(db, name, kPw, right);
 }
 
 } // namespace

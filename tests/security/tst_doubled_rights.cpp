@@ -16,15 +16,12 @@ namespace {
 
 void makeAccount(const QString &name, const QString &right)
 {
-    testdb::adminExec(kDb, QStringLiteral("call konto_anlegen('%1', '%', '%2', '%3', 0, 0, '', '', "
-                                          "'', '', '', '')")
-                               .arg(name, kPw, right));
+    testdb::makeClubAccount(kDb, name, kPw, right);
 }
 
 bool writes(const QString &name)
 {
-    return testdb::clientAs(name, kPw, kDb, "update person set NAME = NAME where 1 = 0").exitCode ==
-           0;
+    return testdb::writesMembers(kDb, name, kPw);
 }
 
 } // namespace

@@ -98,10 +98,7 @@ private slots:
         testdb::dropAccounts(kA, QStringLiteral("hvz%"));
         for (const QString &d : {kA, kB}) {
             for (const char *right : kRights)
-                testdb::adminExec(d,
-                                  QStringLiteral("call konto_anlegen('%1', '%', '%2', '%3', 0, 0, "
-                                                 "'', '', '', '', '', '')")
-                                      .arg(account(d, right), kPw, right));
+                testdb::makeClubAccount(d, account(d, right), kPw, right);
         }
         testdb::adminExec(kB, QStringLiteral("insert into person (NAME) values ('Bmitglied')"));
     }
@@ -142,10 +139,8 @@ private slots:
             testdb::clientAs(account(database, right), kPw, database,
                              "select count(*) from person; select recht from rolle limit 1");
         QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
-        const bool writes = testdb::clientAs(account(database, right), kPw, database,
-                                             "update person set NAME = NAME where 1 = 0")
-                                .exitCode == 0;
-        QCOMPARE(writes, right != QLatin1String("LESEN"));
+        QCOMPARE(testdb::writesMembers(database, account(database, right), kPw),
+                 right != QLatin1String("LESEN"));
     }
 
     // With the raw client, every account of A is refused every read and

@@ -277,6 +277,21 @@ void makeAccount(const QString &database, const QString &user, const QString &pa
                             .arg(user, quoted, database));
 }
 
+void makeClubAccount(const QString &database, const QString &user, const QString &password,
+                     const QString &right)
+{
+    adminExec(database, QStringLiteral("call konto_anlegen('%1', '%', '%2', '%3', 0, 0, '', '', "
+                                       "'', '', '', '')")
+                            .arg(user, password, right));
+}
+
+bool writesMembers(const QString &database, const QString &user, const QString &password)
+{
+    return clientAs(user, password, database,
+                    QStringLiteral("update person set NAME = NAME where 1 = 0"))
+               .exitCode == 0;
+}
+
 bool logsIn(const QString &database, const QString &user, const QString &password)
 {
     try {

@@ -93,6 +93,14 @@ void killConnection(kit::db::Connection &connection);
 // An account of a test's own, made afresh with the password, that may read
 // the database (from any host, as the tests reach the server over TCP).
 void makeAccount(const QString &database, const QString &user, const QString &password);
+// An account of a member database, made by its account procedure as the
+// administrator: the password and the right, no descriptive fields.
+void makeClubAccount(const QString &database, const QString &user, const QString &password,
+                     const QString &right);
+// True when the account may change members in the database, tried with the
+// raw client by an update that touches no row: the server gives it
+// SCHREIBEN or ERWEITERT.
+bool writesMembers(const QString &database, const QString &user, const QString &password);
 // True when the account logs in to the database with the password.
 bool logsIn(const QString &database, const QString &user, const QString &password);
 

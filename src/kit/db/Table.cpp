@@ -34,7 +34,6 @@ protected:
         return writeRow(QSqlDriver::DeleteStatement, row, QSqlRecord());
     }
 
-private:
     // The row as it was read: every field, whatever the key.
     QSqlRecord readValues(int row)
     {
@@ -45,6 +44,7 @@ private:
         return values;
     }
 
+private:
     bool writeRow(QSqlDriver::StatementType type, int row, const QSqlRecord &values)
     {
         QSqlRecord changed = values;
@@ -282,6 +282,7 @@ void Table::remove()
         cancel();
     const int row = m_current;
     m_connection.ensureLive();
+    const QSqlRecord before = static_cast<CheckedModel *>(m_model.get())->readValues(row);
     m_model->removeRow(row);
     if (!m_model->submitAll()) {
         const QSqlError error = m_model->lastError();
@@ -291,6 +292,7 @@ void Table::remove()
     }
     fetchAll();
     m_current = qMin(row, recordCount() - 1);
+    emit written(before, QSqlRecord());
     emit changed();
 }
 
@@ -433,10 +435,15 @@ void Table::submit()
     m_connection.ensureLive();
     if (m_rowCheck)
         m_rowCheck(*this);
+    const QSqlRecord before = m_state == State::Insert
+                                  ? QSqlRecord()
+                                  : static_cast<CheckedModel *>(m_model.get())->readValues(m_current);
+    const QSqlRecord after = m_model->record(m_current);
     // On failure the cache keeps the row as typed.
     if (!m_model->submitAll())
         throw DatabaseError::described(m_model->lastError());
     fetchAll();
+    emit written(before, after);
 }
 
 void Table::postAndLocate(const QVariant &targetKey, int targetRow)

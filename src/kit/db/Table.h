@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -101,6 +102,9 @@ signals:
     void updateRecord();
     // ... or throw it away (before a cancel).
     void discardRecord();
+    // A row was written: as it was read (empty for an insert) and as it was
+    // written (empty for a delete).
+    void written(const QSqlRecord &before, const QSqlRecord &after);
 
 private:
     void setState(State state);
