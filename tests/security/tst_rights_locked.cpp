@@ -149,8 +149,6 @@ private slots:
             QCOMPARE(closeAndSync(d), locked ? -1 : 0);
         }
         if (locked) {
-            const QString box = f.failedBox(kRechte + kZurueck);
-            QVERIFY2(box.startsWith(kGesperrt), qPrintable(box));
             QCOMPARE(row("HVQ_HOCH"), QStringLiteral("LESEN"));
             QCOMPARE(row("HVQ_RUNTER"), QStringLiteral("SCHREIBEN"));
             QCOMPARE(row("HVQ_WEG"), QStringLiteral("SCHREIBEN"));
@@ -158,6 +156,8 @@ private slots:
             agrees("hvq_hoch", "LESEN");
             agrees("hvq_runter", "SCHREIBEN");
             agrees("hvq_weg", "SCHREIBEN");
+            const QString box = f.failedBox(kRechte + kZurueck);
+            QVERIFY2(box.startsWith(kGesperrt), qPrintable(box));
         } else {
             QVERIFY2(f.boxes->messages.isEmpty(), qPrintable(f.boxes->texts().join('|')));
             QCOMPARE(row("HVQ_NEU"), QStringLiteral("ERWEITERT"));
@@ -186,17 +186,17 @@ private slots:
             f.exec("update rolle set recht = 'LESEN ' where name = 'HVQ_RUNTER'");
             QCOMPARE(closeAndSync(d), -1);
         }
-        const QString box = f.failedBox(
-            kRechte + kZurueck +
-            " Nicht zurückgesetzt wurde, was inzwischen ein anderer Benutzer geändert hat: "
-            "\"HVQ_RUNTER\".");
-        QVERIFY2(box.startsWith(kGesperrt), qPrintable(box));
         QCOMPARE(row("HVQ_HOCH"), QStringLiteral("LESEN"));
         QCOMPARE(row("HVQ_RUNTER"), QStringLiteral("LESEN "));
         QCOMPARE(row("HVQ_WEG"), QStringLiteral("SCHREIBEN"));
         QCOMPARE(row("HVQ_ANDERS"), QStringLiteral("<no row>"));
         agrees("hvq_hoch", "LESEN");
         agrees("hvq_weg", "SCHREIBEN");
+        const QString box = f.failedBox(
+            kRechte + kZurueck +
+            " Nicht zurückgesetzt wurde, was inzwischen ein anderer Benutzer geändert hat: "
+            "\"HVQ_RUNTER\".");
+        QVERIFY2(box.startsWith(kGesperrt), qPrintable(box));
     }
 
     // Nothing written: the box is the refusal alone.

@@ -23,6 +23,16 @@ class CheckedModel : public QSqlTableModel
 public:
     using QSqlTableModel::QSqlTableModel;
 
+    // The row as it was read: every field, whatever the key.
+    QSqlRecord readValues(int row)
+    {
+        const QSqlIndex key = primaryKey();
+        setPrimaryKey(QSqlIndex());
+        const QSqlRecord values = primaryValues(row);
+        setPrimaryKey(key);
+        return values;
+    }
+
 protected:
     bool updateRowInTable(int row, const QSqlRecord &values) override
     {
@@ -32,16 +42,6 @@ protected:
     bool deleteRowFromTable(int row) override
     {
         return writeRow(QSqlDriver::DeleteStatement, row, QSqlRecord());
-    }
-
-    // The row as it was read: every field, whatever the key.
-    QSqlRecord readValues(int row)
-    {
-        const QSqlIndex key = primaryKey();
-        setPrimaryKey(QSqlIndex());
-        const QSqlRecord values = primaryValues(row);
-        setPrimaryKey(key);
-        return values;
     }
 
 private:
