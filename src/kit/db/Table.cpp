@@ -435,9 +435,10 @@ void Table::submit()
     m_connection.ensureLive();
     if (m_rowCheck)
         m_rowCheck(*this);
-    const QSqlRecord before = m_state == State::Insert
-                                  ? QSqlRecord()
-                                  : static_cast<CheckedModel *>(m_model.get())->readValues(m_current);
+    const QSqlRecord before =
+        m_state == State::Insert
+            ? QSqlRecord()
+            : static_cast<CheckedModel *>(m_model.get())->readValues(m_current);
     const QSqlRecord after = m_model->record(m_current);
     // On failure the cache keeps the row as typed.
     if (!m_model->submitAll())
