@@ -227,10 +227,10 @@ bool Tf_child_form::save_person(int tab)
         return false;
     // The year names its field and tab as the card shows them: a save of
     // the first tab writes it too.
-    const QString jahr_fehler = karteikarte::noYear(
-        QStringLiteral("Im Feld „%1“ der Seite „%2“")
-            .arg(lab_jahr->text(), Page_Child->tabText(Zusatz)),
-        edt_jahr->text());
+    const QString jahr_fehler =
+        karteikarte::noYear(QStringLiteral("Im Feld „%1“ der Seite „%2“")
+                                .arg(lab_jahr->text(), Page_Child->tabText(Zusatz)),
+                            edt_jahr->text());
     if (!jahr_fehler.isEmpty()) {
         Dialogs::messageDlg(jahr_fehler, kit::ui::MsgType::Error, kit::ui::mbOK);
         return false;

@@ -465,7 +465,8 @@ private slots:
         } else {
             // The long text stands in the third row once the first is removed;
             // the row is told after the wording, in a sentence of its own.
-            QCOMPARE(fx.boxes->texts(), QStringList({wording + QStringLiteral(" Er steht in Zeile 3.")}));
+            QCOMPARE(fx.boxes->texts(),
+                     QStringList({wording + QStringLiteral(" Er steht in Zeile 3.")}));
             QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
             QCOMPARE(fx.boxes->messages[0].buttons, int(kit::ui::mbOK));
             QCOMPARE(fx.rows(g.table, g.columns, p), before);
@@ -504,9 +505,9 @@ private slots:
             {kArabisch, kArabisch},
         };
         for (const auto &cell : cells) {
-            const QString where = QStringLiteral("In Zeile 2, Spalte „%1“ der Seite „%2“")
-                                      .arg(QString::fromUtf8(cell.spalte),
-                                           QString::fromUtf8(cell.seite));
+            const QString where =
+                QStringLiteral("In Zeile 2, Spalte „%1“ der Seite „%2“")
+                    .arg(QString::fromUtf8(cell.spalte), QString::fromUtf8(cell.seite));
             for (const auto &[text, shown] : wrong)
                 QTest::addRow("%s %s, %s", cell.seite, cell.spalte, qPrintable(shown))
                     << cell.tab << cell.column << text << QString()
@@ -614,7 +615,8 @@ private slots:
         QFETCH(QString, year);
         QFETCH(QString, reason);
         const int p = fx.full_member();
-        fx.exec(QStringLiteral("update person set EINTRITSJAHR = 1975 where PERSON_PK = %1").arg(p));
+        fx.exec(
+            QStringLiteral("update person set EINTRITSJAHR = 1975 where PERSON_PK = %1").arg(p));
         const QStringList before = personRows(p);
         Tf_child_form *c = fx.card(p);
         showTab(c, tab);
