@@ -1,5 +1,6 @@
 #include "card/F_karteikarte.h"
 
+#include "card/Jahreszahl.h"
 #include "card/Karteikarte_intern.h"
 #include "data/Db_zugriff.h"
 #include "data/Kategorie_name.h"
@@ -198,7 +199,7 @@ bool Tf_child_form::save_person(int tab)
     const QString vorname = edt_vorname->text();
     const bool hat_geburt = dtp_geburt->isChecked();
     const QDate geburt = dtp_geburt->date();
-    const int jahr = strToIntDef(edt_jahr->text(), 0);
+    const int jahr = karteikarte::yearOf(edt_jahr->text());
     // The groups go by key, their names only into a message.
     QStringList kategorien, kategorie_namen;
     for (int i = 0; i < lbx_kategorie->count(); ++i) {
@@ -224,6 +225,16 @@ bool Tf_child_form::save_person(int tab)
                   {QStringLiteral("Adresszusatz"), edt_zusatz->text()},
                   {QStringLiteral("Geworben durch"), edt_werbung->text()}}))
         return false;
+    // The year names its field and tab as the card shows them: a save of
+    // the first tab writes it too.
+    const QString jahr_fehler =
+        karteikarte::noYear(QStringLiteral("Im Feld „%1“ der Seite „%2“")
+                                .arg(lab_jahr->text(), Page_Child->tabText(Zusatz)),
+                            edt_jahr->text());
+    if (!jahr_fehler.isEmpty()) {
+        Dialogs::messageDlg(jahr_fehler, kit::ui::MsgType::Error, kit::ui::mbOK);
+        return false;
+    }
     const bool mit_telefon = neu || tab == Adresse;
     if (mit_telefon && !check_telefon())
         return false;

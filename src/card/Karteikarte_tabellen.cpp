@@ -1,22 +1,23 @@
 #include "card/F_karteikarte.h"
 
+#include "card/Jahreszahl.h"
 #include "card/Karteikarte_intern.h"
 #include "data/Db_zugriff.h"
 #include "data/Kategorie_name.h"
 #include "data/Operation.h"
 #include "kit/core/Sentences.h"
-#include "kit/text/Numbers.h"
 
-using kit::text::strToIntDef;
 using enum karteikarte::Tab;
 
 namespace {
 
-// The length message for a text of more than 50 characters; %1 in it stands
-// for the row.
+// The length message for a text of more than 50 characters: the sentence
+// naming the column, then one naming the row.
 QString tooLong(const QString &text, int row, const QString &message)
 {
-    return text.size() > 50 ? message.arg(row + 1) : QString();
+    if (text.size() <= 50)
+        return QString();
+    return QStringLiteral("%1 Er steht in Zeile %2.").arg(message, QString::number(row + 1));
 }
 
 // The message for a cell of one line that holds a control character; the
@@ -28,19 +29,12 @@ QString oneLine(const QString &field, int row, const QString &text)
     return message.isEmpty() ? message : kit::joinSentences(message, data::nichtsGespeichert());
 }
 
-// A year cell holds a whole number or nothing (stored as 0). Anything else
-// would be stored as 0 too, and the year it replaced be lost unnoticed.
-QString noYear(const QString &page, const QString &column, int row, const QString &text)
+// A year cell's refusal names the cell as the card shows it.
+QString cellYear(const QString &page, const QString &column, int row, const QString &text)
 {
-    bool ok = false;
-    text.trimmed().toInt(&ok, 10);
-    if (ok || text.trimmed().isEmpty())
-        return QString();
-    return kit::joinSentences(
-        QStringLiteral("In Zeile %1, Spalte „%2“ der Seite „%3“ steht „%4“; dort gehört eine "
-                       "Jahreszahl hin.")
-            .arg(QString::number(row + 1), column, page, data::shownText(text)),
-        data::nichtsGespeichert());
+    return karteikarte::noYear(QStringLiteral("In Zeile %1, Spalte „%2“ der Seite „%3“")
+                                   .arg(QString::number(row + 1), column, page),
+                               text);
 }
 
 // The check of a row of two year columns and a text of one line, as the
@@ -48,9 +42,9 @@ QString noYear(const QString &page, const QString &column, int row, const QStrin
 QString yearsAndText(const QString &page, const QString &von, const QString &bis, int row,
                      const QStringList &c, const QString &tooLongMessage, const QString &field)
 {
-    QString m = noYear(page, von, row, c[0]);
+    QString m = cellYear(page, von, row, c[0]);
     if (m.isEmpty())
-        m = noYear(page, bis, row, c[1]);
+        m = cellYear(page, bis, row, c[1]);
     if (m.isEmpty())
         m = tooLong(c[2], row, tooLongMessage);
     return m.isEmpty() ? oneLine(field, row, c[2]) : m;
@@ -61,7 +55,7 @@ QString yearsAndText(const QString &page, const QString &von, const QString &bis
 Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
 {
     Tdb_zugriff *db = db_zugriff.get();
-    auto num = [](const QString &s) { return strToIntDef(s, 0); };
+    auto num = [](const QString &s) { return karteikarte::yearOf(s); };
     // The year message names the page and the column as the card shows them.
     const QString page = Page_Child->tabText(tab);
     auto caption = [](const kit::ui::HeaderControl *header, int column) {
@@ -73,15 +67,15 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.grid = sgr_ehre;
         g.keys = &lst_ehrung_pk;
         g.check = [page, jahr = caption(hec_ehre, 0)](int row, const QStringList &c) {
-            QString m = noYear(page, jahr, row, c[0]);
+            QString m = cellYear(page, jahr, row, c[0]);
             if (m.isEmpty())
                 m = tooLong(c[1], row,
-                            QStringLiteral("Der Text in der Spalte WARUM in Zeile %1 ist "
-                                           "zulange. Er darf maximal 50 Zeichen lang sein."));
+                            QStringLiteral("Der Text in der Spalte WARUM ist zulange. Er darf "
+                                           "maximal 50 Zeichen lang sein."));
             if (m.isEmpty())
                 m = tooLong(c[2], row,
-                            QStringLiteral("Der Text in der Spalte WAS in Zeile %1 ist zulange. "
-                                           "Er darf maximal 50 Zeichen lang sein."));
+                            QStringLiteral("Der Text in der Spalte WAS ist zulange. Er darf "
+                                           "maximal 50 Zeichen lang sein."));
             if (m.isEmpty())
                 m = oneLine(QStringLiteral("Ehrungen: warum"), row, c[1]);
             if (m.isEmpty())
@@ -105,8 +99,8 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.check = [page, von = caption(hec_chor, 0),
                    bis = caption(hec_chor, 1)](int row, const QStringList &c) {
             return yearsAndText(page, von, bis, row, c,
-                                QStringLiteral("Der Name des Chor in Zeile %1 ist zulange. Er "
-                                               "darf maximal 50 Zeichen lang sein."),
+                                QStringLiteral("Der Name des Chor ist zulange. Er darf maximal "
+                                               "50 Zeichen lang sein."),
                                 QStringLiteral("Verein: Name"));
         };
         g.update = [db, num](int key, const QStringList &c) {
@@ -126,8 +120,8 @@ Tf_child_form::GridTab Tf_child_form::grid_tab(int tab)
         g.check = [page, von = caption(hec_vorstand, 0),
                    bis = caption(hec_vorstand, 1)](int row, const QStringList &c) {
             return yearsAndText(page, von, bis, row, c,
-                                QStringLiteral("Der Funktionsname in Zeile %1 ist zulange. Er "
-                                               "darf maximal 50 Zeichen lang sein."),
+                                QStringLiteral("Der Funktionsname ist zulange. Er darf maximal "
+                                               "50 Zeichen lang sein."),
                                 QStringLiteral("Vorstand: Funktion"));
         };
         g.update = [db, num](int key, const QStringList &c) {

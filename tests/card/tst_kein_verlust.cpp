@@ -318,18 +318,31 @@ private slots:
         QCOMPARE(c->windowTitle(), title);
     }
 
-    // A grid row the column cannot hold, last of the save: the rows before it
-    // are not written either, and the grid keeps what was typed.
+    // A grid row the server refuses, last of the save: the rows before it
+    // are not written either, and the grid keeps what was typed. The card
+    // itself refuses a year the column cannot hold, so a check of the table
+    // refuses this one.
     void badLastGridRowWritesNothing()
     {
         const int p = member();
         const QStringList before = stored(p);
+        fx.exec(
+            QStringLiteral("alter table ehrung add constraint ck_test_jahr check (JAHR <> 1999)"));
+        struct Drop
+        {
+            CardFixture &fx;
+            ~Drop()
+            {
+                fx.exec(
+                    QStringLiteral("alter table ehrung drop constraint if exists ck_test_jahr"));
+            }
+        } drop{fx};
         Tf_child_form *c = fx.card(p);
         show(c, 2);
         const QStringList keys = c->lst_ehrung_pk;
         c->sgr_ehre->setCell(1, 0, QStringLiteral("geändert"));
         c->act_plusExecute();
-        c->sgr_ehre->setCell(0, 2, QStringLiteral("99999"));
+        c->sgr_ehre->setCell(0, 2, QStringLiteral("1999"));
         c->sgr_ehre->setCell(1, 2, QStringLiteral("zu spät"));
         c->geaendert = true;
         const QStringList typed = gridRows(c->sgr_ehre);

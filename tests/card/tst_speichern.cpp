@@ -15,6 +15,8 @@ class SpeichernTest : public QObject
         "Daten können nicht gespeichert werden. Der Person wurde noch keine Kategorie zugeordnet.");
     const QString kNichts =
         QStringLiteral("Es wurde nichts gespeichert, Ihre Eingaben bleiben auf der Karteikarte.");
+    // 1984 in Arabic-Indic digits.
+    const QString kArabisch = QStringLiteral("\u0661\u0669\u0668\u0664");
 
     // Lines as the category dialog leaves them: each group with its key.
     static void setKategorien(Tf_child_form *c, const QStringList &names)
@@ -35,6 +37,23 @@ class SpeichernTest : public QObject
         return fx
             .value(QStringLiteral("select count(*) from %1 where PERSON_FK = %2").arg(table).arg(p))
             .toInt();
+    }
+
+    // What a save of a person tab may write: the person's row, its
+    // categories and its phones, as texts.
+    QStringList personRows(int p) const
+    {
+        QSqlQuery q(testdb::adminConnection(fx.database()));
+        if (!q.exec(QStringLiteral("select * from person where PERSON_PK = %1").arg(p)) ||
+            !q.next())
+            qFatal("personRows: %s", qPrintable(q.lastError().text()));
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells.append(q.value(i).toString());
+        return QStringList({cells.join('|')}) +
+               fx.rows(QStringLiteral("ordnung"), QStringLiteral("STIMME_FK"), p) +
+               fx.rows(QStringLiteral("telefon"), QStringLiteral("TELEFON_PK, NUMMER_FK, NUMMER"),
+                       p);
     }
 
     int memberWithRows()
@@ -397,16 +416,15 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("message");
-        // The long text stands in the third row when the first is removed.
-        const QString warum = QStringLiteral("Der Text in der Spalte WARUM in Zeile 3 ist zulange. "
-                                             "Er darf maximal 50 Zeichen lang sein.");
-        const QString was = QStringLiteral("Der Text in der Spalte WAS in Zeile 3 ist zulange. Er "
-                                           "darf maximal 50 Zeichen lang sein.");
-        const QString chor = QStringLiteral(
-            "Der Name des Chor in Zeile 3 ist zulange. Er darf maximal 50 Zeichen lang sein.");
-        const QString funktion = QStringLiteral(
-            "Der Funktionsname in Zeile 3 ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        QTest::addColumn<QString>("wording"); // the refusal's own sentences, kept whole
+        const QString warum = QStringLiteral(
+            "Der Text in der Spalte WARUM ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        const QString was = QStringLiteral(
+            "Der Text in der Spalte WAS ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        const QString chor =
+            QStringLiteral("Der Name des Chor ist zulange. Er darf maximal 50 Zeichen lang sein.");
+        const QString funktion =
+            QStringLiteral("Der Funktionsname ist zulange. Er darf maximal 50 Zeichen lang sein.");
         QTest::newRow("warum 50") << 2 << 1 << 50 << QString();
         QTest::newRow("warum 51") << 2 << 1 << 51 << warum;
         QTest::newRow("was 50") << 2 << 2 << 50 << QString();
@@ -422,7 +440,7 @@ private slots:
         QFETCH(int, tab);
         QFETCH(int, column);
         QFETCH(int, length);
-        QFETCH(QString, message);
+        QFETCH(QString, wording);
         const Grid g = gridOf(tab);
         const int p = memberWithRows();
         const QStringList before = fx.rows(g.table, g.columns, p);
@@ -439,13 +457,16 @@ private slots:
         c->act_minusExecute();
         c->geaendert = true;
         c->act_speichernExecute();
-        if (message.isEmpty()) {
+        if (wording.isEmpty()) {
             QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
             QVERIFY(fx.rows(g.table, g.columns, p).join('\n').contains(text));
             QCOMPARE(fx.rows(g.table, g.columns, p).size(), 3);
             QVERIFY(!c->geaendert);
         } else {
-            QCOMPARE(fx.boxes->texts(), QStringList({message}));
+            // The long text stands in the third row once the first is removed;
+            // the row is told after the wording, in a sentence of its own.
+            QCOMPARE(fx.boxes->texts(),
+                     QStringList({wording + QStringLiteral(" Er steht in Zeile 3.")}));
             QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
             QCOMPARE(fx.boxes->messages[0].buttons, int(kit::ui::mbOK));
             QCOMPARE(fx.rows(g.table, g.columns, p), before);
@@ -479,15 +500,30 @@ private slots:
             {QStringLiteral("-"), QStringLiteral("-")},
             {QStringLiteral("19 4"), QStringLiteral("19 4")},
             {QStringLiteral("19\t4"), QStringLiteral("19\u24094")},
+            {QStringLiteral("1.984"), QStringLiteral("1.984")},
+            {QStringLiteral("1e3"), QStringLiteral("1e3")},
+            {kArabisch, kArabisch},
         };
         for (const auto &cell : cells) {
+            const QString where =
+                QStringLiteral("In Zeile 2, Spalte „%1“ der Seite „%2“")
+                    .arg(QString::fromUtf8(cell.spalte), QString::fromUtf8(cell.seite));
             for (const auto &[text, shown] : wrong)
                 QTest::addRow("%s %s, %s", cell.seite, cell.spalte, qPrintable(shown))
                     << cell.tab << cell.column << text << QString()
-                    << QStringLiteral("In Zeile 2, Spalte „%1“ der Seite „%2“ steht „%3“; dort "
-                                      "gehört eine Jahreszahl hin. %4")
-                           .arg(QString::fromUtf8(cell.spalte), QString::fromUtf8(cell.seite),
-                                shown, kNichts);
+                    << QStringLiteral("%1 steht „%2“; dort gehört eine Jahreszahl hin. %3")
+                           .arg(where, shown, kNichts);
+            // Beyond the column's range: the server would refuse the write
+            // without saying which cell.
+            for (const QString &text : {QStringLiteral("32768"), QStringLiteral("-32769")})
+                QTest::addRow("%s %s, %s", cell.seite, cell.spalte, qPrintable(text))
+                    << cell.tab << cell.column << text << QString()
+                    << QStringLiteral("%1 steht „%2“; die Zahl liegt nicht im Bereich von -32768 "
+                                      "bis 32767. %3")
+                           .arg(where, text, kNichts);
+            for (const QString &text : {QStringLiteral("32767"), QStringLiteral("-32768")})
+                QTest::addRow("%s %s, %s", cell.seite, cell.spalte, qPrintable(text))
+                    << cell.tab << cell.column << text << text << QString();
             QTest::addRow("%s %s, blanks around", cell.seite, cell.spalte)
                 << cell.tab << cell.column << QStringLiteral(" 1984 ") << QStringLiteral("1984")
                 << QString();
@@ -538,6 +574,81 @@ private slots:
             // The typed year stays to be mended.
             QCOMPARE(grid->cell(column, 1), text);
             QCOMPARE(grid->cell(2, 0), QStringLiteral("neu"));
+            QVERIFY(c->geaendert);
+        }
+    }
+
+    // The entry year is refused as a year cell is, naming its field and tab,
+    // by a save of either person tab: stored as 0, it would wipe out the year
+    // it replaced and count the member wrong in the year statistics.
+    void entryYear_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // the field's text: it takes four characters
+        QTest::addColumn<QString>("year");   // as stored, empty when refused
+        QTest::addColumn<QString>("reason"); // the refusal's reason, empty when saved
+        const QString keine = QStringLiteral("dort gehört eine Jahreszahl hin.");
+        const QString x = QStringLiteral("19x4");
+        QTest::newRow("19x4") << 1 << x << x << QString() << keine;
+        QTest::newRow("19x4, saved on Name/Adresse") << 0 << x << x << QString() << keine;
+        QTest::newRow("Arabic-Indic digits") << 1 << kArabisch << kArabisch << QString() << keine;
+        QTest::newRow("1.984") << 1 << QStringLiteral("1.984") << QStringLiteral("1.98")
+                               << QString() << keine;
+        QTest::newRow("1e3") << 1 << QStringLiteral("1e3") << QStringLiteral("1e3") << QString()
+                             << keine;
+        QTest::newRow("-") << 0 << QStringLiteral("-") << QStringLiteral("-") << QString() << keine;
+        QTest::newRow("empty") << 1 << QString() << QString() << QStringLiteral("0") << QString();
+        QTest::newRow("empty, saved on Name/Adresse")
+            << 0 << QString() << QString() << QStringLiteral("0") << QString();
+        QTest::newRow("1984") << 1 << QStringLiteral("1984") << QStringLiteral("1984")
+                              << QStringLiteral("1984") << QString();
+        QTest::newRow("-12") << 0 << QStringLiteral("-12") << QStringLiteral("-12")
+                             << QStringLiteral("-12") << QString();
+    }
+
+    void entryYear()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, year);
+        QFETCH(QString, reason);
+        const int p = fx.full_member();
+        fx.exec(
+            QStringLiteral("update person set EINTRITSJAHR = 1975 where PERSON_PK = %1").arg(p));
+        const QStringList before = personRows(p);
+        Tf_child_form *c = fx.card(p);
+        showTab(c, tab);
+        c->edt_name->setText(QStringLiteral("Meier"));
+        // Typed key by key over the stored year, as a user does.
+        c->edt_jahr->selectAll();
+        QTest::keyClick(c->edt_jahr, Qt::Key_Delete);
+        for (const QChar ch : typed)
+            QTest::sendKeyEvent(QTest::Click, c->edt_jahr, Qt::Key_unknown, QString(ch),
+                                Qt::NoModifier);
+        QCOMPARE(c->edt_jahr->text(), shown);
+        QVERIFY(c->geaendert);
+        const bool saved = c->speichern(tab);
+        if (reason.isEmpty()) {
+            QVERIFY(saved);
+            QVERIFY2(fx.boxes->messages.isEmpty(), qPrintable(fx.boxes->texts().join('|')));
+            QCOMPARE(fx.value(QStringLiteral("select concat(NAME, '|', EINTRITSJAHR) from person "
+                                             "where PERSON_PK = %1")
+                                  .arg(p)),
+                     QStringLiteral("Meier|") + year);
+            QVERIFY(!c->geaendert);
+        } else {
+            QVERIFY(!saved);
+            QCOMPARE(fx.boxes->texts(),
+                     QStringList({QStringLiteral("Im Feld „Eintritsjahr“ der Seite "
+                                                 "„Zusatzinformation“ steht „%1“; %2 %3")
+                                      .arg(shown, reason, kNichts)}));
+            QCOMPARE(fx.boxes->messages[0].type, kit::ui::MsgType::Error);
+            QCOMPARE(personRows(p), before);
+            // The edits stay to be mended.
+            QCOMPARE(c->edt_jahr->text(), shown);
+            QCOMPARE(c->edt_name->text(), QStringLiteral("Meier"));
             QVERIFY(c->geaendert);
         }
     }
