@@ -860,14 +860,37 @@ CREATE OR REPLACE FUNCTION harvelon_konten.verwalter(p_konto VARCHAR(200) CHARAC
     RETURN EXISTS (SELECT 1 FROM mysql.user a
                    WHERE a.User = p_konto AND a.Host = p_rechner AND a.Super_priv = 'Y') //
 
--- True when an object's definer ("name@host", as information_schema gives
--- it) is an account of the database alone.
+-- The account and host of an object's definer ("name@host", as
+-- information_schema gives it; the name may hold "@", the host not).
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_rechner(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN SUBSTRING_INDEX(p_definer, '@', -1) //
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_konto(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN LEFT(p_definer, CHAR_LENGTH(p_definer)
+                - CHAR_LENGTH(harvelon_konten.definer_rechner(p_definer)) - 1) //
+
+-- The definer, quoted, as a DEFINER clause names it: an object changed by
+-- root keeps its own definer instead of becoming root's.
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_wer(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC SQL SECURITY INVOKER
+    RETURN harvelon_konten.wer(harvelon_konten.definer_konto(p_definer),
+                               harvelon_konten.definer_rechner(p_definer)) //
+
+-- True when an object's definer is root or an administrator of the server.
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_verwalter(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN harvelon_konten.definer_konto(p_definer) = 'root'
+        OR harvelon_konten.verwalter(harvelon_konten.definer_konto(p_definer),
+                                     harvelon_konten.definer_rechner(p_definer)) //
+
+-- True when an object's definer is an account of the database alone.
 CREATE OR REPLACE FUNCTION harvelon_konten.definer_eigen(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
-    RETURN harvelon_konten.eigen(p_db,
-                                 LEFT(p_definer, CHAR_LENGTH(p_definer)
-                                      - CHAR_LENGTH(SUBSTRING_INDEX(p_definer, '@', -1)) - 1),
-                                 SUBSTRING_INDEX(p_definer, '@', -1)) //
+    RETURN harvelon_konten.eigen(p_db, harvelon_konten.definer_konto(p_definer),
+                                 harvelon_konten.definer_rechner(p_definer)) //
 
 -- The accounts and roles, other than the server's administrators (SUPER),
 -- that may make or replace tables, views, routines, triggers or events in
