@@ -9,7 +9,7 @@
 SELECT CONCAT('In der Datenbank ', a.db, ' sind ', GROUP_CONCAT(a.name ORDER BY a.name SEPARATOR ', '),
               ' nicht die des Schemas dieses Programms; scripts/db-server upgrade ', a.db,
               ' macht sie wieder zu seinen.')
-FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(LOWER(r.ROUTINE_TYPE), ' ', r.ROUTINE_NAME) AS name
+FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(IF(r.ROUTINE_TYPE = 'PROCEDURE', 'Prozedur ', 'Funktion '), r.ROUTINE_NAME) AS name
       FROM information_schema.SCHEMATA s
           JOIN information_schema.ROUTINES r ON r.ROUTINE_SCHEMA = @ref
           LEFT JOIN information_schema.ROUTINES x
@@ -20,7 +20,7 @@ FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(LOWER(r.ROUTINE_TYPE), ' ', r.ROUTINE_N
                  AND x.SECURITY_TYPE = r.SECURITY_TYPE
                  AND (x.DEFINER = r.DEFINER OR harvelon_konten.definer_verwalter(x.DEFINER)))
       UNION ALL
-      SELECT s.SCHEMA_NAME, CONCAT('view ', r.TABLE_NAME)
+      SELECT s.SCHEMA_NAME, CONCAT('Sicht ', r.TABLE_NAME)
       FROM information_schema.SCHEMATA s
           JOIN information_schema.VIEWS r ON r.TABLE_SCHEMA = @ref
           LEFT JOIN information_schema.VIEWS x
@@ -30,7 +30,7 @@ FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(LOWER(r.ROUTINE_TYPE), ' ', r.ROUTINE_N
                  AND x.SECURITY_TYPE = r.SECURITY_TYPE
                  AND (x.DEFINER = r.DEFINER OR harvelon_konten.definer_verwalter(x.DEFINER)))
       UNION ALL
-      SELECT s.SCHEMA_NAME, CONCAT('trigger ', r.TRIGGER_NAME)
+      SELECT s.SCHEMA_NAME, CONCAT('Trigger ', r.TRIGGER_NAME)
       FROM information_schema.SCHEMATA s
           JOIN information_schema.TRIGGERS r ON r.TRIGGER_SCHEMA = @ref
           LEFT JOIN information_schema.TRIGGERS x
@@ -42,7 +42,7 @@ FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(LOWER(r.ROUTINE_TYPE), ' ', r.ROUTINE_N
                  AND x.EVENT_OBJECT_TABLE = r.EVENT_OBJECT_TABLE
                  AND (x.DEFINER = r.DEFINER OR harvelon_konten.definer_verwalter(x.DEFINER)))
       UNION ALL
-      SELECT s.SCHEMA_NAME, CONCAT('event ', r.EVENT_NAME)
+      SELECT s.SCHEMA_NAME, CONCAT('Ereignis ', r.EVENT_NAME)
       FROM information_schema.SCHEMATA s
           JOIN information_schema.EVENTS r ON r.EVENT_SCHEMA = @ref
           LEFT JOIN information_schema.EVENTS x
