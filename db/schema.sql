@@ -956,6 +956,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.sicher(IN p_db VARCHAR(200) CHARACTE
     SQL SECURITY INVOKER
 BEGIN
     DECLARE was TEXT CHARACTER SET utf8mb4;
+    DECLARE andere TEXT CHARACTER SET utf8mb4;
     DECLARE meldung VARCHAR(512) CHARACTER SET utf8mb4;
     SELECT GROUP_CONCAT(n.name ORDER BY n.name SEPARATOR ' und ') INTO was
     FROM (SELECT 'benutzer' AS name UNION ALL SELECT 'rolle') n
@@ -969,8 +970,10 @@ BEGIN
                                   'mit scripts/db-server upgrade ', p_db, '.'), 512);
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = meldung;
     END IF;
-    SET was = CONCAT_WS(', ', harvelon_konten.bauer(p_db, FALSE),
-                        harvelon_konten.bauer('harvelon_konten', FALSE));
+    -- A right on the whole server stands in both lists: named once.
+    SET was = harvelon_konten.bauer(p_db, FALSE);
+    SET andere = harvelon_konten.bauer('harvelon_konten', FALSE);
+    SET was = IF(was <=> andere, was, CONCAT_WS(', ', was, andere));
     IF was <> '' THEN
         SET meldung = LEFT(CONCAT('Die Benutzerverwaltung von ', p_db, ' ist gesperrt: ', was,
                                   ' darf dort Tabellen, Sichten oder Prozeduren anlegen oder ',
