@@ -699,9 +699,9 @@ END //
 
 -- What an account or role can do in the database, read as the server reads
 -- grants: through every role granted to it (and their roles), on the whole
--- server, on database patterns ("_" and "%" wildcards unless escaped with
--- "\\"), on tables, columns and routines. The server's administrators are
--- left out. A list of lesen, schreiben, aufrufen (routines), bauen (make,
+-- server, on database patterns ("_" and "%" wildcards unless escaped with a
+-- backslash), on tables, columns and routines. The server's administrators
+-- are left out. A list of lesen, schreiben, aufrufen (routines), bauen (make,
 -- change or drop tables, views, routines, triggers or events) and sonst
 -- (only other privileges); empty when it reaches nothing there.
 CREATE OR REPLACE FUNCTION harvelon_konten.kann(
