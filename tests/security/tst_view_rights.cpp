@@ -36,19 +36,16 @@ class ViewRightsTest : public QObject
 private slots:
     void initTestCase()
     {
+        testdb::ClientRun run = testdb::dbServer({"load", kDb, "--neu"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         testdb::dropAccounts(kDb, QStringLiteral("hvw\\_%"));
-        for (const auto &[args, input] :
-             {std::pair<QStringList, QByteArray>{{"load", kDb, "--neu"}, {}},
-              {{"first-account", kDb, "hvw_leser", "LESEN"}, "Leser-2026\n"}}) {
-            const testdb::ClientRun run = testdb::dbServer(args, input);
-            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        }
+        run = testdb::dbServer({"first-account", kDb, "hvw_leser", "LESEN"}, "Leser-2026\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         testdb::adminExec(kDb, "insert into person (NAME, VORNAME) values ('Muster', 'Anna'), "
                                "('Beispiel', 'Bert')");
         testdb::adminExec(kDb, "create user 'hvw_technik'@'%' identified by 'Sicht-2026'; "
                                "grant all privileges on `hv\\_sicht`.* to 'hvw_technik'@'%'");
-        const testdb::ClientRun run =
-            testdb::clientAs(kTechnik, kPw, kDb, QString::fromLatin1(kPlanted));
+        run = testdb::clientAs(kTechnik, kPw, kDb, QString::fromLatin1(kPlanted));
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         // The reader may read the members' rows, as the sync gives every
         // table, and call what the view calls: what the function does, it
