@@ -19,24 +19,31 @@ BEGIN NOT ATOMIC
     FOR a IN (SELECT n.User, n.Host FROM hv_nachher n WHERE NOT n.rolle) DO
         CALL harvelon_konten.grenze_setzen(a.User, a.Host);
     END FOR;
-    SELECT IF(n.rolle,
-              CONCAT('Rolle ', n.User, ' hat Rechte in ', @db, ' und gibt sie jedem Konto, ',
-                     'dem sie gegeben ist. Mit ihr kann man dort ',
-                     harvelon_konten.kann_text(n.kann), '.'),
-              CONCAT('Konto ', n.User, '@', n.Host, ' hat in ', @db, ' das Recht ',
-                     harvelon_konten.recht_ist(@db, n.User, n.Host),
-                     CASE
-                         WHEN NOT harvelon_konten.eigen(@db, n.User, n.Host)
-                             THEN ' und Rechte ausserhalb dieser Datenbank; nur der Verwalter des Servers ändert es.'
-                         WHEN v.recht IS NULL THEN ' (neu).'
-                         WHEN v.recht = harvelon_konten.recht_ist(@db, n.User, n.Host)
-                             THEN ' (unverändert).'
-                         ELSE CONCAT(' (bisher ', v.recht, ').')
-                     END,
-                     ' Es kann dort ', harvelon_konten.kann_text(n.kann), '.'))
+    -- Each account in two lines: its right, then what it can do there.
+    SELECT CASE
+               WHEN n.rolle THEN
+                   CONCAT('Rolle ', n.User, ' hat Rechte in ', @db, ' und gibt sie jedem Konto, ',
+                          'dem sie gegeben ist. Mit ihr kann man dort ',
+                          harvelon_konten.kann_text(n.kann), '.')
+               WHEN z.zeile = 2 THEN
+                   CONCAT('Konto ', n.User, '@', n.Host, ' kann in ', @db, ' ',
+                          harvelon_konten.kann_text(n.kann), '.')
+               ELSE
+                   CONCAT('Konto ', n.User, '@', n.Host, ' hat in ', @db, ' das Recht ',
+                          harvelon_konten.recht_ist(@db, n.User, n.Host),
+                          CASE
+                              WHEN NOT harvelon_konten.eigen(@db, n.User, n.Host)
+                                  THEN ' und Rechte ausserhalb dieser Datenbank; nur der Verwalter des Servers ändert es.'
+                              WHEN v.recht IS NULL THEN ' (neu).'
+                              WHEN v.recht = harvelon_konten.recht_ist(@db, n.User, n.Host)
+                                  THEN ' (unverändert).'
+                              ELSE CONCAT(' (bisher ', v.recht, ').')
+                          END)
+           END
     FROM hv_nachher n
+        JOIN (SELECT 1 AS zeile UNION ALL SELECT 2) z ON z.zeile = 1 OR NOT n.rolle
         LEFT JOIN hv_vorher v ON v.User = n.User AND v.Host = n.Host
-    ORDER BY n.rolle, n.User, n.Host;
+    ORDER BY n.rolle, n.User, n.Host, z.zeile;
     DROP TEMPORARY TABLE hv_vorher;
     DROP TEMPORARY TABLE hv_nachher;
 END //

@@ -32,7 +32,6 @@ create definer = 'hvf_alt'@'%' event ev_alt on schedule every 1 day enable
 delimiter ;
 create definer = 'root'@'localhost' sql security definer view v_fremd as
     select NAME from person where fremd_f() = 1;
-create definer = 'hvf_alt'@'%' sql security definer view v_alt as select NAME from person;
 insert into person (NAME) values ('Mitglied');
 )";
 
@@ -77,6 +76,10 @@ private slots:
         testdb::createMemberDb(kDb);
         testdb::adminExec(kDb, QString::fromLatin1(kForeign));
         testdb::adminExec(kDb, "alter event ev_fremd enable");
+        // A view of an account of the old server that is still on this one.
+        testdb::adminExec(kDb, QStringLiteral("create definer = '%1'@'%' sql security definer "
+                                              "view v_alt as select NAME from person")
+                                   .arg(testdb::userFor("SCHREIBEN")));
         // Not vacuous: before, the writer's update runs the trigger as root.
         testdb::clientAs(testdb::userFor("SCHREIBEN"), testdb::passwordFor("SCHREIBEN"), kDb,
                          "update person set VORNAME = 'vorher'");
@@ -112,13 +115,13 @@ private slots:
                                          "information_schema.EVENTS "
                                          "where EVENT_SCHEMA = 'hv_fremd'"),
                  QStringLiteral("DISABLED"));
-        QCOMPARE(testdb::adminValue(
-                     kDb, "select (select count(*) from information_schema.EVENTS "
-                          "where EVENT_SCHEMA = 'hv_fremd' and EVENT_NAME = 'ev_alt' "
-                          "and DEFINER like 'root@%') + "
-                          "(select count(*) from information_schema.VIEWS "
-                          "where TABLE_SCHEMA = 'hv_fremd' and TABLE_NAME = 'v_alt' "
-                          "and DEFINER like 'root@%')"),
+        QCOMPARE(testdb::adminValue(kDb,
+                                    "select (select count(*) from information_schema.EVENTS "
+                                    "where EVENT_SCHEMA = 'hv_fremd' and EVENT_NAME = 'ev_alt' "
+                                    "and DEFINER like 'root@%') + "
+                                    "(select count(*) from information_schema.VIEWS "
+                                    "where TABLE_SCHEMA = 'hv_fremd' and TABLE_NAME = 'v_alt' "
+                                    "and DEFINER like 'root@%')"),
                  QStringLiteral("0"));
         // A restored database is no demo database: the writer gets his
         // right there again.

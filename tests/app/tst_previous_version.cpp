@@ -89,10 +89,11 @@ QString versionOf(const QString &db)
 QString rootRoutines(const QString &db)
 {
     return testdb::adminValue(
-        db, "select ifnull(group_concat(ROUTINE_NAME order by ROUTINE_NAME), '') "
-            "from information_schema.ROUTINES where ROUTINE_SCHEMA = ? "
-            "and (ROUTINE_NAME like 'konto\\_sql%' or (SECURITY_TYPE = 'DEFINER' "
-            "and ROUTINE_NAME in ('konto_zeilen', 'konto_pruefen', 'konto_weg')))",
+        db,
+        "select ifnull(group_concat(ROUTINE_NAME order by ROUTINE_NAME), '') "
+        "from information_schema.ROUTINES where ROUTINE_SCHEMA = ? "
+        "and (ROUTINE_NAME like 'konto\\_sql%' or (SECURITY_TYPE = 'DEFINER' "
+        "and ROUTINE_NAME in ('konto_zeilen', 'konto_pruefen', 'konto_weg')))",
         {db});
 }
 
@@ -176,11 +177,12 @@ private slots:
         const testdb::ClientRun run =
             testdb::clientAs(testdb::adminUser(), testdb::adminPassword(), db, call);
         QVERIFY(run.exitCode != 0);
-        QVERIFY2(run.errors.contains(QStringLiteral(
-                     "Die Kontoprozeduren der Datenbank %1 passen nicht zu denen des "
-                     "Servers")
-                                         .arg(db)),
-                 qPrintable(run.errors));
+        QVERIFY2(
+            run.errors.contains(
+                QStringLiteral("Die Kontoprozeduren der Datenbank %1 passen nicht zu denen des "
+                               "Servers")
+                    .arg(db)),
+            qPrintable(run.errors));
         QVERIFY2(run.errors.contains(QStringLiteral("scripts/db-server upgrade ") + db),
                  qPrintable(run.errors));
         QCOMPARE(testdb::adminValue(db, "select count(*) from mysql.global_priv "
@@ -232,9 +234,10 @@ private slots:
         QFETCH(QString, db);
         const testdb::ClientRun run = testdb::dbServer({QStringLiteral("upgrade"), db});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        QVERIFY2(run.output.contains(QStringLiteral("Version %1 -> %2")
-                                         .arg(versionOf(db), data::db_version_noetig)),
-                 qPrintable(run.output));
+        QVERIFY2(
+            run.output.contains(
+                QStringLiteral("Version %1 -> %2").arg(versionOf(db), data::db_version_noetig)),
+            qPrintable(run.output));
         QCOMPARE(testdb::adminValue(db, "select count(*) from information_schema.ROUTINES "
                                         "where ROUTINE_SCHEMA = database() "
                                         "and ROUTINE_NAME like 'konto\\_sql%'"),

@@ -131,9 +131,11 @@ private slots:
             {"written plainly on a name with _",
              "grant select, insert, update, delete on hv_gk_a.* to 'hvq_konto'@'%'",
              {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN",
-              "Es kann dort lesen, Zeilen schreiben."}},
-            {"a name pattern", "grant select on `hv\\_gk\\_%`.* to 'hvq_konto'@'%'",
-             {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN", "Es kann dort lesen."}},
+              "Konto hvq_konto@% kann in hv_gk_a lesen, Zeilen schreiben."}},
+            {"a name pattern",
+             "grant select on `hv\\_gk\\_%`.* to 'hvq_konto'@'%'",
+             {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN",
+              "Konto hvq_konto@% kann in hv_gk_a lesen."}},
             {"a role with a right",
              "create role hvq_rlesen; grant select on hv_gk_a.person to hvq_rlesen; "
              "grant hvq_rlesen to 'hvq_konto'@'%'",
@@ -143,12 +145,15 @@ private slots:
              "grant select on hv_gk_a.person to 'hvq_konto'@'%'; "
              "grant select on hv_gk_b.person to 'hvq_konto'@'%'",
              {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN und Rechte ausserhalb"}},
-            {"one column", "grant update (NAME) on hv_gk_a.person to 'hvq_konto'@'%'",
+            {"one column",
+             "grant update (NAME) on hv_gk_a.person to 'hvq_konto'@'%'",
              {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN",
-              "Es kann dort Zeilen schreiben."}},
-            {"one routine", "grant execute on procedure hv_gk_a.ordnung_in to 'hvq_konto'@'%'",
-             {"Es kann dort Prozeduren aufrufen."}},
-            {"the whole server", "grant select on *.* to 'hvq_konto'@'%'",
+              "Konto hvq_konto@% kann in hv_gk_a Zeilen schreiben."}},
+            {"one routine",
+             "grant execute on procedure hv_gk_a.ordnung_in to 'hvq_konto'@'%'",
+             {"Konto hvq_konto@% kann in hv_gk_a Prozeduren aufrufen."}},
+            {"the whole server",
+             "grant select on *.* to 'hvq_konto'@'%'",
              {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN und Rechte ausserhalb"}},
         };
         for (const auto &c : cases) {
@@ -174,8 +179,7 @@ private slots:
         QVERIFY2(!run.errors.contains("ERROR"), qPrintable(run.errors));
         QCOMPARE(limitOf("hvq_konto"), QStringLiteral("20"));
         // A grant on the whole database that makes no code is not said to.
-        QVERIFY2(!run.output.contains("jede Tabelle und Prozedur ändern"),
-                 qPrintable(run.output));
+        QVERIFY2(!run.output.contains("jede Tabelle und Prozedur ändern"), qPrintable(run.output));
     }
 };
 
