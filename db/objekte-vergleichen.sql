@@ -4,7 +4,7 @@
 -- name read as the reference's). One line each, with the command that makes
 -- them the schema's again. Reads information_schema only.
 -- Set by the caller: @db, the database (NULL: every member database, one
--- with the tables person and rolle); @ref, a database freshly made from
+-- with tables or views person and rolle); @ref, a database freshly made from
 -- db/schema.sql.
 SELECT CONCAT('In der Datenbank ', a.db, ' sind ', GROUP_CONCAT(a.name ORDER BY a.name SEPARATOR ', '),
               ' nicht die des Schemas dieses Programms; scripts/db-server upgrade ', a.db,
@@ -52,7 +52,6 @@ FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(IF(r.ROUTINE_TYPE = 'PROCEDURE', 'Proze
                  AND (x.DEFINER = r.DEFINER OR harvelon_konten.definer_verwalter(x.DEFINER)))) a
 WHERE (@db IS NULL OR a.db = @db) AND a.db <> @ref
   AND (SELECT COUNT(*) FROM information_schema.TABLES t
-       WHERE t.TABLE_SCHEMA = a.db AND t.TABLE_NAME IN ('person', 'rolle')
-         AND t.TABLE_TYPE = 'BASE TABLE') = 2
+       WHERE t.TABLE_SCHEMA = a.db AND t.TABLE_NAME IN ('person', 'rolle')) = 2
 GROUP BY a.db
 ORDER BY a.db;
