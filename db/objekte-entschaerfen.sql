@@ -5,12 +5,14 @@
 -- ordinary account's rights: a routine or view runs with its caller's rights
 -- from now on, a trigger or event whose definer is not an account of this
 -- database alone goes (the trigger's statement is printed, to be made again
--- after a look) or stops. Reads only information_schema and the privilege
--- tables. Set by the caller: @db, the database; @ref, a database freshly
--- made from db/schema.sql.
+-- after a look) or stops. Each keeps its definer: root's ALTER would make
+-- it root's. Reads only information_schema and the privilege tables.
+-- Set by the caller: @db, the database; @ref, a database freshly made from
+-- db/schema.sql.
 DELIMITER //
 BEGIN NOT ATOMIC
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT('`', REPLACE(@db, '`', '``'), '`');
+    DECLARE anweisung TEXT CHARACTER SET utf8mb4;
     CREATE OR REPLACE TEMPORARY TABLE hv_notiz (
         n INT AUTO_INCREMENT PRIMARY KEY, text TEXT CHARACTER SET utf8mb4);
     FOR r IN (SELECT x.ROUTINE_TYPE AS typ, x.ROUTINE_NAME AS name, x.DEFINER AS wer,
@@ -38,8 +40,10 @@ BEGIN NOT ATOMIC
                                 WHERE y.TABLE_SCHEMA = @ref AND y.TABLE_NAME = x.TABLE_NAME)
               ORDER BY x.TABLE_NAME) DO
         IF v.sicherheit = 'DEFINER' THEN
-            EXECUTE IMMEDIATE CONCAT('ALTER SQL SECURITY INVOKER VIEW ', db, '.`',
-                                     REPLACE(v.name, '`', '``'), '` AS ', v.def);
+            SET anweisung = CONCAT('ALTER DEFINER = ', harvelon_konten.definer_wer(v.wer),
+                                   ' SQL SECURITY INVOKER VIEW ', db, '.`',
+                                   REPLACE(v.name, '`', '``'), '` AS ', v.def);
+            EXECUTE IMMEDIATE anweisung;
         END IF;
         INSERT INTO hv_notiz (text) VALUES (CONCAT(
             'Sicht ', v.name, ' (von ', v.wer, ') macht das Schema nicht; sie liest ',
@@ -73,8 +77,9 @@ BEGIN NOT ATOMIC
               FROM information_schema.EVENTS x
               WHERE x.EVENT_SCHEMA = @db ORDER BY x.EVENT_NAME) DO
         IF NOT e.eigen AND e.status = 'ENABLED' THEN
-            EXECUTE IMMEDIATE CONCAT('ALTER EVENT ', db, '.`', REPLACE(e.name, '`', '``'),
-                                     '` DISABLE');
+            SET anweisung = CONCAT('ALTER DEFINER = ', harvelon_konten.definer_wer(e.wer),
+                                   ' EVENT ', db, '.`', REPLACE(e.name, '`', '``'), '` DISABLE');
+            EXECUTE IMMEDIATE anweisung;
         END IF;
         INSERT INTO hv_notiz (text) VALUES (CONCAT(
             'Ereignis ', e.name, ' (von ', e.wer, ') macht das Schema nicht; ',

@@ -1,8 +1,10 @@
 -- Gives every account of a member database the right its row of rolle
 -- says, as the program reads it, and prints who reaches the database
--- afterwards: each account with a privilege there, its right, and what it
--- held before. Rows the sync cannot put in force come first, one sentence
--- each. Every account with a right there gets the connection limit.
+-- afterwards, read as the server reads grants (roles, patterns, tables,
+-- columns, routines, the whole server): each account and role, its right
+-- and what it held before, and what it can really do there. Rows the sync
+-- cannot put in force come first, one sentence each. Every account that
+-- reaches the database gets the connection limit; a role has none.
 -- Set by the caller: @db, the database's name.
 DELIMITER //
 BEGIN NOT ATOMIC
@@ -10,24 +12,39 @@ BEGIN NOT ATOMIC
         SELECT g.User, g.Host, harvelon_konten.recht_ist(@db, g.User, g.Host) AS recht
         FROM mysql.global_priv g WHERE harvelon_konten.hier(@db, g.User, g.Host);
     CALL harvelon_konten.konto_abgleich(harvelon_konten.stand(), @db);
-    FOR a IN (SELECT g.User, g.Host FROM mysql.global_priv g
-              WHERE harvelon_konten.hier(@db, g.User, g.Host)) DO
+    CREATE OR REPLACE TEMPORARY TABLE hv_nachher AS
+        SELECT g.User, g.Host, harvelon_konten.kann(@db, g.User, g.Host) AS kann,
+               harvelon_konten.rolle_ist(g.User, g.Host) AS rolle
+        FROM mysql.global_priv g WHERE harvelon_konten.hier(@db, g.User, g.Host);
+    FOR a IN (SELECT n.User, n.Host FROM hv_nachher n WHERE NOT n.rolle) DO
         CALL harvelon_konten.grenze_setzen(a.User, a.Host);
     END FOR;
-    SELECT CONCAT('Konto ', g.User, '@', g.Host, ' hat in ', @db, ' das Recht ',
-                  harvelon_konten.recht_ist(@db, g.User, g.Host),
-                  CASE
-                      WHEN NOT harvelon_konten.eigen(@db, g.User, g.Host)
-                          THEN ' und Rechte ausserhalb dieser Datenbank; nur der Verwalter des Servers ändert es.'
-                      WHEN v.recht IS NULL THEN ' (neu).'
-                      WHEN v.recht = harvelon_konten.recht_ist(@db, g.User, g.Host)
-                          THEN ' (unverändert).'
-                      ELSE CONCAT(' (bisher ', v.recht, ').')
-                  END)
-    FROM mysql.global_priv g
-        LEFT JOIN hv_vorher v ON v.User = g.User AND v.Host = g.Host
-    WHERE harvelon_konten.hier(@db, g.User, g.Host)
-    ORDER BY g.User, g.Host;
+    -- Each account in two lines: its right, then what it can do there.
+    SELECT CASE
+               WHEN n.rolle THEN
+                   CONCAT('Rolle ', n.User, ' hat Rechte in ', @db, ' und gibt sie jedem Konto, ',
+                          'dem sie gegeben ist. Mit ihr kann man dort ',
+                          harvelon_konten.kann_text(n.kann), '.')
+               WHEN z.zeile = 2 THEN
+                   CONCAT('Konto ', n.User, '@', n.Host, ' kann in ', @db, ' ',
+                          harvelon_konten.kann_text(n.kann), '.')
+               ELSE
+                   CONCAT('Konto ', n.User, '@', n.Host, ' hat in ', @db, ' das Recht ',
+                          harvelon_konten.recht_ist(@db, n.User, n.Host),
+                          CASE
+                              WHEN NOT harvelon_konten.eigen(@db, n.User, n.Host)
+                                  THEN ' und Rechte ausserhalb dieser Datenbank; nur der Verwalter des Servers ändert es.'
+                              WHEN v.recht IS NULL THEN ' (neu).'
+                              WHEN v.recht = harvelon_konten.recht_ist(@db, n.User, n.Host)
+                                  THEN ' (unverändert).'
+                              ELSE CONCAT(' (bisher ', v.recht, ').')
+                          END)
+           END
+    FROM hv_nachher n
+        JOIN (SELECT 1 AS zeile UNION ALL SELECT 2) z ON z.zeile = 1 OR NOT n.rolle
+        LEFT JOIN hv_vorher v ON v.User = n.User AND v.Host = n.Host
+    ORDER BY n.rolle, n.User, n.Host, z.zeile;
     DROP TEMPORARY TABLE hv_vorher;
+    DROP TEMPORARY TABLE hv_nachher;
 END //
 DELIMITER ;

@@ -697,19 +697,116 @@ BEGIN
        AND harvelon_konten.hier(p_db, p_konto, p_rechner);
 END //
 
--- True when the account holds a privilege on the database, whatever else.
+-- What an account or role can do in the database, read as the server reads
+-- grants: through every role granted to it (and their roles), on the whole
+-- server, on database patterns ("_" and "%" wildcards unless escaped with a
+-- backslash), on tables, columns and routines. The server's administrators
+-- are left out. A list of lesen, schreiben, aufrufen (routines), bauen (make,
+-- change or drop tables, views, routines, triggers or events) and sonst
+-- (only other privileges); empty when it reaches nothing there.
+CREATE OR REPLACE FUNCTION harvelon_konten.kann(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE lesen, schreiben, aufrufen, bauen, sonst BOOL DEFAULT FALSE;
+    IF harvelon_konten.verwalter(p_konto, p_rechner) THEN
+        RETURN '';
+    END IF;
+    WITH RECURSIVE traeger (u, h) AS (
+        SELECT CONVERT(p_konto USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN traeger t ON m.User = t.u AND m.Host = t.h)
+    SELECT IFNULL(MAX(x.l), FALSE), IFNULL(MAX(x.s), FALSE), IFNULL(MAX(x.a), FALSE),
+           IFNULL(MAX(x.b), FALSE), COUNT(*) > 0
+        INTO lesen, schreiben, aufrufen, bauen, sonst
+    FROM (SELECT u.Select_priv = 'Y' AS l, 'Y' IN (u.Insert_priv, u.Update_priv, u.Delete_priv) AS s,
+                 u.Execute_priv = 'Y' AS a,
+                 'Y' IN (u.Create_priv, u.Drop_priv, u.Alter_priv, u.Index_priv,
+                         u.Create_view_priv, u.Create_routine_priv, u.Alter_routine_priv,
+                         u.Trigger_priv, u.Event_priv) AS b
+          FROM mysql.user u JOIN traeger t ON u.User = t.u AND u.Host = t.h
+          WHERE 'Y' IN (u.Select_priv, u.Insert_priv, u.Update_priv, u.Delete_priv,
+                        u.Execute_priv, u.Create_priv, u.Drop_priv, u.Alter_priv, u.Index_priv,
+                        u.Create_view_priv, u.Show_view_priv, u.Create_routine_priv,
+                        u.Alter_routine_priv, u.Trigger_priv, u.Event_priv, u.References_priv,
+                        u.Lock_tables_priv, u.Create_tmp_table_priv, u.Delete_history_priv)
+          UNION ALL
+          SELECT d.Select_priv = 'Y', 'Y' IN (d.Insert_priv, d.Update_priv, d.Delete_priv),
+                 d.Execute_priv = 'Y',
+                 'Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv, d.Index_priv,
+                         d.Create_view_priv, d.Create_routine_priv, d.Alter_routine_priv,
+                         d.Trigger_priv, d.Event_priv)
+          FROM mysql.db d JOIN traeger t ON d.User = t.u AND d.Host = t.h
+          WHERE CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+          UNION ALL
+          SELECT FIND_IN_SET('Select', x.Table_priv) > 0 OR FIND_IN_SET('Select', x.Column_priv) > 0,
+                 FIND_IN_SET('Insert', x.Table_priv) > 0 OR FIND_IN_SET('Update', x.Table_priv) > 0
+                     OR FIND_IN_SET('Delete', x.Table_priv) > 0
+                     OR FIND_IN_SET('Insert', x.Column_priv) > 0
+                     OR FIND_IN_SET('Update', x.Column_priv) > 0,
+                 FALSE,
+                 FIND_IN_SET('Create', x.Table_priv) > 0 OR FIND_IN_SET('Drop', x.Table_priv) > 0
+                     OR FIND_IN_SET('Alter', x.Table_priv) > 0
+                     OR FIND_IN_SET('Index', x.Table_priv) > 0
+                     OR FIND_IN_SET('Create View', x.Table_priv) > 0
+                     OR FIND_IN_SET('Trigger', x.Table_priv) > 0
+          FROM mysql.tables_priv x JOIN traeger t ON x.User = t.u AND x.Host = t.h
+          WHERE x.Db = p_db
+          UNION ALL
+          SELECT FIND_IN_SET('Select', c.Column_priv) > 0,
+                 FIND_IN_SET('Insert', c.Column_priv) > 0 OR FIND_IN_SET('Update', c.Column_priv) > 0,
+                 FALSE, FALSE
+          FROM mysql.columns_priv c JOIN traeger t ON c.User = t.u AND c.Host = t.h
+          WHERE c.Db = p_db
+          UNION ALL
+          SELECT FALSE, FALSE, FIND_IN_SET('Execute', p.Proc_priv) > 0,
+                 FIND_IN_SET('Alter Routine', p.Proc_priv) > 0
+          FROM mysql.procs_priv p JOIN traeger t ON p.User = t.u AND p.Host = t.h
+          WHERE p.Db = p_db) x;
+    RETURN CONCAT_WS(',', IF(lesen, 'lesen', NULL), IF(schreiben, 'schreiben', NULL),
+                     IF(aufrufen, 'aufrufen', NULL), IF(bauen, 'bauen', NULL),
+                     IF(sonst AND NOT (lesen OR schreiben OR aufrufen OR bauen), 'sonst', NULL));
+END //
+
+-- What kann says, as the end of a German sentence: "Es kann dort ...".
+CREATE OR REPLACE FUNCTION harvelon_konten.kann_text(
+    p_kann VARCHAR(100) CHARACTER SET utf8mb4)
+    RETURNS VARCHAR(300) CHARACTER SET utf8mb4 DETERMINISTIC SQL SECURITY INVOKER
+BEGIN
+    DECLARE teile VARCHAR(300) CHARACTER SET utf8mb4 DEFAULT CONCAT_WS(', ',
+        IF(FIND_IN_SET('lesen', p_kann), 'lesen', NULL),
+        IF(FIND_IN_SET('schreiben', p_kann), 'Zeilen schreiben', NULL),
+        IF(FIND_IN_SET('aufrufen', p_kann), 'Prozeduren aufrufen', NULL),
+        IF(FIND_IN_SET('bauen', p_kann),
+           'Tabellen, Sichten, Prozeduren oder Trigger anlegen, ändern und löschen', NULL));
+    IF teile = '' THEN
+        RETURN 'nichts lesen und nichts ändern';
+    END IF;
+    RETURN teile;
+END //
+
+-- True when the account or role reaches the database (kann), whatever else.
 CREATE OR REPLACE FUNCTION harvelon_konten.hier(
     p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
-    RETURN EXISTS (SELECT 1 FROM mysql.db d
-                   WHERE d.User = p_konto AND d.Host = p_rechner
-                     AND d.Db = harvelon_konten.muster(p_db))
-        OR EXISTS (SELECT 1 FROM mysql.tables_priv t
-                   WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db)
-        OR EXISTS (SELECT 1 FROM mysql.procs_priv p
-                   WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db) //
+    RETURN CHAR_LENGTH(harvelon_konten.kann(p_db, p_konto, p_rechner)) > 0 //
+
+-- True for a role (no account: it never logs in).
+CREATE OR REPLACE FUNCTION harvelon_konten.rolle_ist(
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN EXISTS (SELECT 1 FROM mysql.global_priv g
+                   WHERE g.User = p_konto AND g.Host = p_rechner
+                     AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') IN ('1', 'true')) //
 
 -- The right the server gives the account in the database, read from its
 -- privileges.
@@ -754,7 +851,7 @@ END //
 CREATE OR REPLACE FUNCTION harvelon_konten.stand()
     RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
     DETERMINISTIC SQL SECURITY INVOKER
-    RETURN '1.8.1.0' //
+    RETURN '1.8.2.0' //
 
 -- An administrator of the server: an account with SUPER, which may give any
 -- object any definer and so is as good as root.
@@ -763,14 +860,37 @@ CREATE OR REPLACE FUNCTION harvelon_konten.verwalter(p_konto VARCHAR(200) CHARAC
     RETURN EXISTS (SELECT 1 FROM mysql.user a
                    WHERE a.User = p_konto AND a.Host = p_rechner AND a.Super_priv = 'Y') //
 
--- True when an object's definer ("name@host", as information_schema gives
--- it) is an account of the database alone.
+-- The account and host of an object's definer ("name@host", as
+-- information_schema gives it; the name may hold "@", the host not).
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_rechner(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN SUBSTRING_INDEX(p_definer, '@', -1) //
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_konto(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    DETERMINISTIC SQL SECURITY INVOKER
+    RETURN LEFT(p_definer, CHAR_LENGTH(p_definer)
+                - CHAR_LENGTH(harvelon_konten.definer_rechner(p_definer)) - 1) //
+
+-- The definer, quoted, as a DEFINER clause names it: an object changed by
+-- root keeps its own definer instead of becoming root's.
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_wer(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin DETERMINISTIC SQL SECURITY INVOKER
+    RETURN harvelon_konten.wer(harvelon_konten.definer_konto(p_definer),
+                               harvelon_konten.definer_rechner(p_definer)) //
+
+-- True when an object's definer is root or an administrator of the server.
+CREATE OR REPLACE FUNCTION harvelon_konten.definer_verwalter(p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN harvelon_konten.definer_konto(p_definer) = 'root'
+        OR harvelon_konten.verwalter(harvelon_konten.definer_konto(p_definer),
+                                     harvelon_konten.definer_rechner(p_definer)) //
+
+-- True when an object's definer is an account of the database alone.
 CREATE OR REPLACE FUNCTION harvelon_konten.definer_eigen(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_definer VARCHAR(500) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
-    RETURN harvelon_konten.eigen(p_db,
-                                 LEFT(p_definer, CHAR_LENGTH(p_definer)
-                                      - CHAR_LENGTH(SUBSTRING_INDEX(p_definer, '@', -1)) - 1),
-                                 SUBSTRING_INDEX(p_definer, '@', -1)) //
+    RETURN harvelon_konten.eigen(p_db, harvelon_konten.definer_konto(p_definer),
+                                 harvelon_konten.definer_rechner(p_definer)) //
 
 -- The accounts and roles, other than the server's administrators (SUPER),
 -- that may make or replace tables, views, routines, triggers or events in
@@ -836,6 +956,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.sicher(IN p_db VARCHAR(200) CHARACTE
     SQL SECURITY INVOKER
 BEGIN
     DECLARE was TEXT CHARACTER SET utf8mb4;
+    DECLARE andere TEXT CHARACTER SET utf8mb4;
     DECLARE meldung VARCHAR(512) CHARACTER SET utf8mb4;
     SELECT GROUP_CONCAT(n.name ORDER BY n.name SEPARATOR ' und ') INTO was
     FROM (SELECT 'benutzer' AS name UNION ALL SELECT 'rolle') n
@@ -849,8 +970,10 @@ BEGIN
                                   'mit scripts/db-server upgrade ', p_db, '.'), 512);
         SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = meldung;
     END IF;
-    SET was = CONCAT_WS(', ', harvelon_konten.bauer(p_db, FALSE),
-                        harvelon_konten.bauer('harvelon_konten', FALSE));
+    -- A right on the whole server stands in both lists: named once.
+    SET was = harvelon_konten.bauer(p_db, FALSE);
+    SET andere = harvelon_konten.bauer('harvelon_konten', FALSE);
+    SET was = IF(was <=> andere, was, CONCAT_WS(', ', was, andere));
     IF was <> '' THEN
         SET meldung = LEFT(CONCAT('Die Benutzerverwaltung von ', p_db, ' ist gesperrt: ', was,
                                   ' darf dort Tabellen, Sichten oder Prozeduren anlegen oder ',
@@ -881,8 +1004,8 @@ BEGIN
 END //
 
 -- Every account with a right on a member database holds at most 20
--- connections at once, so that one association's accounts cannot take the
--- server's; the administrators keep theirs.
+-- connections at once; the administrators keep theirs, and a role, which
+-- never logs in, has none to limit.
 CREATE OR REPLACE PROCEDURE harvelon_konten.grenze_setzen(
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
@@ -890,7 +1013,8 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.grenze_setzen(
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
     IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND 20
-            AND NOT harvelon_konten.verwalter(p_konto, p_rechner) THEN
+            AND NOT harvelon_konten.verwalter(p_konto, p_rechner)
+            AND NOT harvelon_konten.rolle_ist(p_konto, p_rechner) THEN
         EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
     END IF;
 END //
@@ -1528,7 +1652,7 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_anlegen('1.8.1.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_anlegen('1.8.2.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1542,7 +1666,7 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_aendern('1.8.1.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_aendern('1.8.2.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1551,17 +1675,17 @@ CREATE OR REPLACE PROCEDURE konto_sperren(
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_aktiv BOOL)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_sperren('1.8.1.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
+    CALL harvelon_konten.konto_sperren('1.8.2.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
 
 CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_loeschen('1.8.1.0', DATABASE(), p_konto, p_rechner) //
+    CALL harvelon_konten.konto_loeschen('1.8.2.0', DATABASE(), p_konto, p_rechner) //
 
 CREATE OR REPLACE PROCEDURE konto_abgleich()
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_abgleich('1.8.1.0', DATABASE()) //
+    CALL harvelon_konten.konto_abgleich('1.8.2.0', DATABASE()) //
 
 -- For the server's administrator: gives an account its right here
 -- (LESEN, SCHREIBEN or ERWEITERT), taking back what it held here before.
@@ -1570,7 +1694,7 @@ CREATE OR REPLACE PROCEDURE konto_recht(
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
-    CALL harvelon_konten.konto_recht('1.8.1.0', DATABASE(), p_konto, p_rechner, p_recht) //
+    CALL harvelon_konten.konto_recht('1.8.2.0', DATABASE(), p_konto, p_rechner, p_recht) //
 
 CREATE OR REPLACE FUNCTION konto_eigen(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1618,8 +1742,8 @@ DELIMITER ;
 -- The database is now at this version; the program refuses an older one.
 -- Written last, so a run that stopped half-way leaves the older version.
 INSERT INTO rolle (name, recht)
-SELECT 'ver_db', '1.8.1.0' FROM DUAL
+SELECT 'ver_db', '1.8.2.0' FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
-UPDATE rolle SET recht = '1.8.1.0' WHERE name = 'ver_db';
+UPDATE rolle SET recht = '1.8.2.0' WHERE name = 'ver_db';
 
 SET foreign_key_checks = 1;

@@ -7,7 +7,8 @@
 // routines, views, triggers and events, defined by its root. The upgrade and
 // the restore name each one the schema does not make, with its definer, and
 // leave none running with more than an ordinary account's rights: an
-// ordinary update afterwards runs nothing as root.
+// ordinary update afterwards runs nothing as root. One of an account of the
+// old server is not made root's on the way.
 static const QString kDb = QStringLiteral("hv_fremd");
 
 namespace {
@@ -25,6 +26,8 @@ begin
     return 1;
 end //
 create definer = 'root'@'localhost' event ev_fremd on schedule every 1 day disable
+    do insert into spur values (current_user(), 'ereignis') //
+create definer = 'hvf_alt'@'%' event ev_alt on schedule every 1 day enable
     do insert into spur values (current_user(), 'ereignis') //
 delimiter ;
 create definer = 'root'@'localhost' sql security definer view v_fremd as
@@ -73,6 +76,10 @@ private slots:
         testdb::createMemberDb(kDb);
         testdb::adminExec(kDb, QString::fromLatin1(kForeign));
         testdb::adminExec(kDb, "alter event ev_fremd enable");
+        // A view of an account of the old server that is still on this one.
+        testdb::adminExec(kDb, QStringLiteral("create definer = '%1'@'%' sql security definer "
+                                              "view v_alt as select NAME from person")
+                                   .arg(testdb::userFor("SCHREIBEN")));
         // Not vacuous: before, the writer's update runs the trigger as root.
         testdb::clientAs(testdb::userFor("SCHREIBEN"), testdb::passwordFor("SCHREIBEN"), kDb,
                          "update person set VORNAME = 'vorher'");
@@ -104,9 +111,18 @@ private slots:
                                          "information_schema.ROUTINES where ROUTINE_SCHEMA = "
                                          "'hv_fremd' and ROUTINE_NAME like 'fremd%'"),
                  QStringLiteral("INVOKER,INVOKER"));
-        QCOMPARE(testdb::adminValue(kDb, "select STATUS from information_schema.EVENTS "
+        QCOMPARE(testdb::adminValue(kDb, "select group_concat(distinct STATUS) from "
+                                         "information_schema.EVENTS "
                                          "where EVENT_SCHEMA = 'hv_fremd'"),
                  QStringLiteral("DISABLED"));
+        QCOMPARE(testdb::adminValue(kDb,
+                                    "select (select count(*) from information_schema.EVENTS "
+                                    "where EVENT_SCHEMA = 'hv_fremd' and EVENT_NAME = 'ev_alt' "
+                                    "and DEFINER like 'root@%') + "
+                                    "(select count(*) from information_schema.VIEWS "
+                                    "where TABLE_SCHEMA = 'hv_fremd' and TABLE_NAME = 'v_alt' "
+                                    "and DEFINER like 'root@%')"),
+                 QStringLiteral("0"));
         // A restored database is no demo database: the writer gets his
         // right there again.
         if (restore) {

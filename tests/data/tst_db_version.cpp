@@ -21,6 +21,7 @@ struct Recorded
 const Recorded kRecorded[] = {
     {"1.8.0.0", "aeb1e2f618b0aaffee0cd4e49a0b324bb7a6e498aa7b58d148f295aa17f5c559"},
     {"1.8.1.0", "d71ba8881bed186239a50b525eef22a20aa62b5db09e824965459bb99edbc0f5"},
+    {"1.8.2.0", "755c33ef0f643e38f5a807b8eb3e2060e569b1e17e15b051047c2078803eb8e4"},
 };
 
 QByteArray schemaText()

@@ -172,6 +172,12 @@ private slots:
         if (command.value(0) == "first-account" || command.value(0) == "upgrade" ||
             command.value(0) == "restore")
             QVERIFY2(run.errors.contains(kTechnik), qPrintable(run.output + run.errors));
+        // The start names the database whose account procedures are his,
+        // with the command that mends it.
+        if (command.value(0) == "start")
+            QVERIFY2(run.output.contains("Prozedur konto_anlegen") &&
+                         run.output.contains("scripts/db-server upgrade hv_ersetzt"),
+                     qPrintable(run.output));
     }
 
     // The manager's own calls ran the replaced procedures with his own
@@ -201,6 +207,34 @@ private slots:
         QVERIFY2(run.errors.contains("Die Benutzerverwaltung von hv_ersetzt ist gesperrt: "
                                      "hvr_technik@% darf dort"),
                  qPrintable(run.errors));
+    }
+
+    // Once his grant is taken back (the refusal's own advice), the first
+    // account made by the scripts finds his account procedures still there:
+    // they are made again from the schema before anybody calls them, and the
+    // next start names nothing.
+    void firstAccountMakesTheSchemasProceduresAgain()
+    {
+        technician("drop view person, ordnung, telefon; rename table person_echt to person, "
+                   "ordnung_echt to ordnung, telefon_echt to telefon");
+        testdb::adminExec(kDb, "revoke all privileges on `hv_ersetzt`.* from 'hvr_technik'@'%'");
+        const auto his = [] {
+            return testdb::adminValue(
+                kDb, "select ifnull(group_concat(ROUTINE_NAME order by ROUTINE_NAME), '') "
+                     "from information_schema.ROUTINES where ROUTINE_SCHEMA = 'hv_ersetzt' "
+                     "and ROUTINE_NAME like 'konto%' and DEFINER like 'hvr_technik@%'");
+        };
+        QVERIFY(!his().isEmpty());
+        testdb::ClientRun run =
+            testdb::dbServer({"first-account", kDb, "hvr_zweiter", "ERWEITERT"}, "Zweiter-2026\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(his(), QString());
+        run = testdb::dbServer({"start"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QVERIFY2(!run.output.contains("hv_ersetzt"), qPrintable(run.output));
+        run = testdb::clientAs("hvr_chef", "Chef-2026", kDb,
+                               "call konto_sperren('hvr_zweiter', '%', 0)");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     }
 
     void cleanupTestCase()
