@@ -11,7 +11,7 @@
 
 # What the restore under way made, as its state file names it.
 restore_name="" restore_step="" restore_staging="" restore_copy="" restore_account=""
-restore_folder="" restore_work="" restore_errors=""
+restore_folder="" restore_work="" restore_errors="" restore_ref=""
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
@@ -22,9 +22,9 @@ restore_state() {
     local f tmp
     f=$(restore_state_file "$restore_name")
     tmp=$(mktemp "$f.XXXXXX")
-    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\n' \
+    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
-        "$restore_folder" "$restore_work" >"$tmp"
+        "$restore_folder" "$restore_work" "$restore_ref" >"$tmp"
     mv -f "$tmp" "$f"
     restore_halt "$1"
 }
@@ -35,7 +35,7 @@ restore_halt() { [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$; }
 restore_read() {
     local key value
     restore_step="" restore_staging="" restore_copy="" restore_account=""
-    restore_folder="" restore_work=""
+    restore_folder="" restore_work="" restore_ref=""
     while IFS='=' read -r key value; do
         case "$key" in
             schritt) restore_step="$value" ;;
@@ -44,6 +44,7 @@ restore_read() {
             konto) restore_account="$value" ;;
             ordner) restore_folder="$value" ;;
             arbeit) restore_work="$value" ;;
+            referenz) restore_ref="$value" ;;
         esac
     done <"$1"
 }
@@ -111,6 +112,7 @@ restore_mend() {
         restore_name="$keep_name"
     fi
     db_named "$restore_staging" && left+=("die Ladedatenbank $restore_staging")
+    db_named "$restore_ref" && left+=("die Vergleichsdatenbank $restore_ref")
     account_there "$restore_account" && left+=("das Konto $restore_account@127.0.0.1")
     [ -n "$restore_folder" ] && [ -e "$restore_folder" ] && left+=("der Ordner $restore_folder")
     [ -n "$restore_work" ] && [ -e "$restore_work" ] && left+=("der Ordner $restore_work")
@@ -162,7 +164,7 @@ restore_leftovers() {
 # Drops what the state names and the state file itself.
 restore_clear_state() {
     local db
-    for db in "$restore_staging" "$restore_copy"; do
+    for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
         [ -z "$db" ] || client -e "DROP DATABASE IF EXISTS \`$db\`;" || return 1
     done
     if [ -n "$restore_account" ]; then
@@ -259,8 +261,9 @@ SQL
 loader_client() {
     local -a as=()
     [ "$(id -u)" != 0 ] || as=(runuser -u nobody --)
+    # Without the lock: a client that outlives a killed run holds nothing.
     "${as[@]}" mariadb --defaults-file="$restore_folder/konto.cnf" --protocol=TCP \
-        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@"
+        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@" 8>&-
 }
 
 # The file as the client gets it: the lines of the dump that name its
@@ -340,7 +343,7 @@ restore_load() {
     # A backup makes its database itself, with its own character set.
     if [ "${HARVELON_RESTORE_HALT:-}" = laden-mitte ]; then
         restore_stream "$file" "$restore_staging" "$source" "$definers" |
-            awk -v me=$$ 'NR == 60 { system("kill -9 " me) } { print }' |
+            awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
             loader_client "${into[@]}" 2>"$restore_errors" || rc=$?
     else
         restore_stream "$file" "$restore_staging" "$source" "$definers" |
@@ -382,6 +385,7 @@ refused_why() {
 restore_check_staged() {
     local name="$1" file="$2" definers="$3" found kind oname who given
     reference_db
+    restore_ref="$reference"
     # The version row is read from rolle once it is known to be a table.
     local alle=0 typ
     typ=$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
