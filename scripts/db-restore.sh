@@ -206,6 +206,7 @@ restore_clear() {
         # The copy is swapped in as a restore's staged tables are; what is
         # in the database now goes to a copy of its own, dropped at the end.
         local made
+        [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
         restore_staging="$restore_copy"
         pick_free_name alt || exit 3
         restore_copy="$made"
