@@ -314,11 +314,12 @@ restore_stream() {
             print ""
             next
         }
-        /^\/\*!5[0-9][0-9][0-9][0-9] CREATE\*\/ \/\*!5[0-9][0-9][0-9][0-9] DEFINER=`([^`]|``)*`@`([^`]|``)*`\*\/ \/\*!5[0-9][0-9][0-9][0-9] (TRIGGER|EVENT|PROCEDURE|FUNCTION) / {
+        # A trigger, event or routine: the keyword as the statement had it.
+        /^\/\*!5[0-9][0-9][0-9][0-9] CREATE\*\/ \/\*!5[0-9][0-9][0-9][0-9] DEFINER=`([^`]|``)*`@`([^`]|``)*`\*\/ \/\*!5[0-9][0-9][0-9][0-9] [A-Za-z]+ / {
             who = take_definer()
             sub(/\/\*!5[0-9][0-9][0-9][0-9] \*\/ /, "")
-            match($0, /(TRIGGER|EVENT|PROCEDURE|FUNCTION) /)
-            kind = substr($0, RSTART, RLENGTH - 1)
+            match($0, /\/\*!5[0-9][0-9][0-9][0-9] [A-Za-z]+ /)
+            kind = toupper(substr($0, RSTART + 9, RLENGTH - 10))
             note(kind, name_at(substr($0, RSTART + RLENGTH)), who)
         }
         /^CREATE DEFINER=`([^`]|``)*`@`([^`]|``)*` (PROCEDURE|FUNCTION) / {
@@ -385,8 +386,6 @@ refused_why() {
 # named with the definer the file gave it.
 restore_check_staged() {
     local name="$1" file="$2" definers="$3" found kind oname who given
-    reference_db
-    restore_ref="$reference"
     # The version row is read from rolle once it is known to be a table.
     local alle=0 typ
     typ=$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
@@ -600,8 +599,12 @@ TXT
     restore_errors="$restore_work/fehler"
     definers="$restore_work/definer"
     : >"$definers"
+    # The schema's reference is made while the file loads.
+    reference_db_start
+    restore_ref="$reference_next"
     make_loader
     if ! restore_load "$file" "$kind" "$source" "$definers"; then
+        wait "$reference_job" 2>/dev/null || true
         line=$(damaged_line "$restore_errors")
         {
             printf 'Die Sicherung %s ließ sich nicht laden' "$file"
@@ -617,6 +620,7 @@ TXT
         } >&2
         exit 1
     fi
+    reference_db_wait
     restore_state pruefen
     client -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
     restore_check_staged "$name" "$file" "$definers" || exit 1

@@ -329,7 +329,7 @@ private slots:
             const QStringList staged = testdb::adminColumn(
                 QString(), "select TABLE_SCHEMA from information_schema.TABLES where "
                            "TABLE_NAME = 'person' and TABLE_SCHEMA not in ('hv_zurueck', "
-                           "'hv_anderer', 'hv_frisch')");
+                           "'hv_anderer', 'hv_frisch') and TABLE_SCHEMA not like '%referenz%'");
             QCOMPARE(staged.size(), 1);
             const testdb::ClientRun read = testdb::clientAs(
                 "hvs_muster", "Muster-2026", QString(),
