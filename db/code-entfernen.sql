@@ -4,8 +4,11 @@
 -- replaces (triggers do not move with their tables). Prints one line for each
 -- dropped object whose name the schema does not make: kind, name and stored
 -- definer, separated by tabs.
+-- With @behalten, the views and routines whose names the schema makes stay
+-- (the schema's code replaces them at once, and a routine's grants go with
+-- it when it is dropped).
 -- Set by the caller: @db, the database; @ref, a database freshly made from
--- db/schema.sql, or NULL to print nothing.
+-- db/schema.sql; @drucken, whether to print; @behalten.
 DELIMITER //
 BEGIN NOT ATOMIC
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT('`', REPLACE(@db, '`', '``'), '`');
@@ -33,12 +36,14 @@ BEGIN NOT ATOMIC
            EXISTS (SELECT 1 FROM information_schema.EVENTS y
                    WHERE y.EVENT_SCHEMA = @ref AND y.EVENT_NAME = x.EVENT_NAME)
     FROM information_schema.EVENTS x WHERE x.EVENT_SCHEMA = @db;
-    FOR o IN (SELECT art, name FROM hv_weg ORDER BY n) DO
+    FOR o IN (SELECT art, name FROM hv_weg
+              WHERE NOT (@behalten AND schema_macht AND art IN ('VIEW', 'PROCEDURE', 'FUNCTION'))
+              ORDER BY n) DO
         EXECUTE IMMEDIATE CONCAT('DROP ', o.art, ' IF EXISTS ', db, '.`',
                                  REPLACE(o.name, '`', '``'), '`');
     END FOR;
     SELECT art, name, wer FROM hv_weg
-    WHERE @ref IS NOT NULL AND NOT schema_macht ORDER BY art, name;
+    WHERE @drucken AND NOT schema_macht ORDER BY art, name;
     DROP TEMPORARY TABLE hv_weg;
 END //
 DELIMITER ;

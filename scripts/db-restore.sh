@@ -12,6 +12,8 @@
 # What the restore under way made, as its state file names it.
 restore_name="" restore_step="" restore_staging="" restore_copy="" restore_account=""
 restore_folder="" restore_work="" restore_errors="" restore_ref=""
+# Whether the staged database has this version's row (its code is made).
+restore_current=0
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
@@ -393,6 +395,7 @@ restore_check_staged() {
     if [ "$typ" = "BASE TABLE" ] && [ "$(db_version "$restore_staging")" = "$(schema_version)" ]; then
         alle=1
     fi
+    restore_current="$alle"
     found=$({ printf 'SET @db := %s, @ref := %s, @alle := %s;\n' "$(sql_quote "$restore_staging")" \
                   "$(sql_quote "$reference")" "$alle"
               cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
@@ -414,7 +417,8 @@ restore_check_staged() {
         } >&2
         return 1
     fi
-    { printf 'SET @db := %s, @ref := %s;\n' "$(sql_quote "$restore_staging")" "$(sql_quote "$reference")"
+    { printf 'SET @db := %s, @ref := %s, @drucken := 1, @behalten := 0;\n' \
+          "$(sql_quote "$restore_staging")" "$(sql_quote "$reference")"
       cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$restore_staging" |
         while IFS=$'\t' read -r kind oname who; do
             given=$(definer_in "$definers" "$kind" "$oname")
@@ -460,7 +464,9 @@ restore_swap() {
     if db_named "$name"; then
         restore_state tausch
         client -e "CREATE DATABASE \`$restore_copy\` $charset;"
-        { printf 'SET @db := %s, @ref := NULL;\n' "$(sql_quote "$name")"
+        reference_db
+        { printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := %s;\n' "$(sql_quote "$name")" \
+              "$(sql_quote "$reference")" "${restore_current:-0}"
           cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
         restore_halt vor-tausch
         { printf 'SET @name := %s, @neu := %s, @alt := %s;\n' "$(sql_quote "$name")" \
