@@ -264,9 +264,8 @@ SQL
 loader_client() {
     local -a as=()
     [ "$(id -u)" != 0 ] || as=(runuser -u nobody --)
-    # Without the lock: a client that outlives a killed run holds nothing.
     "${as[@]}" mariadb --defaults-file="$restore_folder/konto.cnf" --protocol=TCP \
-        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@" 8>&-
+        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@"
 }
 
 # The file as the client gets it: the lines of the dump that name its
@@ -345,13 +344,14 @@ restore_load() {
         into=("$restore_staging")
     fi
     # A backup makes its database itself, with its own character set.
+    # Without the lock: what outlives a killed run holds nothing.
     if [ "${HARVELON_RESTORE_HALT:-}" = laden-mitte ]; then
-        restore_stream "$file" "$restore_staging" "$source" "$definers" |
+        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
             awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
-            loader_client "${into[@]}" 2>"$restore_errors" || rc=$?
+            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
     else
-        restore_stream "$file" "$restore_staging" "$source" "$definers" |
-            loader_client "${into[@]}" 2>"$restore_errors" || rc=$?
+        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
     fi
     sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
     return "$rc"
@@ -521,7 +521,7 @@ dump_kind() {
         echo "$refuse sie ist unvollständig, abgeschnitten (die letzte Zeile „-- Dump completed …“ fehlt). Bitte eine andere Sicherung zurückholen." >&2
         exit 3
     fi
-    if grep -qE '^USE ' -- "$file"; then
+    if grep -aqE '^USE ' -- "$file"; then
         kind=datenbank source="$name"
     else
         source=$(sed -n -e 's/^-- Host: .*Database: \([A-Za-z0-9_$-]*\)$/\1/p' -e 5q -- "$file")
@@ -529,7 +529,7 @@ dump_kind() {
     fi
     # USE and CREATE DATABASE name NAME only; ALTER DATABASE (which the dump
     # writes around routines) and DROP DATABASE the dumped database too.
-    other=$(grep -nE '^(USE |CREATE DATABASE |ALTER DATABASE |/\*!40000 DROP DATABASE )' -- "$file" |
+    other=$(grep -anE '^(USE |CREATE DATABASE |ALTER DATABASE |/\*!40000 DROP DATABASE )' -- "$file" |
         awk -v a="\`$name\`" -v b="\`$source\`" '
             index($0, a) == 0 && (index($0, b) == 0 || $0 ~ /^[0-9]+:(USE|CREATE)/) { print; exit }' ||
         true)

@@ -717,7 +717,7 @@ private slots:
 
     // A club's dump of its database from its old server, made with
     // mariadb-dump NAME (no CREATE DATABASE, no USE), comes back under the
-    // name given, every table as it was, and is then upgraded.
+    // name given, every table and row as it was, and is then upgraded.
     void restorePlainDump()
     {
         const QString old = QStringLiteral("hv_dump_alt");
@@ -734,12 +734,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("verein.sql"));
         plainDump(old, file);
-        const QStringList state = wholeState(old, programTables, false);
+        // Its rows and tables; its code the upgrade makes.
+        const QStringList state = tableState(old);
         testdb::adminExec(QString(), QStringLiteral("drop database if exists `%1`").arg(db));
 
         const testdb::ClientRun r = testdb::dbServer(readmeCommand("restore", db, file));
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
-        QCOMPARE(wholeState(db, programTables, false), state);
+        QCOMPARE(tableState(db), state);
         const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
         QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
         QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),

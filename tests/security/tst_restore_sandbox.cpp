@@ -58,7 +58,8 @@ QStringList codeOf(const QString &db)
             "select concat_ws(' ', 'R', ROUTINE_NAME, DEFINER, SECURITY_TYPE, "
             "md5(ROUTINE_DEFINITION)) from information_schema.ROUTINES where ROUTINE_SCHEMA = '%1' "
             "union all select concat_ws(' ', 'V', TABLE_NAME, DEFINER, SECURITY_TYPE, "
-            "md5(replace(VIEW_DEFINITION, '`%1`', '`db`'))) from information_schema.VIEWS where "
+            "md5(replace(replace(VIEW_DEFINITION, '`%1`', '`db`'), '''%1''', '''db'''))) from "
+            "information_schema.VIEWS where "
             "TABLE_SCHEMA = '%1' "
             "union all select concat_ws(' ', 'T', TRIGGER_NAME, DEFINER, md5(ACTION_STATEMENT)) "
             "from information_schema.TRIGGERS where TRIGGER_SCHEMA = '%1' "
@@ -96,6 +97,9 @@ class RestoreSandboxTest : public QObject
     }
 
 private slots:
+    // What a failed test function left does not stop the next.
+    void init() { testdb::dbServer({"restore-aufraeumen", kDb}); }
+
     void initTestCase()
     {
         QVERIFY(files.isValid());
@@ -117,7 +121,7 @@ private slots:
         const QString outfile = server.serverDir() + "/files/hinaus.txt";
         const QString client = QStringLiteral("Befehl an das Programm mariadb");
         const QString rights = QStringLiteral("braucht Rechte ausserhalb der Datenbank");
-        const QList<std::pair<const char *, QString>> cases{
+        const QList<std::pair<QByteArray, QString>> cases{
             {"\\! touch " + touched.toUtf8(), client},
             {"system touch " + touched.toUtf8(), client},
             {"GRANT ALL ON *.* TO 'hvs_x'@'%' IDENTIFIED BY 'x' WITH GRANT OPTION;", rights},
@@ -139,7 +143,8 @@ private slots:
              rights}};
         for (const auto &[line, why] : cases) {
             for (const bool sandboxLine : {true, false})
-                QTest::addRow("%s%s", line, sandboxLine ? "" : ", without the sandbox line")
+                QTest::addRow("%s%s", line.constData(),
+                              sandboxLine ? "" : ", without the sandbox line")
                     << QString::fromUtf8(line) << sandboxLine << why;
         }
     }
