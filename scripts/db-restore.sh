@@ -99,9 +99,19 @@ restore_mend() {
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
         db_named "$name"; then
-        # Its triggers and views were dropped for the swap: made again in place.
-        echo "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name neu angelegt." >&2
-        if [ -n "$swapped" ]; then
+        # Its triggers and the code the schema does not make went for the
+        # swap: the schema's code is made again in place.
+        if [ -z "$swapped" ] && [ -z "$restore_copy" ] &&
+            [ -z "$(client -N -B -e "SELECT 1 FROM information_schema.TABLES
+                                     WHERE TABLE_SCHEMA = $(sql_quote "$name") LIMIT 1")" ]; then
+            # The new database the swap had made, still empty.
+            client -e "DROP DATABASE IF EXISTS \`$name\`;"
+        else
+            echo "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name neu angelegt." >&2
+        fi
+        if ! db_named "$name"; then
+            :
+        elif [ -n "$swapped" ]; then
             restore_make_code "$name" >&2 || true
         elif [ "$(db_version "$name")" = "$(schema_version)" ]; then
             client "$name" <"$ROOT/db/schema.sql" >/dev/null || true
