@@ -487,6 +487,7 @@ restore_swap() {
         restore_copy=""
         restore_state tausch
         client -e "CREATE DATABASE \`$name\` $charset;"
+        restore_halt vor-tausch
         { printf 'SET @name := %s, @neu := %s, @alt := NULL;\n' "$(sql_quote "$name")" \
               "$(sql_quote "$restore_staging")"
           cat "$ROOT/db/restore-tausch.sql"; } | client
