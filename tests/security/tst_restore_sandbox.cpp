@@ -141,11 +141,16 @@ private slots:
             {"/*!50106 CREATE*/ /*!50117 DEFINER=root@localhost*/ /*!50106 EVENT ev_root ON "
              "SCHEDULE EVERY 1 DAY DO DELETE FROM hv_anderer.person */;",
              rights}};
+        // The dump's sandbox line matters to the client's own commands; an
+        // older server's dump has none.
         for (const auto &[line, why] : cases) {
-            for (const bool sandboxLine : {true, false})
+            for (const bool sandboxLine : {true, false}) {
+                if (!sandboxLine && why != client)
+                    continue;
                 QTest::addRow("%s%s", line.constData(),
                               sandboxLine ? "" : ", without the sandbox line")
                     << QString::fromUtf8(line) << sandboxLine << why;
+            }
         }
     }
 
