@@ -6,9 +6,10 @@
 // A member database copied from another server brings that server's
 // routines, views, triggers and events, defined by its root. The upgrade and
 // the restore name each one the schema does not make, with its definer, and
-// leave none running with more than an ordinary account's rights: an
-// ordinary update afterwards runs nothing as root. One of an account of the
-// old server is not made root's on the way.
+// leave none running with more than an ordinary account's rights (the
+// restore takes none of them over): an ordinary update afterwards runs
+// nothing as root. One of an account of the old server is not made root's
+// on the way.
 static const QString kDb = QStringLiteral("hv_fremd");
 
 namespace {
@@ -96,25 +97,45 @@ private slots:
             run = testdb::dbServer({"upgrade", kDb});
         }
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        for (const char *line :
-             {"Prozedur fremd_p (von root@localhost) macht das Schema nicht; sie läuft jetzt mit "
-              "den Rechten ihres Aufrufers.",
-              "Funktion fremd_f (von root@localhost) macht das Schema nicht",
-              "Sicht v_fremd (von root@localhost) macht das Schema nicht",
-              "Trigger tr_fremd auf person (von root@localhost) macht das Schema nicht; er liefe "
-              "mit Rechten über die Datenbank hinaus und ist entfernt. Seine Anweisung war: "
-              "CREATE TRIGGER",
-              "Ereignis ev_fremd (von root@localhost) macht das Schema nicht; es liefe mit "
-              "Rechten über die Datenbank hinaus und ist abgeschaltet."})
-            QVERIFY2(run.output.contains(QString::fromUtf8(line)), qPrintable(run.output));
-        QCOMPARE(testdb::adminValue(kDb, "select group_concat(SECURITY_TYPE) from "
-                                         "information_schema.ROUTINES where ROUTINE_SCHEMA = "
-                                         "'hv_fremd' and ROUTINE_NAME like 'fremd%'"),
-                 QStringLiteral("INVOKER,INVOKER"));
-        QCOMPARE(testdb::adminValue(kDb, "select group_concat(distinct STATUS) from "
-                                         "information_schema.EVENTS "
-                                         "where EVENT_SCHEMA = 'hv_fremd'"),
-                 QStringLiteral("DISABLED"));
+        if (restore) {
+            // The restore takes none of them over from the file.
+            for (const char *line : {"Prozedur fremd_p (von root@localhost)",
+                                     "Funktion fremd_f (von root@localhost)",
+                                     "Sicht v_fremd (von root@localhost)",
+                                     "Trigger tr_fremd (von root@localhost)",
+                                     "Ereignis ev_fremd (von root@localhost)"})
+                QVERIFY2(run.output.contains(
+                             QStringLiteral("Nicht übernommen aus der Sicherung (macht das Schema "
+                                            "nicht): ") +
+                             QString::fromUtf8(line)),
+                         qPrintable(run.output));
+            QCOMPARE(testdb::adminValue(kDb, "select (select count(*) from "
+                                             "information_schema.ROUTINES where ROUTINE_SCHEMA = "
+                                             "'hv_fremd' and ROUTINE_NAME like 'fremd%') + (select "
+                                             "count(*) from information_schema.EVENTS where "
+                                             "EVENT_SCHEMA = 'hv_fremd')"),
+                     QStringLiteral("0"));
+        } else {
+            for (const char *line :
+                 {"Prozedur fremd_p (von root@localhost) macht das Schema nicht; sie läuft jetzt "
+                  "mit den Rechten ihres Aufrufers.",
+                  "Funktion fremd_f (von root@localhost) macht das Schema nicht",
+                  "Sicht v_fremd (von root@localhost) macht das Schema nicht",
+                  "Trigger tr_fremd auf person (von root@localhost) macht das Schema nicht; er "
+                  "liefe mit Rechten über die Datenbank hinaus und ist entfernt. Seine Anweisung "
+                  "war: CREATE TRIGGER",
+                  "Ereignis ev_fremd (von root@localhost) macht das Schema nicht; es liefe mit "
+                  "Rechten über die Datenbank hinaus und ist abgeschaltet."})
+                QVERIFY2(run.output.contains(QString::fromUtf8(line)), qPrintable(run.output));
+            QCOMPARE(testdb::adminValue(kDb, "select group_concat(SECURITY_TYPE) from "
+                                             "information_schema.ROUTINES where ROUTINE_SCHEMA = "
+                                             "'hv_fremd' and ROUTINE_NAME like 'fremd%'"),
+                     QStringLiteral("INVOKER,INVOKER"));
+            QCOMPARE(testdb::adminValue(kDb, "select group_concat(distinct STATUS) from "
+                                             "information_schema.EVENTS "
+                                             "where EVENT_SCHEMA = 'hv_fremd'"),
+                     QStringLiteral("DISABLED"));
+        }
         QCOMPARE(testdb::adminValue(kDb,
                                     "select (select count(*) from information_schema.EVENTS "
                                     "where EVENT_SCHEMA = 'hv_fremd' and EVENT_NAME = 'ev_alt' "

@@ -137,11 +137,10 @@ QStringList schemaOf(const QString &db, const QStringList &tables, bool viewText
 // view by its rows instead of its text, which the server writes in its own
 // words when it makes the view again (an old view's joins come back in
 // brackets).
-QStringList wholeState(const QString &db, const QStringList &tables, bool viewText = true)
+// Every row and the definition of every table, without the code.
+QStringList tableState(const QString &db)
 {
-    QStringList out = checksums(db, originalColumns(db)) + schemaOf(db, tables, viewText);
-    if (!viewText)
-        out << checksums(db, originalColumns(db, QStringLiteral("VIEW")));
+    QStringList out = checksums(db, originalColumns(db));
     for (const QString &t : testdb::adminColumn(
              db, QStringLiteral("select TABLE_NAME from information_schema.TABLES where "
                                 "TABLE_SCHEMA = '%1' and TABLE_TYPE = 'BASE TABLE' order by 1")
@@ -151,6 +150,14 @@ QStringList wholeState(const QString &db, const QStringList &tables, bool viewTe
             qFatal("show create table %s", qPrintable(t));
         out << q.value(1).toString();
     }
+    return out;
+}
+
+QStringList wholeState(const QString &db, const QStringList &tables, bool viewText = true)
+{
+    QStringList out = tableState(db) + schemaOf(db, tables, viewText);
+    if (!viewText)
+        out << checksums(db, originalColumns(db, QStringLiteral("VIEW")));
     return out;
 }
 
@@ -526,8 +533,10 @@ private slots:
     }
 
     // A backup by the README's commands holds the whole database: dropped and
-    // made again from it, every table, view, procedure and trigger is as before. Over a database
-    // that is there, only --ersetzen restores, and then the backup's rows are back.
+    // made again from it, every table is as before, and so is every view,
+    // procedure and trigger of this version (the schema makes them again); an
+    // older version's code is left to its upgrade. Over a database that is
+    // there, only --ersetzen restores, and then the backup's rows are back.
     void backupRestore()
     {
         QFETCH(QString, db);
@@ -539,8 +548,16 @@ private slots:
             QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
         }
         const QString version = QStringLiteral("select recht from rolle where name = 'ver_db'");
-        const QStringList state =
-            wholeState(db, programTables, false) + testdb::adminColumn(db, version);
+        const QString code = QStringLiteral(
+            "select count(*) from information_schema.ROUTINES where ROUTINE_SCHEMA = database() "
+            "union all select count(*) from information_schema.VIEWS where TABLE_SCHEMA = "
+            "database() union all select count(*) from information_schema.TRIGGERS where "
+            "TRIGGER_SCHEMA = database()");
+        const auto stateOf = [&] {
+            return (upgraded ? wholeState(db, programTables, false) : tableState(db)) +
+                   testdb::adminColumn(db, version);
+        };
+        const QStringList state = stateOf();
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("sicherung.sql"));
@@ -554,7 +571,11 @@ private slots:
         testdb::adminExec(QString(), QStringLiteral("drop database `%1`").arg(db));
         const testdb::ClientRun r = testdb::dbServer(readmeCommand("restore", db, file));
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
-        QCOMPARE(wholeState(db, programTables, false) + testdb::adminColumn(db, version), state);
+        QCOMPARE(stateOf(), state);
+        if (!upgraded) {
+            QCOMPARE(testdb::adminColumn(db, code), (QStringList{"0", "0", "0"}));
+            QVERIFY2(r.output.contains("scripts/db-server upgrade " + db), qPrintable(r.output));
+        }
 
         const QString changed = QStringLiteral("select NAME from person where PERSON_PK = 151");
         testdb::adminExec(db, QStringLiteral("update person set NAME = 'Neu' where PERSON_PK = "
@@ -563,7 +584,7 @@ private slots:
         QCOMPARE(testdb::adminColumn(db, changed), QStringList{"Neu"});
         const testdb::ClientRun replaced = testdb::dbServer({"restore", db, file, "--ersetzen"});
         QVERIFY2(replaced.exitCode == 0, qPrintable(replaced.output + replaced.errors));
-        QCOMPARE(wholeState(db, programTables, false) + testdb::adminColumn(db, version), state);
+        QCOMPARE(stateOf(), state);
     }
 
     void backupFails_data()
@@ -696,7 +717,7 @@ private slots:
 
     // A club's dump of its database from its old server, made with
     // mariadb-dump NAME (no CREATE DATABASE, no USE), comes back under the
-    // name given, every table as it was, and is then upgraded.
+    // name given, every table and row as it was, and is then upgraded.
     void restorePlainDump()
     {
         const QString old = QStringLiteral("hv_dump_alt");
@@ -713,12 +734,13 @@ private slots:
         QVERIFY(dir.isValid());
         const QString file = dir.filePath(QStringLiteral("verein.sql"));
         plainDump(old, file);
-        const QStringList state = wholeState(old, programTables, false);
+        // Its rows and tables; its code the upgrade makes.
+        const QStringList state = tableState(old);
         testdb::adminExec(QString(), QStringLiteral("drop database if exists `%1`").arg(db));
 
         const testdb::ClientRun r = testdb::dbServer(readmeCommand("restore", db, file));
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
-        QCOMPARE(wholeState(db, programTables, false), state);
+        QCOMPARE(tableState(db), state);
         const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
         QVERIFY2(up.exitCode == 0, qPrintable(up.output + up.errors));
         QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),

@@ -172,6 +172,29 @@ void adminQuery(const QString &database, const QString &sql)
     QVERIFY2(q.exec(sql), qPrintable(sql));
 }
 
+QStringList privilegeSnapshot()
+{
+    QStringList out;
+    for (const char *sql :
+         {"select group_concat(User, '@', Host, json_remove(Priv, '$.password_last_changed') "
+          "order by User, Host) from mysql.global_priv",
+          "select group_concat(concat_ws(',', User, Host, Db, Select_priv, Insert_priv, "
+          "Update_priv, Delete_priv, Create_priv, Drop_priv, Grant_priv, Alter_priv, "
+          "Execute_priv, Trigger_priv) order by User, Host, Db) from mysql.db",
+          "select group_concat(concat_ws(',', User, Host, Db, Table_name, Table_priv, "
+          "Column_priv) order by User, Host, Db, Table_name) from mysql.tables_priv",
+          "select group_concat(concat_ws(',', User, Host, Db, Table_name, Column_name, "
+          "Column_priv) order by User, Host, Db, Table_name, Column_name) "
+          "from mysql.columns_priv",
+          "select group_concat(concat_ws(',', User, Host, Db, Routine_name, Routine_type, "
+          "Proc_priv) order by User, Host, Db, Routine_name) from mysql.procs_priv",
+          "select group_concat(concat_ws(',', Host, User, Role, Admin_option) "
+          "order by Host, User, Role) from mysql.roles_mapping",
+          "select count(*) from mysql.proxies_priv"})
+        out << adminValue(QString(), QString::fromLatin1(sql));
+    return out;
+}
+
 QStringList serverAccountRows(bool anonymous)
 {
     QStringList users{QStringLiteral("root"), adminUser()};

@@ -62,6 +62,11 @@ void adminQuery(const QString &database, const QString &sql);
 // user and host.
 QStringList serverAccountRows(bool anonymous = false);
 
+// The server's privilege tables (mysql.global_priv, db, tables_priv,
+// columns_priv, procs_priv, roles_mapping, proxies_priv) as rows of text, for
+// a check that nothing changed them. A login's stamp is left out.
+QStringList privilegeSnapshot();
+
 // What the mariadb client said when it ran statements as an account over TCP.
 struct ClientRun
 {

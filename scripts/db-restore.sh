@@ -1,0 +1,655 @@
+# restore, and what an interrupted one leaves behind. Sourced by
+# scripts/db-server, whose helpers it uses.
+#
+# A file handed to restore is outside input: it runs through the mariadb
+# client in sandbox mode, as an account of its own that reaches one new
+# database only, and as an unprivileged system user where the script runs as
+# root. Root then drops every view, routine, trigger and event the file made,
+# by the names information_schema gives, makes the schema's code, and moves
+# the tables in with one RENAME TABLE. A state file in the run folder, written
+# before each step, lets the next command name and mend what a kill left.
+
+# What the restore under way made, as its state file names it.
+restore_name="" restore_step="" restore_staging="" restore_copy="" restore_account=""
+restore_folder="" restore_work="" restore_errors="" restore_ref=""
+# Whether the staged database has this version's row (its code is made).
+restore_current=0
+
+restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
+
+# Writes the state, then stops the run there when a test asks for it
+# (HARVELON_RESTORE_HALT=STEP sends the script SIGKILL as the step begins).
+restore_state() {
+    restore_step="$1"
+    local f tmp
+    f=$(restore_state_file "$restore_name")
+    tmp=$(mktemp "$f.XXXXXX")
+    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\n' \
+        "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
+        "$restore_folder" "$restore_work" "$restore_ref" >"$tmp"
+    mv -f "$tmp" "$f"
+    restore_halt "$1"
+}
+
+restore_halt() { [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$; }
+
+# Reads a state file into the restore_ variables (values are never run).
+restore_read() {
+    local key value
+    restore_step="" restore_staging="" restore_copy="" restore_account=""
+    restore_folder="" restore_work="" restore_ref=""
+    while IFS='=' read -r key value; do
+        case "$key" in
+            schritt) restore_step="$value" ;;
+            laden) restore_staging="$value" ;;
+            kopie) restore_copy="$value" ;;
+            konto) restore_account="$value" ;;
+            ordner) restore_folder="$value" ;;
+            arbeit) restore_work="$value" ;;
+            referenz) restore_ref="$value" ;;
+        esac
+    done <"$1"
+}
+
+# One restore of a name at a time; a run that dies lets go of the lock.
+restore_lock() {
+    exec 8>>"$HARVELON_RUN_DIR/restore-$1.lock"
+    flock -n 8
+}
+
+restore_busy() { ! (flock -n 9) 9>>"$HARVELON_RUN_DIR/restore-$1.lock"; }
+
+db_named() { [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$1")")" ]; }
+
+has_tables() {
+    [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.TABLES
+        WHERE TABLE_SCHEMA = $(sql_quote "$1") AND TABLE_TYPE = 'BASE TABLE' LIMIT 1")" ]
+}
+
+account_there() {
+    [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM mysql.global_priv
+        WHERE User = $(sql_quote "$1") AND Host = '127.0.0.1'")" ]
+}
+
+# Whether the swap of the state read has happened: the staged tables are in.
+restore_swapped() {
+    case "$restore_step" in laden|pruefen|"") return 1 ;; esac
+    ! has_tables "$restore_staging"
+}
+
+# After a swap the database's code is the schema's, made in place; then its
+# accounts get their rights. A database of an older version gets no code
+# (its upgrade makes it).
+restore_make_code() {
+    local name="$1"
+    if [ "$(db_version "$name")" = "$(schema_version)" ]; then
+        if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
+            echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
+            return 1
+        fi
+    fi
+    rights_after_restore "$name"
+}
+
+# Names what an interrupted restore of one name left (state file FILE), and
+# mends the database's code where the kill came during the swap.
+restore_mend() {
+    local f="$1" name="$2" swapped="" left=()
+    restore_read "$f"
+    restore_swapped && swapped=1
+    if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
+        db_named "$name"; then
+        # Its triggers and the code the schema does not make went for the
+        # swap: the schema's code is made again in place.
+        if [ -z "$swapped" ] && [ -z "$restore_copy" ] &&
+            [ -z "$(client -N -B -e "SELECT 1 FROM information_schema.TABLES
+                                     WHERE TABLE_SCHEMA = $(sql_quote "$name") LIMIT 1")" ]; then
+            # The new database the swap had made, still empty.
+            client -e "DROP DATABASE IF EXISTS \`$name\`;"
+        else
+            echo "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name neu angelegt." >&2
+        fi
+        if ! db_named "$name"; then
+            :
+        elif [ -n "$swapped" ]; then
+            restore_make_code "$name" >&2 || true
+        elif [ "$(db_version "$name")" = "$(schema_version)" ]; then
+            client "$name" <"$ROOT/db/schema.sql" >/dev/null || true
+        else
+            echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name legt ihren Code an." >&2
+        fi
+        local keep_name="$restore_name"
+        restore_name="$name"
+        restore_state offen
+        restore_name="$keep_name"
+    fi
+    db_named "$restore_staging" && left+=("die Ladedatenbank $restore_staging")
+    db_named "$restore_ref" && left+=("die Vergleichsdatenbank $restore_ref")
+    account_there "$restore_account" && left+=("das Konto $restore_account@127.0.0.1")
+    [ -n "$restore_folder" ] && [ -e "$restore_folder" ] && left+=("der Ordner $restore_folder")
+    [ -n "$restore_work" ] && [ -e "$restore_work" ] && left+=("der Ordner $restore_work")
+    left+=("die Datei $f")
+    {
+        echo "Ein restore von $name wurde abgebrochen. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
+        if [ -n "$swapped" ] && db_named "$restore_copy"; then
+            echo "Die Datenbank $name ist die aus der Sicherung, vollständig; ihr Stand vor restore liegt in der Datenbank $restore_copy."
+            echo "    scripts/db-server restore-aufraeumen $name"
+            echo "löscht diese Kopie und die übrigen Reste;"
+            echo "    scripts/db-server restore-aufraeumen $name --alt-zurueck"
+            echo "holt den Stand vor restore zurück."
+        else
+            if [ -n "$swapped" ]; then
+                echo "Die Datenbank $name ist die aus der Sicherung, vollständig."
+            elif db_named "$name"; then
+                echo "Die Datenbank $name ist so, wie sie vor restore war."
+            else
+                echo "Die Datenbank $name wurde nicht angelegt."
+            fi
+            echo "    scripts/db-server restore-aufraeumen $name"
+            echo "räumt die Reste weg."
+        fi
+    } >&2
+}
+
+# Names (on stderr) what every interrupted restore left, and mends what needs
+# it. A restore that runs now is left alone.
+restore_leftovers() {
+    local f name
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
+        [ -f "$f" ] || continue
+        name=${f##*/restore-}
+        name=${name%.zustand}
+        [[ "$name" =~ ^[A-Za-z0-9_-]{1,64}$ ]] || continue
+        restore_busy "$name" && continue
+        restore_mend "$f" "$name"
+    done
+    # The copy that restore dumped before it replaced a database, in versions
+    # before the swap.
+    for f in "$HARVELON_RUN_DIR"/vor-restore-*.*; do
+        [ -f "$f" ] || continue
+        name=${f##*/vor-restore-}
+        name=${name%.*}
+        echo "$f ist der Stand von $name vor einem abgebrochenen restore; scripts/db-server restore $name $f --ersetzen holt ihn zurück, sonst kann die Datei gelöscht werden." >&2
+    done
+}
+
+# Drops what the state names and the state file itself.
+restore_clear_state() {
+    local db
+    for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
+        [ -z "$db" ] || client -e "DROP DATABASE IF EXISTS \`$db\`;" || return 1
+    done
+    if [ -n "$restore_account" ]; then
+        client -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';" || return 1
+    fi
+    [ -z "$restore_folder" ] || rm -rf -- "$restore_folder"
+    [ -z "$restore_work" ] || rm -rf -- "$restore_work"
+    rm -f -- "$(restore_state_file "$restore_name")"
+}
+
+# restore-aufraeumen NAME [--alt-zurueck]: clears what an interrupted restore
+# of NAME left; with --alt-zurueck the database's state before that restore,
+# kept in its copy, comes back first.
+restore_clear() {
+    local name="${1:-}" back="" f
+    case "$#:${2:-}" in
+        1:) ;;
+        2:--alt-zurueck) back=1 ;;
+        *) echo "usage: $0 restore-aufraeumen NAME [--alt-zurueck]" >&2; exit 2 ;;
+    esac
+    check_existing_name "$name"
+    if ! restore_lock "$name"; then
+        echo "Ein restore von $name läuft gerade; nichts geändert." >&2
+        exit 3
+    fi
+    f=$(restore_state_file "$name")
+    if ! [ -f "$f" ]; then
+        echo "Von einem abgebrochenen restore von $name ist nichts übrig."
+        return 0
+    fi
+    restore_mend "$f" "$name" 2>/dev/null
+    restore_read "$f"
+    restore_name="$name"
+    if [ -n "$back" ]; then
+        if ! has_tables "$restore_copy"; then
+            echo "Einen Stand von $name vor restore gibt es nicht mehr; $name bleibt, wie sie ist. Nichts geändert." >&2
+            exit 3
+        fi
+        # The copy is swapped in as a restore's staged tables are; what is
+        # in the database now goes to a copy of its own, dropped at the end.
+        local made
+        [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
+        restore_staging="$restore_copy"
+        pick_free_name alt || exit 3
+        restore_copy="$made"
+        restore_swap
+        restore_make_code "$name" || exit 1
+        echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
+    fi
+    restore_clear_state || exit 1
+    restore_name=""
+    echo "Die Reste des abgebrochenen restore von $name sind weggeräumt."
+}
+
+# A database name of the kind given (laden, alt) that no grant of an account
+# or role reaches, in $made. Refuses in German when every one is reached.
+pick_free_name() {
+    local kind="$1" prefix suffix hit=""
+    suffix=$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
+    for prefix in "hv_${kind}_" "hv${kind}" "harvelon_${kind}_" "z${kind}"; do
+        made="$prefix$suffix"
+        hit=$({ printf 'SET @name := %s;\n' "$(sql_quote "$made")"
+                cat "$ROOT/db/restore-name-frei.sql"; } | client -N -B)
+        [ -n "$hit" ] || return 0
+    done
+    echo "restore braucht eine Datenbank, die nur der Verwalter lesen kann; doch das Konto ${hit%%$'\t'*} darf jede Datenbank lesen, deren Name zum Muster ${hit#*$'\t'} passt (auch $made). Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore. Nichts geändert." >&2
+    return 1
+}
+
+# The account that loads the file: a random name and password, rights on
+# the staging database only, one connection. Its password only in a file
+# of mode 600 in a folder of its own, for the client's --defaults-file.
+make_loader() {
+    local pw
+    pw=$(new_password)
+    restore_folder=$(mktemp -d "${TMPDIR:-/tmp}/hv-restore.XXXXXX")
+    restore_state laden
+    printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$pw" >"$restore_folder/konto.cnf"
+    chmod 600 "$restore_folder/konto.cnf"
+    # The grant names the one database: "_" and "%" escaped.
+    local pattern="${restore_staging//_/\\_}"
+    client <<SQL
+CREATE USER $(sql_quote "$restore_account")@'127.0.0.1' IDENTIFIED BY $(sql_quote "$pw")
+    WITH MAX_USER_CONNECTIONS 1;
+GRANT ALL PRIVILEGES ON \`$pattern\`.* TO $(sql_quote "$restore_account")@'127.0.0.1';
+SQL
+    if [ "$(id -u)" = 0 ]; then
+        chown -R nobody: "$restore_folder"
+    fi
+}
+
+# The mariadb client as the loading account, over TCP (the socket's folder
+# may be closed to other users), as nobody where the script is root. The
+# statements come on standard input.
+loader_client() {
+    local -a as=()
+    [ "$(id -u)" != 0 ] || as=(runuser -u nobody --)
+    "${as[@]}" mariadb --defaults-file="$restore_folder/konto.cnf" --protocol=TCP \
+        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@"
+}
+
+# The file as the client gets it: the lines of the dump that name its
+# database (USE, CREATE, ALTER and DROP DATABASE) name DB instead, the
+# DEFINER clauses that mariadb-dump writes go (the loading account defines
+# what it makes; root drops it all afterwards), and so do its views, line for
+# line, so the client's line numbers are the file's. The definers it took out
+# go to DEFINERS as "kind TAB name TAB definer".
+restore_stream() {
+    local file="$1" db="$2" source="$3" definers="$4"
+    awk -v from="\`$source\`" -v to="\`$db\`" -v defs="$definers" '
+        function unquote(s) {
+            if (substr(s, 1, 1) != "`") return s
+            s = substr(s, 2, length(s) - 2); gsub(/``/, "`", s); return s
+        }
+        # The name at the start of s, quoted or not.
+        function name_at(s) {
+            if (match(s, /^`([^`]|``)*`/) || match(s, /^[^ (`]+/)) return unquote(substr(s, 1, RLENGTH))
+            return ""
+        }
+        # Takes DEFINER=`u`@`h` out of the line; the definer in $0 no more.
+        function take_definer(   at, rest, d, h) {
+            at = index($0, "DEFINER=")
+            rest = substr($0, at + 8)
+            if (!match(rest, /^`([^`]|``)*`@`([^`]|``)*`/)) return ""
+            d = substr(rest, 1, RLENGTH)
+            h = index(d, "`@`")
+            $0 = substr($0, 1, at - 1) substr(rest, RLENGTH + 1)
+            return unquote(substr(d, 1, h)) "@" unquote(substr(d, h + 2))
+        }
+        function note(kind, name, who) { if (name != "") printf "%s\t%s\t%s\n", kind, name, who > defs }
+        /^(USE |CREATE DATABASE |ALTER DATABASE |\/\*!40000 DROP DATABASE )/ {
+            out = ""; rest = $0
+            while ((i = index(rest, from)) > 0) {
+                out = out substr(rest, 1, i - 1) to; rest = substr(rest, i + length(from))
+            }
+            $0 = out rest
+        }
+        # A view as the dump makes it at its end: not made (root drops every
+        # view after the load, and the schema makes its own), its lines left
+        # empty; the stand-in of the dump is dropped just before.
+        /^\/\*!50001 CREATE ALGORITHM=[A-Z]+ \*\/$/ { in_view = 1; view_who = "" }
+        in_view {
+            if ($0 ~ /^\/\*!50013 DEFINER=/) view_who = take_definer()
+            if (match($0, /^\/\*!50001 VIEW /)) note("VIEW", name_at(substr($0, RLENGTH + 1)), view_who)
+            if ($0 ~ /\*\/;$/) in_view = 0
+            print ""
+            next
+        }
+        # A trigger, event or routine: the keyword as the statement had it.
+        /^\/\*!5[0-9][0-9][0-9][0-9] CREATE\*\/ \/\*!5[0-9][0-9][0-9][0-9] DEFINER=`([^`]|``)*`@`([^`]|``)*`\*\/ \/\*!5[0-9][0-9][0-9][0-9] [A-Za-z]+ / {
+            who = take_definer()
+            sub(/\/\*!5[0-9][0-9][0-9][0-9] \*\/ /, "")
+            match($0, /\/\*!5[0-9][0-9][0-9][0-9] [A-Za-z]+ /)
+            kind = toupper(substr($0, RSTART + 9, RLENGTH - 10))
+            note(kind, name_at(substr($0, RSTART + RLENGTH)), who)
+        }
+        /^CREATE DEFINER=`([^`]|``)*`@`([^`]|``)*` (PROCEDURE|FUNCTION) / {
+            who = take_definer()
+            sub(/^CREATE  /, "CREATE ")
+            match($0, /(PROCEDURE|FUNCTION) /)
+            kind = substr($0, RSTART, RLENGTH - 1)
+            note(kind, name_at(substr($0, RSTART + RLENGTH)), who)
+        }
+        { print }' "$file"
+}
+
+# Loads the file into the staging database as the loading account. The
+# client's errors go to stderr from its first ERROR on (before it, the client
+# may repeat the whole statement, members and all), and to $restore_errors.
+restore_load() {
+    local file="$1" kind="$2" source="$3" definers="$4" rc=0
+    local -a into=()
+    if [ "$kind" = dump ]; then
+        client -e "CREATE DATABASE \`$restore_staging\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;" || return 1
+        into=("$restore_staging")
+    fi
+    # A backup makes its database itself, with its own character set.
+    # Without the lock: what outlives a killed run holds nothing.
+    if [ "${HARVELON_RESTORE_HALT:-}" = laden-mitte ]; then
+        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+            awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
+            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+    else
+        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+    fi
+    sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
+    return "$rc"
+}
+
+# The line of the file at which the client stopped: the line its statement
+# starts at ("ERROR ... at line N"), moved on by the line within the
+# statement where the server's message names one.
+damaged_line() {
+    awk '
+        start == "" && match($0, /^ERROR ([0-9]+ \([0-9A-Z]+\) )?at line [0-9]+/) {
+            start = substr($0, RSTART, RLENGTH); sub(/.* /, "", start)
+        }
+        start != "" && match($0, /(in Zeile|at line) [0-9]+$/) {
+            inner = substr($0, RSTART, RLENGTH); sub(/.* /, "", inner)
+        }
+        END { if (start != "") print (inner != "" ? start + inner - 1 : start) }' "$1"
+}
+
+# Why the client stopped, when the line reached beyond the staging database:
+# a command of the client itself, or a statement the server refused for want
+# of a right.
+refused_why() {
+    if grep -q '^ERROR at line [0-9]*: Not allowed in the sandbox mode' "$1"; then
+        echo "Die Zeile ist ein Befehl an das Programm mariadb selbst (etwa \\! oder system); solche Befehle führt restore nicht aus."
+    elif grep -qE '^ERROR (1044|1045|1142|1143|1227|1370|1410|1211|1698) ' "$1"; then
+        echo "Die Zeile braucht Rechte ausserhalb der Datenbank, die restore anlegt (andere Datenbanken, Konten, Rechte, Einstellungen des Servers oder Dateien); solche Zeilen führt restore nicht aus."
+    fi
+}
+
+# The staged database, after its load, as root: the schema's tables must be
+# tables (refused otherwise, nothing changed); then every view, routine,
+# trigger and event the file made is dropped, each the schema does not make
+# named with the definer the file gave it.
+restore_check_staged() {
+    local name="$1" file="$2" definers="$3" found kind oname who given
+    # The version row is read from rolle once it is known to be a table.
+    local alle=0 typ
+    typ=$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
+        WHERE TABLE_SCHEMA = $(sql_quote "$restore_staging") AND TABLE_NAME = 'rolle'")
+    if [ "$typ" = "BASE TABLE" ] && [ "$(db_version "$restore_staging")" = "$(schema_version)" ]; then
+        alle=1
+    fi
+    restore_current="$alle"
+    found=$({ printf 'SET @db := %s, @ref := %s, @alle := %s;\n' "$(sql_quote "$restore_staging")" \
+                  "$(sql_quote "$reference")" "$alle"
+              cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
+        while IFS=$'\t' read -r oname kind; do
+            given=$(definer_in "$definers" VIEW "$oname")
+            if [ "$kind" = fehlt ]; then
+                printf '  In der Sicherung fehlt die Tabelle %s%s.\n' "$oname" \
+                    "${given:+; an ihrer Stelle macht sie eine Sicht (von $given)}"
+                continue
+            fi
+            [ "$kind" = VIEW ] && kind="eine Sicht"
+            printf '  In der Sicherung ist %s keine Tabelle, sondern %s%s; wo die Zeilen der Tabelle geblieben sind, muss der Verwalter selbst klären.\n' \
+                "$oname" "$kind" "${given:+ (von $given)}"
+        done | escape_controls)
+    if [ -n "$found" ]; then
+        {
+            echo "$file wird nicht zurückgeholt; nichts geändert:"
+            printf '%s\n' "$found"
+        } >&2
+        return 1
+    fi
+    { printf 'SET @db := %s, @ref := %s, @drucken := 1, @behalten := 0;\n' \
+          "$(sql_quote "$restore_staging")" "$(sql_quote "$reference")"
+      cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$restore_staging" |
+        while IFS=$'\t' read -r kind oname who; do
+            given=$(definer_in "$definers" "$kind" "$oname")
+            case "$kind" in
+                VIEW) kind=Sicht ;; PROCEDURE) kind=Prozedur ;; FUNCTION) kind=Funktion ;;
+                TRIGGER) kind=Trigger ;; EVENT) kind=Ereignis ;;
+            esac
+            printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): %s %s (von %s)\n' \
+                "$kind" "$oname" "${given:-$who}"
+        done | escape_controls
+    # Its views were never made.
+    local views
+    views=$(client -N -B -e "SELECT TABLE_NAME FROM information_schema.VIEWS
+        WHERE TABLE_SCHEMA = $(sql_quote "$reference")")
+    awk -F '\t' '$1 == "VIEW"' "$definers" |
+        while IFS=$'\t' read -r kind oname who; do
+            grep -qxF -- "$oname" <<<"$views" ||
+                printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): Sicht %s (von %s)\n' \
+                    "$oname" "${who:-?}"
+        done | escape_controls
+}
+
+# The definer the file gave an object of a kind and name ("" for none).
+definer_in() {
+    awk -F '\t' -v k="$2" -v n="$3" '$1 == k && $2 == n { print $3; exit }' "$1"
+}
+
+# Control characters of stored names as \xNN, so a line stays one line.
+escape_controls() {
+    LC_ALL=C awk '
+        BEGIN { for (i = 1; i < 32; i++) code[sprintf("%c", i)] = sprintf("\\x%02x", i); code["\177"] = "\\x7f" }
+        { out = ""; for (i = 1; i <= length($0); i++) { c = substr($0, i, 1); out = out ((c in code) ? code[c] : c) }; print out }'
+}
+
+# Swaps the staged tables in: the database's triggers, views, routines and
+# events go first (triggers do not move between databases), then one RENAME
+# TABLE moves its tables to the copy and the staged ones in. A new database
+# is made first, in the staging database's character set.
+restore_swap() {
+    local name="$restore_name" charset
+    charset=$(client -N -B -e "SELECT CONCAT('CHARACTER SET ', DEFAULT_CHARACTER_SET_NAME, ' COLLATE ',
+        DEFAULT_COLLATION_NAME) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$restore_staging")")
+    if db_named "$name"; then
+        restore_state tausch
+        client -e "CREATE DATABASE \`$restore_copy\` $charset;"
+        reference_db
+        { printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := %s;\n' "$(sql_quote "$name")" \
+              "$(sql_quote "$reference")" "${restore_current:-0}"
+          cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
+        restore_halt vor-tausch
+        { printf 'SET @name := %s, @neu := %s, @alt := %s;\n' "$(sql_quote "$name")" \
+              "$(sql_quote "$restore_staging")" "$(sql_quote "$restore_copy")"
+          cat "$ROOT/db/restore-tausch.sql"; } | client
+        client -e "ALTER DATABASE \`$name\` $charset;"
+    else
+        restore_copy=""
+        restore_state tausch
+        client -e "CREATE DATABASE \`$name\` $charset;"
+        restore_halt vor-tausch
+        { printf 'SET @name := %s, @neu := %s, @alt := NULL;\n' "$(sql_quote "$name")" \
+              "$(sql_quote "$restore_staging")"
+          cat "$ROOT/db/restore-tausch.sql"; } | client
+    fi
+    restore_state code
+}
+
+# The end of a run of restore that did not finish: before the swap,
+# everything it made goes; during it, the state stays and is named, with
+# the database's code mended.
+restore_ended() {
+    case "$restore_step" in
+        ""|laden|pruefen)
+            restore_clear_state || true ;;
+        fertig) ;;
+        *)
+            exec 8>&-
+            restore_mend "$(restore_state_file "$restore_name")" "$restore_name" || true ;;
+    esac
+    restore_name=""
+}
+
+# What a file given to restore is, as "KIND SOURCE": "datenbank" for a
+# backup of this script (mariadb-dump --databases: CREATE DATABASE and USE of
+# NAME), "dump" for a dump of one database without them (mariadb-dump NAME),
+# with the name the database had where it was dumped, as the dump's header
+# says. A file that is neither, or is cut short, or has a line that chooses,
+# makes, changes or drops another database, is refused with the reason.
+dump_kind() {
+    local name="$1" file="$2" source="" kind=dump other
+    local refuse="$file wird nicht zurückgeholt; nichts geändert:"
+    if ! [ -f "$file" ] || ! [ -r "$file" ]; then
+        echo "$refuse es gibt keine lesbare Datei $file." >&2
+        exit 3
+    fi
+    # Read whole, not through a pipe that grep -q may close early.
+    if ! grep -qE '^-- (MariaDB|MySQL) dump' <<<"$(head -n 5 -- "$file")"; then
+        echo "$refuse sie ist keine Sicherung (weder von scripts/db-server backup noch von mariadb-dump: die Kopfzeile „-- MariaDB dump …“ fehlt)." >&2
+        exit 3
+    fi
+    if ! grep -q '^-- Dump completed' <<<"$(tail -n 1 -- "$file")"; then
+        echo "$refuse sie ist unvollständig, abgeschnitten (die letzte Zeile „-- Dump completed …“ fehlt). Bitte eine andere Sicherung zurückholen." >&2
+        exit 3
+    fi
+    if grep -aqE '^USE ' -- "$file"; then
+        kind=datenbank source="$name"
+    else
+        source=$(sed -n -e 's/^-- Host: .*Database: \([A-Za-z0-9_$-]*\)$/\1/p' -e 5q -- "$file")
+        source="${source:-$name}"
+    fi
+    # USE and CREATE DATABASE name NAME only; ALTER DATABASE (which the dump
+    # writes around routines) and DROP DATABASE the dumped database too.
+    other=$(grep -anE '^(USE |CREATE DATABASE |ALTER DATABASE |/\*!40000 DROP DATABASE )' -- "$file" |
+        awk -v a="\`$name\`" -v b="\`$source\`" '
+            index($0, a) == 0 && (index($0, b) == 0 || $0 ~ /^[0-9]+:(USE|CREATE)/) { print; exit }' ||
+        true)
+    if [ -n "$other" ]; then
+        echo "$refuse Zeile ${other%%:*} nennt eine andere Datenbank als $name: ${other#*:}" >&2
+        echo "Eine Sicherung von scripts/db-server backup kommt unter dem Namen zurück, unter dem sie gemacht wurde." >&2
+        exit 3
+    fi
+    echo "$kind $source"
+}
+
+# A restored database: what the schema does not make is named and defused;
+# then, where nothing stands in the way, its accounts get the rights its
+# rolle gives them, and every account that reaches it is printed.
+rights_after_restore() {
+    local name="$1"
+    reference_db
+    defuse_objects "$name" "$reference"
+    if ! objects_refused "$name" "$reference" "Kein Konto hat in $name ein Recht erhalten"; then
+        return 0
+    fi
+    if [ "$(db_version "$name")" = "$(schema_version)" ]; then
+        grant_rights "$name"
+    else
+        echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name bringt sie auf den Stand dieses Programms und gibt dann ihren Konten die Rechte."
+    fi
+}
+
+# Makes a member database again from its backup, or from a dump of one
+# database made with mariadb-dump NAME. An existing database of that name is
+# only replaced with --ersetzen, and only once the whole file has loaded into
+# a database of its own and its code is gone: a file that does not load, or
+# is not a whole backup of this database, changes nothing. The accounts live
+# on the server, not in the backup: the database's accounts there get the
+# rights its rolle gives them.
+restore() {
+    local name="${1:-}" file="${2:-}" replace="" kind source line definers made
+    case "$#:${3:-}" in
+        2:) ;;
+        3:--ersetzen) replace=1 ;;
+        *) echo "usage: $0 restore NAME DATEI [--ersetzen]" >&2; exit 2 ;;
+    esac
+    check_existing_name "$name"
+    if ! restore_lock "$name"; then
+        echo "Ein restore von $name läuft gerade; nichts geändert." >&2
+        exit 3
+    fi
+    restore_leftovers
+    if [ -f "$(restore_state_file "$name")" ]; then
+        echo "Erst wenn scripts/db-server restore-aufraeumen $name die Reste des abgebrochenen restore weggeräumt hat (siehe oben), geht restore von $name wieder; nichts geändert." >&2
+        exit 3
+    fi
+    read -r kind source < <(dump_kind "$name" "$file") || exit 3
+    [ -n "$kind" ] || exit 3
+    if exists "$name" && [ -z "$replace" ]; then
+        cat >&2 <<TXT
+Die Datenbank $name gibt es schon; restore hat nichts geändert.
+Wer sie durch die Sicherung ersetzen will (alle Änderungen seit der Sicherung gehen dabei verloren), gibt
+    scripts/db-server restore $name $file --ersetzen
+TXT
+        exit 3
+    fi
+    pick_free_name laden || exit 3
+    restore_staging="$made"
+    pick_free_name alt || exit 3
+    restore_copy="$made"
+    restore_account="hv_restore_$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+    restore_name="$name"
+    clean_up_at_exit
+    # The client's errors and the definers the file gave, in a folder of
+    # the run folder, which no other user writes in.
+    restore_work=$(mktemp -d "$HARVELON_RUN_DIR/restore-arbeit.XXXXXX")
+    restore_errors="$restore_work/fehler"
+    definers="$restore_work/definer"
+    : >"$definers"
+    # The schema's reference is made while the file loads.
+    reference_db_start
+    restore_ref="$reference_next"
+    make_loader
+    if ! restore_load "$file" "$kind" "$source" "$definers"; then
+        wait "$reference_job" 2>/dev/null || true
+        line=$(damaged_line "$restore_errors")
+        {
+            printf 'Die Sicherung %s ließ sich nicht laden' "$file"
+            if [ -n "$line" ]; then printf '; sie ist bei Zeile %s beschädigt (siehe oben)' "$line"; else printf ' (siehe oben)'; fi
+            printf '.\n'
+            refused_why "$restore_errors"
+            if exists "$name"; then
+                printf 'Die Datenbank %s ist unverändert. ' "$name"
+            else
+                printf 'Die Datenbank %s wurde nicht angelegt. ' "$name"
+            fi
+            echo "Bitte eine andere Sicherung zurückholen."
+        } >&2
+        exit 1
+    fi
+    reference_db_wait
+    restore_state pruefen
+    client -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
+    restore_check_staged "$name" "$file" "$definers" || exit 1
+    restore_swap
+    restore_halt nach-tausch
+    # A backup makes no demo database: grants a demo database of this name
+    # left on the server go, as for every database not in the demo list.
+    mark_demo "$name"
+    limit_demo_accounts
+    restore_make_code "$name" || exit 1
+    restore_state fertig
+    restore_clear_state
+    restore_name=""
+    echo "Datenbank $name aus $file zurückgeholt"
+}
