@@ -231,21 +231,6 @@ restore_clear() {
     echo "Die Reste des abgebrochenen restore von $name sind weggeräumt."
 }
 
-# A database name of the kind given (laden, alt) that no grant of an account
-# or role reaches, in $made. Refuses in German when every one is reached.
-pick_free_name() {
-    local kind="$1" prefix suffix hit=""
-    suffix=$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
-    for prefix in "hv_${kind}_" "hv${kind}" "harvelon_${kind}_" "z${kind}"; do
-        made="$prefix$suffix"
-        hit=$({ printf 'SET @name := %s;\n' "$(sql_quote "$made")"
-                cat "$ROOT/db/restore-name-frei.sql"; } | client -N -B)
-        [ -n "$hit" ] || return 0
-    done
-    echo "restore braucht eine Datenbank, die nur der Verwalter lesen kann; doch das Konto ${hit%%$'\t'*} darf jede Datenbank lesen, deren Name zum Muster ${hit#*$'\t'} passt (auch $made). Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore. Nichts geändert." >&2
-    return 1
-}
-
 # The account that loads the file: a random name and password, rights on
 # the staging database only, one connection. Its password only in a file
 # of mode 600 in a folder of its own, for the client's --defaults-file.
