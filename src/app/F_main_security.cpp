@@ -18,7 +18,8 @@ void TMain_Form::act_rechteExecute()
 {
     auto editor = std::make_unique<Tfrm_recht>(this);
     run_table_editor(*editor);
-    // The server's roles follow the rights just edited.
+    // Every account of this database gets on the server, granted to itself,
+    // the right its rolle row now says.
     if (db_zugriff)
         db_zugriff->sync_rollen();
 }

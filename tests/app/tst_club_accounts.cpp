@@ -1,5 +1,6 @@
 #include "OwnServer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -299,7 +300,7 @@ private slots:
         QVERIFY2(first.size() >= 20, qPrintable(first));
         QVERIFY2(second.size() >= 20, qPrintable(second));
         for (const char *path : {"/scripts/db-server", "/scripts/settings.env"}) {
-            QFile f(QStringLiteral(HARVELON_SOURCE_DIR) + QLatin1String(path));
+            QFile f(testpaths::source() + QLatin1String(path));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray text = f.readAll();
             QVERIFY2(!text.contains(first.toUtf8()), path);

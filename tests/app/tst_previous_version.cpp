@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "data/Db_stand.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -29,7 +30,7 @@ QString schemaOf(const char *commit)
 {
     QProcess git;
     git.start(QStringLiteral("git"),
-              {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR), QStringLiteral("show"),
+              {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
                QStringLiteral("%1:db/schema.sql").arg(QLatin1String(commit))});
     if (!git.waitForFinished(120000) || git.exitCode() != 0)
         return QString();

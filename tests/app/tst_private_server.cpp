@@ -1,5 +1,6 @@
 #include "OwnServer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -68,14 +69,14 @@ class PrivateServerTest : public QObject
         QSet<QString> found;
         const QRegularExpression line(QStringLiteral("^\\+?HARVELON_\\w+_PASSWORD=(.*)$"),
                                       QRegularExpression::MultilineOption);
-        QFile now(QStringLiteral(HARVELON_SOURCE_DIR "/scripts/settings.env"));
+        QFile now(testpaths::source(QStringLiteral("/scripts/settings.env")));
         if (now.open(QIODevice::ReadOnly)) {
             for (auto m = line.globalMatch(QString::fromUtf8(now.readAll())); m.hasNext();)
                 found.insert(m.next().captured(1).trimmed());
         }
         QProcess git;
         git.start(QStringLiteral("git"),
-                  {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR), QStringLiteral("log"),
+                  {QStringLiteral("-C"), testpaths::source(), QStringLiteral("log"),
                    QStringLiteral("-p"), QStringLiteral("--format="), QStringLiteral("--"),
                    QStringLiteral("scripts/settings.env")});
         git.waitForFinished(120000);

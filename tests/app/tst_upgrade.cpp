@@ -2,6 +2,7 @@
 #include "MemberDbFixture.h"
 #include "ProgramSettings.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "card/F_karteikarte.h"
 #include "data/Db_stand.h"
 #include "data/Db_zugriff.h"
@@ -158,7 +159,7 @@ QStringList wholeState(const QString &db, const QStringList &tables, bool viewTe
 // script, with NAME and NAME.sql filled in: the test runs what the README says.
 QStringList readmeCommand(const QString &verb, const QString &db, const QString &file)
 {
-    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/README.md"));
+    QFile f(testpaths::source(QStringLiteral("/README.md")));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("README.md");
     const QRegularExpression line(QStringLiteral("^scripts/db-server %1 .*$").arg(verb),
@@ -835,7 +836,7 @@ private slots:
     // carry the remarks through another character set).
     void schemaDropsNothing()
     {
-        QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/db/schema.sql"));
+        QFile f(testpaths::source(QStringLiteral("/db/schema.sql")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
         const QRegularExpression comment(QStringLiteral("--[^\n]*"));
