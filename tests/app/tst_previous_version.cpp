@@ -17,6 +17,8 @@ static const QString kDb = QStringLiteral("hv_vorige");
 // Made by the version before it, whose routines ran statement texts with
 // the loader's rights, under the same version text.
 static const QString kOlder = QStringLiteral("hv_vorvorige");
+// A current database beside them, loaded with the account work.
+static const QString kCurrent = QStringLiteral("hv_vorige_neu");
 static const QString kUser = QStringLiteral("hvv_leser");
 static const QString kPw = QStringLiteral("Leser-2026");
 // The last commit of the previous version of the schema, and one of the
@@ -73,6 +75,10 @@ class PreviousVersionTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The account work's own database, which the old schemas leave out,
+        // from the current schema: made here, not left to a test that ran
+        // before.
+        testdb::createMemberDb(kCurrent);
         for (const auto &[db, commit] :
              {std::pair{kDb, kCommit}, std::pair{kOlder, kOlderCommit}}) {
             const QString schema = withoutSharedPart(schemaOf(commit));
