@@ -366,12 +366,12 @@ private slots:
             << QByteArray("\n") << QStringLiteral("Das Passwort darf nicht leer sein.");
         QTest::newRow("no right") << QStringList{kClub, QStringLiteral("hvp_ohne"),
                                                  QStringLiteral("ADMIN")}
-                                  << QByteArray("pw\n")
+                                  << QByteArray("Geheim-2026\n")
                                   << QStringLiteral(
                                          "Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.");
         QTest::newRow("demo account")
             << QStringList{kClub, testdb::userFor(QStringLiteral("LESEN")), QStringLiteral("LESEN")}
-            << QByteArray("pw\n")
+            << QByteArray("Geheim-2026\n")
             << QStringLiteral("Der Benutzername ist auf dem Server schon vergeben.");
         QTest::newRow("no database")
             << QStringList{QStringLiteral("hvp_gibt_es_nicht"), QStringLiteral("hvp_x"),
@@ -392,6 +392,10 @@ private slots:
             testdb::dbServer(QStringList{QStringLiteral("first-account")} + args, password);
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.errors.contains(said), qPrintable(r.errors));
+        // The sentence alone: not the client's error line, nor the statement
+        // it repeats, nor the password.
+        for (const char *never : {"ERROR", "CALL", "konto_anlegen", "---", "Geheim"})
+            QVERIFY2(!r.errors.contains(QLatin1String(never)), qPrintable(r.errors));
         QCOMPARE(testdb::adminValue(QString(),
                                     QStringLiteral("select count(*) from "
                                                    "mysql.global_priv where User = ?"),
