@@ -9,13 +9,15 @@
 -- a table or deletes a row; a change that would cut a stored value short
 -- stops the script instead (strict mode below).
 --
--- Character set utf8mb4 with utf8mb4_unicode_ci everywhere: the same collation
--- as the database and the server, so columns, procedure parameters and the
--- client's literals never meet in an illegal mix of collations. It sorts
--- umlauts as their base letters (German dictionary order) and compares
--- without regard to case, which the search and the name lookups rely on.
--- Only BEMERKUNG differs: it keeps the bytes of the Windows-1252 code page
--- (MariaDB's latin1).
+-- The member tables' texts are utf8mb4 with utf8mb4_unicode_ci, the collation
+-- of the database and the session: it sorts umlauts as their base letters
+-- (German dictionary order) and compares without regard to case, which the
+-- search and the name lookups rely on. BEMERKUNG keeps the bytes of the
+-- Windows-1252 code page (MariaDB's latin1). Account, host and database
+-- names and the texts of the account work (rolle.name, benutzer's konto and
+-- rechner, the parameters and results of harvelon_konten's routines) are
+-- utf8mb4_nopad_bin instead: compared byte for byte, trailing blanks
+-- counting, as the server compares account names.
 
 SET NAMES utf8mb4 COLLATE utf8mb4_unicode_ci;
 -- An older database may default to latin1; procedure parameters take the

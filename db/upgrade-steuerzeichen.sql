@@ -2,9 +2,10 @@
 -- line each with the member and the field: a control character (codes 0 to
 -- 31, 127 and 128 to 159) in a field of one line, which a list or export
 -- would split there, and an honorary flag other than 0, 1 and NULL, ticked
--- on the card but no honorary member in the lists. The control characters
--- are shown as \t, \n, \r or <0xNN>, so the secretary can find them.
-WITH RECURSIVE
+-- on the card but no honorary member in the lists. The script prints the
+-- control characters as \t, \n, \r or <0xNN> (shown in scripts/db-server),
+-- so the secretary can find them.
+WITH
 wert (reihe, feld, person, nr, text) AS (
     SELECT 1, 'Name', PERSON_PK, NULL, NAME FROM person
     UNION ALL SELECT 1, 'Vorname', PERSON_PK, NULL, VORNAME FROM person
@@ -40,19 +41,5 @@ befund (reihe, feld, person, nr, zeile) AS (
                   'in den Listen kein Ehrenmitglied; gültig sind 0 und 1): Mitglied ', PERSON_PK,
                   ' ', IFNULL(CONVERT(NAME USING utf8mb4), ''), ', ',
                   IFNULL(CONVERT(VORNAME USING utf8mb4), ''))
-    FROM person WHERE EHRENMITGLIED NOT IN (0, 1)),
--- Each line once through every control character, k from 0 to 159.
-zeichen (nr, k, zeile) AS (
-    SELECT ROW_NUMBER() OVER (ORDER BY reihe, feld, person, nr), -1,
-           CAST(zeile AS CHAR(8000) CHARACTER SET utf8mb4) COLLATE utf8mb4_bin
-    FROM befund
-    UNION ALL
-    SELECT nr, IF(k = 31, 127, k + 1),
-           REPLACE(zeile, CONVERT(CHAR(IF(k = 31, 127, k + 1) USING utf32) USING utf8mb4),
-                   CASE IF(k = 31, 127, k + 1)
-                       WHEN 9 THEN '\\t'
-                       WHEN 10 THEN '\\n'
-                       WHEN 13 THEN '\\r'
-                       ELSE CONCAT('<0x', LPAD(HEX(IF(k = 31, 127, k + 1)), 2, '0'), '>') END)
-    FROM zeichen WHERE k < 159)
-SELECT zeile FROM zeichen WHERE k = 159 ORDER BY nr;
+    FROM person WHERE EHRENMITGLIED NOT IN (0, 1))
+SELECT zeile FROM befund ORDER BY reihe, feld, person, nr;

@@ -404,7 +404,7 @@ restore_check_staged() {
             [ "$kind" = VIEW ] && kind="eine Sicht"
             printf '  In der Sicherung ist %s keine Tabelle, sondern %s%s; wo die Zeilen der Tabelle geblieben sind, muss der Verwalter selbst klären.\n' \
                 "$oname" "$kind" "${given:+ (von $given)}"
-        done | escape_controls)
+        done | shown)
     if [ -n "$found" ]; then
         {
             echo "$file wird nicht zurückgeholt; nichts geändert:"
@@ -423,7 +423,7 @@ restore_check_staged() {
             esac
             printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): %s %s (von %s)\n' \
                 "$kind" "$oname" "${given:-$who}"
-        done | escape_controls
+        done | shown
     # Its views were never made.
     local views
     views=$(client -N -B -e "SELECT TABLE_NAME FROM information_schema.VIEWS
@@ -433,19 +433,12 @@ restore_check_staged() {
             grep -qxF -- "$oname" <<<"$views" ||
                 printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): Sicht %s (von %s)\n' \
                     "$oname" "${who:-?}"
-        done | escape_controls
+        done | shown
 }
 
 # The definer the file gave an object of a kind and name ("" for none).
 definer_in() {
     awk -F '\t' -v k="$2" -v n="$3" '$1 == k && $2 == n { print $3; exit }' "$1"
-}
-
-# Control characters of stored names as \xNN, so a line stays one line.
-escape_controls() {
-    LC_ALL=C awk '
-        BEGIN { for (i = 1; i < 32; i++) code[sprintf("%c", i)] = sprintf("\\x%02x", i); code["\177"] = "\\x7f" }
-        { out = ""; for (i = 1; i <= length($0); i++) { c = substr($0, i, 1); out = out ((c in code) ? code[c] : c) }; print out }'
 }
 
 # Swaps the staged tables in: the database's triggers, views, routines and

@@ -7,7 +7,7 @@
 
 #include <QSet>
 
-// A person's categories (voice groups, by name) and remarks.
+// A person's categories (voice groups, stored by key) and remarks.
 
 int Tdb_zugriff::list_kategorie(int person, QStringList &kategorien)
 {

@@ -27,14 +27,15 @@ const QString kLoeschen = QStringLiteral(" Benutzer kann nicht gelöscht werden"
 const QString kRechte = QStringLiteral(" Die Rechte konnten auf dem Server nicht gesetzt werden.");
 const QString kAktiv = QStringLiteral(" Benutzer kann nicht aktiviert oder deaktiviert werden");
 
-// The rights the server offers; nothing for none.
+// The three rights a rolle row may name: a fixed list, not read from the
+// server's grants or roles.
 void read_roles(QStringList &rollen)
 {
     data::appendFoundRows(dm_main->qry_rolle, {{"rolle", &rollen}});
 }
 
-// The trimmed role when the server offers it; anything else is refused before
-// a statement is sent.
+// The trimmed right when it is one of the three; anything else is refused
+// before a statement is sent.
 QString checked_role(const QString &rolle)
 {
     const QString wanted = kit::text::trimCodes(rolle);

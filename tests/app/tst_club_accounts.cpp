@@ -1,5 +1,6 @@
 #include "OwnServer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -221,11 +222,19 @@ private slots:
     // A restore gives every account of the database the connection limit,
     // one the administrator made without it too, and names each account with
     // the right it holds afterwards: one lowered since the backup gets its
-    // row's right back, and the administrator reads it.
+    // row's right back, and the administrator reads it. A carriage return in
+    // an account's name is shown as \r, not sent to the terminal.
     void restoreLimitsAndNamesEveryAccount()
     {
         const QString technik = QStringLiteral("hvk_technik");
         const QString kasse = QStringLiteral("hvk_kasse");
+        const auto drop = qScopeGuard([] {
+            testdb::adminExec(QString(), QStringLiteral("drop user if exists 'hvk_zeile\\r'@'%'"));
+        });
+        testdb::adminExec(kClub, QStringLiteral("create user 'hvk_zeile\\r'@'%' identified by "
+                                                "'Zeile-1'; grant select on %1.person to "
+                                                "'hvk_zeile\\r'@'%';")
+                                     .arg(kClub));
         testdb::adminExec(kClub, QStringLiteral("create user '%1'@'%' identified by 'Technik-1' "
                                                 "with max_user_connections 0; "
                                                 "grant select on %2.person to '%1'@'%'; "
@@ -269,6 +278,11 @@ private slots:
                   .arg(clubManager(), kClub)})
             QVERIFY2(r.output.split(QLatin1Char('\n')).contains(line),
                      qPrintable(line + QStringLiteral("\n---\n") + r.output));
+        QVERIFY2(r.output.contains(
+                     QStringLiteral(R"(Konto hvk_zeile\r@% hat in %1 das Recht )").arg(kClub)),
+                 qPrintable(r.output));
+        QVERIFY2(!(r.output + r.errors).contains(QLatin1Char('\r')),
+                 qPrintable(r.output + r.errors));
         QCOMPARE(
             testdb::adminValue(kClub, QStringLiteral("select konto_recht_ist(?, '%')"), {kasse}),
             QStringLiteral("SCHREIBEN"));
@@ -299,7 +313,7 @@ private slots:
         QVERIFY2(first.size() >= 20, qPrintable(first));
         QVERIFY2(second.size() >= 20, qPrintable(second));
         for (const char *path : {"/scripts/db-server", "/scripts/settings.env"}) {
-            QFile f(QStringLiteral(HARVELON_SOURCE_DIR) + QLatin1String(path));
+            QFile f(testpaths::source() + QLatin1String(path));
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QByteArray text = f.readAll();
             QVERIFY2(!text.contains(first.toUtf8()), path);

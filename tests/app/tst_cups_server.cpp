@@ -7,6 +7,7 @@
 #include "../kit/report/Poppler.h"
 #include "Cups.h"
 #include "OwnServer.h"
+#include "TestPaths.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -47,7 +48,7 @@ Run germanRun(const QString &program, const QStringList &args)
 Run script(const QString &command)
 {
     return germanRun(QStringLiteral("bash"),
-                     {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/cups-server"), command});
+                     {testpaths::source(QStringLiteral("/scripts/cups-server")), command});
 }
 
 } // namespace

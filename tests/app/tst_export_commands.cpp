@@ -4,6 +4,7 @@
 #include "MainFormFixture.h"
 #include "MemberDbFixture.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "app/F_main.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -57,7 +58,7 @@ class ExportCommandsTest : public QObject
     // born on that day, as the server counts it.
     static QByteArray golden(const QString &name)
     {
-        QByteArray bytes = read(QStringLiteral(HARVELON_SOURCE_DIR "/tests/app/golden/") + name);
+        QByteArray bytes = read(testpaths::source(QStringLiteral("/tests/app/golden/")) + name);
         static const QRegularExpression alter(QStringLiteral("\\{alter:(\\d{4}-\\d\\d-\\d\\d)\\}"));
         QString text = QString::fromLatin1(bytes);
         QRegularExpressionMatch m;
@@ -76,7 +77,7 @@ class ExportCommandsTest : public QObject
     {
         const QByteArray got = read(m_tmp->filePath(written));
         if (qEnvironmentVariableIsSet("HARVELON_WRITE_GOLDEN")) {
-            QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/tests/app/golden/") + name);
+            QFile f(testpaths::source(QStringLiteral("/tests/app/golden/")) + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(got);
         }

@@ -2,6 +2,7 @@
 #include "MemberDbFixture.h"
 #include "ProgramSettings.h"
 #include "StandIns.h"
+#include "TestPaths.h"
 #include "app/F_dbname.h"
 #include "app/F_main.h"
 #include "app/F_splashscreen.h"
@@ -120,7 +121,7 @@ private slots:
         // viewer comes first on PATH.
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("work")));
         m_helpFile = m_dir.filePath(QStringLiteral("work/Devudoviri.chm"));
-        QVERIFY(QFile::copy(QStringLiteral(HARVELON_HELP_FILE), m_helpFile));
+        QVERIFY(QFile::copy(testpaths::helpFile(), m_helpFile));
         m_env = std::make_unique<testdb::Environment>(
             m_dir.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + qgetenv("PATH"),
             m_dir.filePath(QStringLiteral("work")));

@@ -1,5 +1,6 @@
 #include "OwnServer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -79,8 +80,7 @@ class OldSetupTest : public QObject
     {
         QProcess git;
         git.start(QStringLiteral("git"),
-                  {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR),
-                   QStringLiteral("show"),
+                  {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
                    QStringLiteral("%1:%2").arg(QLatin1String(kCommit), path)});
         if (!git.waitForFinished(120000) || git.exitCode() != 0)
             return false;

@@ -1,5 +1,6 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "data/Db_stand.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -17,6 +18,8 @@ static const QString kDb = QStringLiteral("hv_vorige");
 // ran statement texts (konto_sql) or other work with the loader's rights.
 static const QString kMiddle = QStringLiteral("hv_vor180");
 static const QString kOlder = QStringLiteral("hv_vorvorige");
+// A current database beside them, loaded with the account work.
+static const QString kCurrent = QStringLiteral("hv_vorige_neu");
 static const QString kUser = QStringLiteral("hvv_leser");
 static const QString kPw = QStringLiteral("Leser-2026");
 static const QString kTechnik = QStringLiteral("hvv_technik");
@@ -43,7 +46,7 @@ QString schemaOf(const char *commit)
 {
     QProcess git;
     git.start(QStringLiteral("git"),
-              {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR), QStringLiteral("show"),
+              {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
                QStringLiteral("%1:db/schema.sql").arg(QLatin1String(commit))});
     if (!git.waitForFinished(120000) || git.exitCode() != 0)
         return QString();
@@ -114,6 +117,10 @@ class PreviousVersionTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The account work's own database, which the old schemas leave out,
+        // from the current schema: made here, not left to a test that ran
+        // before.
+        testdb::createMemberDb(kCurrent);
         for (const Made &m : kMade) {
             const QString schema = withoutSharedPart(schemaOf(m.commit));
             QVERIFY(!schema.isEmpty());

@@ -1,5 +1,6 @@
 #include "OwnServer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -68,14 +69,14 @@ class PrivateServerTest : public QObject
         QSet<QString> found;
         const QRegularExpression line(QStringLiteral("^\\+?HARVELON_\\w+_PASSWORD=(.*)$"),
                                       QRegularExpression::MultilineOption);
-        QFile now(QStringLiteral(HARVELON_SOURCE_DIR "/scripts/settings.env"));
+        QFile now(testpaths::source(QStringLiteral("/scripts/settings.env")));
         if (now.open(QIODevice::ReadOnly)) {
             for (auto m = line.globalMatch(QString::fromUtf8(now.readAll())); m.hasNext();)
                 found.insert(m.next().captured(1).trimmed());
         }
         QProcess git;
         git.start(QStringLiteral("git"),
-                  {QStringLiteral("-C"), QStringLiteral(HARVELON_SOURCE_DIR), QStringLiteral("log"),
+                  {QStringLiteral("-C"), testpaths::source(), QStringLiteral("log"),
                    QStringLiteral("-p"), QStringLiteral("--format="), QStringLiteral("--"),
                    QStringLiteral("scripts/settings.env")});
         git.waitForFinished(120000);
@@ -365,12 +366,12 @@ private slots:
             << QByteArray("\n") << QStringLiteral("Das Passwort darf nicht leer sein.");
         QTest::newRow("no right") << QStringList{kClub, QStringLiteral("hvp_ohne"),
                                                  QStringLiteral("ADMIN")}
-                                  << QByteArray("pw\n")
+                                  << QByteArray("Geheim-2026\n")
                                   << QStringLiteral(
                                          "Das Recht muss LESEN, SCHREIBEN oder ERWEITERT sein.");
         QTest::newRow("demo account")
             << QStringList{kClub, testdb::userFor(QStringLiteral("LESEN")), QStringLiteral("LESEN")}
-            << QByteArray("pw\n")
+            << QByteArray("Geheim-2026\n")
             << QStringLiteral("Der Benutzername ist auf dem Server schon vergeben.");
         QTest::newRow("no database")
             << QStringList{QStringLiteral("hvp_gibt_es_nicht"), QStringLiteral("hvp_x"),
@@ -391,6 +392,10 @@ private slots:
             testdb::dbServer(QStringList{QStringLiteral("first-account")} + args, password);
         QVERIFY(r.exitCode != 0);
         QVERIFY2(r.errors.contains(said), qPrintable(r.errors));
+        // The sentence alone: not the client's error line, nor the statement
+        // it repeats, nor the password.
+        for (const char *never : {"ERROR", "CALL", "konto_anlegen", "---", "Geheim"})
+            QVERIFY2(!r.errors.contains(QLatin1String(never)), qPrintable(r.errors));
         QCOMPARE(testdb::adminValue(QString(),
                                     QStringLiteral("select count(*) from "
                                                    "mysql.global_priv where User = ?"),

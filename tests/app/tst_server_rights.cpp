@@ -3,6 +3,7 @@
 #include "MemberDbFixture.h"
 #include "OwnServer.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "card/Dlg_seitentabellen.h"
 #include "data/Db_zugriff.h"
 #include "data/Main_dm.h"
@@ -431,7 +432,7 @@ private slots:
             env.insert(QStringLiteral("HARVELON_DB_PORT_OVERRIDE"), QString::number(port));
             envs.push_back(env);
         }
-        const QString script = QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server");
+        const QString script = testpaths::source(QStringLiteral("/scripts/db-server"));
         for (int i = 0; i < kServers; ++i) {
             starts.push_back(std::make_unique<QProcess>());
             starts.back()->setProcessEnvironment(envs[i]);
@@ -467,7 +468,7 @@ private slots:
             QProcess p;
             p.setProcessEnvironment(env);
             p.start(QStringLiteral("bash"),
-                    {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"), command});
+                    {testpaths::source(QStringLiteral("/scripts/db-server")), command});
             return p.waitForFinished(300000) && p.exitCode() == 0;
         };
         QVERIFY(script(QStringLiteral("start")));
@@ -501,7 +502,7 @@ private slots:
     {
         QFETCH(QString, name);
         QProcess p;
-        p.start(QStringLiteral("bash"), {QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
+        p.start(QStringLiteral("bash"), {testpaths::source(QStringLiteral("/scripts/db-server")),
                                          QStringLiteral("load"), name});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 2);

@@ -2,6 +2,7 @@
 #include "MemberDbFixture.h"
 #include "ProgramSettings.h"
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "card/F_karteikarte.h"
 #include "data/Db_stand.h"
 #include "data/Db_zugriff.h"
@@ -165,7 +166,7 @@ QStringList wholeState(const QString &db, const QStringList &tables, bool viewTe
 // script, with NAME and NAME.sql filled in: the test runs what the README says.
 QStringList readmeCommand(const QString &verb, const QString &db, const QString &file)
 {
-    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/README.md"));
+    QFile f(testpaths::source(QStringLiteral("/README.md")));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("README.md");
     const QRegularExpression line(QStringLiteral("^scripts/db-server %1 .*$").arg(verb),
@@ -264,7 +265,8 @@ class UpgradeTest : public QObject
         QTest::addColumn<QStringList>("refused");
         const QStringList common{
             R"(Zwei Kategorien mit gleichem Namen: Nr. 5 "Männerchor" und Nr. 6 "MÄNNERCHOR")",
-            R"(Telefonnummer ohne Nummernart: "06062 0" (Nr. 901, Nummernart 0))",
+            R"(Telefonnummer ohne Nummernart: "06062 0" (Nr. 901, Nummernart 0) bei Mitglied 3 )"
+            R"(Fake\tZeile\r\n, Zoë)",
             R"(Telefonnummer ohne Nummernart: "06062 99" (Nr. 902, Nummernart 99))",
             R"(Telefonnummer ohne Nummernart: "06062 NULL" (Nr. 903, Nummernart leer))",
             "Zeile ohne Mitglied in telefon: Nr. 904, Mitglied 999",
@@ -272,10 +274,25 @@ class UpgradeTest : public QObject
             "Zuordnung zu einer Kategorie, die es nicht gibt: Mitglied 150, Kategorie 77",
             R"(Doppelte Zuordnung: Mitglied 20 Weiß 20, Jörg, Kategorie 3 "Tenor", 2 Zeilen)"};
         // Saved by name, a group came twice for one member.
-        // Control characters in fields of one line, which the card refuses
-        // to save, and an honorary flag that is neither 0 nor 1.
+        // Control characters in every field of one line, which the card
+        // refuses to save, and an honorary flag that is neither 0 nor 1. The
+        // name with a tab, a carriage return and a line feed stands in other
+        // lists too.
         const QString twice = QStringLiteral(
             "insert into ordnung (PERSON_FK, STIMME_FK) values (20, 3);"
+            "update person set NAME = concat('Fake', char(9 using utf8mb4), 'Zeile', "
+            "char(13 using utf8mb4), char(10 using utf8mb4)) where PERSON_PK = 3;"
+            "update person set ADR_ZUSATZ = concat('Hinterhaus', char(11 using utf8mb4)) where "
+            "PERSON_PK = 21;"
+            "update anrede set ANREDE_NAME = concat('Frau', char(13 using utf8mb4), "
+            "char(10 using utf8mb4)) where ANREDE_PK = 2;"
+            "update ort set ORTNAME = concat('Erbach', char(8 using utf8mb4)) where ORT_PK = 2;"
+            "update nummer set ART_NUMMER = concat('Geschäftlich', char(0 using utf8mb4)) where "
+            "NUMMER_PK = 3;"
+            "insert into chor (CHOR_PK, PERSON_FK, CHOR_VON, CHOR_BIS, CHOR_NAME) "
+            "values (952, 22, 1960, 1970, concat('Liederkranz', char(12 using utf8mb4)));"
+            "insert into vorstand (VORSTAND_PK, PERSON_FK, VORSTAND_VON, VORSTAND_BIS, FUNKTION) "
+            "values (953, 23, 1990, 1995, concat('Kassierer', char(31 using utf8mb4)));"
             "update person set VORNAME = concat('Anna', char(9 using utf8mb4), 'Lena') where "
             "PERSON_PK = 14;"
             "update person set HAUS_NR = concat('12', char(13 using utf8mb4)) where PERSON_PK = 13;"
@@ -283,20 +300,32 @@ class UpgradeTest : public QObject
             "PERSON_PK = 12;"
             "update person set EHRENMITGLIED = 2 where PERSON_PK = 15;"
             "insert into ehrung (EHRUNG_PK, PERSON_FK, JAHR, WARUM, WAS) "
-            "values (950, 16, 2000, concat('Treue', char(1 using utf8mb4)), 'Urkunde');"
+            "values (950, 16, 2000, concat('Treue', char(1 using utf8mb4)), "
+            "concat('Urkunde', char(2 using utf8mb4)));"
             "insert into telefon (TELEFON_PK, PERSON_FK, NUMMER_FK, NUMMER) "
             "values (951, 17, 1, concat('06062', char(27 using utf8mb4), '5'));"
             "update stimme set ART_STIMME = concat('Bass', char(127 using utf8mb4)) where "
             "STIMME_PK = 4;");
         const QStringList control{
+            R"(Steuerzeichen im Feld Adresszusatz: Mitglied 21 Groß 21, Käthe: "Hinterhaus<0x0B>")",
+            R"(Steuerzeichen im Feld Name: Mitglied 3 Fake\tZeile\r\n, Zoë: "Fake\tZeile\r\n")",
             R"(Steuerzeichen im Feld Geworben durch: Mitglied 12 Müller 12, Jörg: "Käthe\nGroß")",
             R"(Steuerzeichen im Feld Hausnummer: Mitglied 13 Schäfer 13, Käthe: "12\r")",
             R"(Steuerzeichen im Feld Vorname: Mitglied 14 Weiß 14, Anna\tLena: "Anna\tLena")",
             R"(Steuerzeichen im Feld Ehrungen: warum (Nr. 950) bei Mitglied 16 Öztürk 16, Jörg: )"
             R"("Treue<0x01>")",
+            R"(Steuerzeichen im Feld Ehrungen: was (Nr. 950) bei Mitglied 16 Öztürk 16, Jörg: )"
+            R"("Urkunde<0x02>")",
             R"(Steuerzeichen im Feld Telefonnummer (Nr. 951) bei Mitglied 17 Becker 17, Käthe: )"
             R"("06062<0x1B>5")",
+            R"(Steuerzeichen im Feld Verein: Name (Nr. 952) bei Mitglied 22 Öztürk 22, Anna: )"
+            R"("Liederkranz<0x0C>")",
+            R"(Steuerzeichen im Feld Vorstand: Funktion (Nr. 953) bei Mitglied 23 Becker 23, )"
+            R"(Zoë: "Kassierer<0x1F>")",
+            R"(Steuerzeichen im Feld Anrede (Nr. 2): "Frau\r\n")",
             R"(Steuerzeichen im Feld Kategorie (Nr. 4): "Bass<0x7F>")",
+            R"(Steuerzeichen im Feld Nummernart (Nr. 3): "Geschäftlich<0x00>")",
+            R"(Steuerzeichen im Feld Ort (Nr. 2): "Erbach<0x08>")",
             "Ehrenmitglied mit dem Wert 2 (auf der Karte angekreuzt, in den Listen kein "
             "Ehrenmitglied; gültig sind 0 und 1): Mitglied 15 Groß 15, Zoë"};
         // The previous version kept texts in utf8mb4, so a town name outside
@@ -353,6 +382,12 @@ private slots:
         QFETCH(QString, verProg);
         QFETCH(QStringList, refused);
         makeOld(db, schema, extra);
+        // An account whose name ends in a carriage return, with a grant on the
+        // whole database: the lists of accounts name it.
+        testdb::adminExec(db, QStringLiteral("create or replace user 'hvu_zeile\\r'@'%' "
+                                             "identified by 'Zeile-2026'; grant select on `%1`.* "
+                                             "to 'hvu_zeile\\r'@'%';")
+                                  .arg(db));
         const QMap<QString, QStringList> columns = originalColumns(db);
         const QStringList before = checksums(db, columns);
         QCOMPARE(testdb::adminColumn(db, "select recht from rolle where name = 'ver_db'"),
@@ -382,6 +417,15 @@ private slots:
             QVERIFY2(listed, qPrintable(r + "\n---\n" + first.output));
         }
         QCOMPARE(lines.filter(QStringLiteral("  ")).size(), refused.size());
+        QVERIFY2(first.output.contains(
+                     R"(Konto hvu_zeile\r@% hat Rechte auf der ganzen Datenbank )" + db),
+                 qPrintable(first.output));
+        // Nothing stored reaches the terminal as it is: no control character
+        // but the script's own line breaks.
+        static const QRegularExpression raw(
+            QStringLiteral("[\\x{0}-\\x{9}\\x{b}-\\x{1f}\\x{7f}-\\x{9f}]"));
+        QVERIFY2(!(first.output + first.errors).contains(raw),
+                 qPrintable(first.output + first.errors));
 
         const QStringList once = wholeState(db, programTables);
         const testdb::ClientRun second = testdb::dbServer({"upgrade", db});
@@ -389,6 +433,7 @@ private slots:
         QCOMPARE(wholeState(db, programTables), once);
         QCOMPARE(second.output.split('\n').filter(QStringLiteral("  ")),
                  lines.filter(QStringLiteral("  ")));
+        testdb::dropAccounts(db, QStringLiteral("hvu\\_zeile%"));
     }
 
     void tooLongValues_data()
@@ -409,7 +454,11 @@ private slots:
     {
         QFETCH(QString, db);
         QFETCH(QString, schema);
-        makeOld(db, schema, testdb::fixture(QStringLiteral("values_too_wide.sql")));
+        // The member's name holds a carriage return, shown as \r.
+        makeOld(db, schema,
+                testdb::fixture(QStringLiteral("values_too_wide.sql")) +
+                    "update person set NAME = concat('Schäfer', char(13 using utf8mb4), ' 7') "
+                    "where PERSON_PK = 7;");
         const QStringList before = wholeState(db, programTables);
 
         const testdb::ClientRun r = testdb::dbServer({"upgrade", db});
@@ -421,7 +470,7 @@ private slots:
             R"("Männerchor Jubiläum 1")",
             R"(  strasse Nr. 4: Feld strasse.STR_NAME hält 70 Zeichen, das neue Feld fasst 60: )"
             R"("Obere Hauptstraße gegenüber der Mühle, Hinterhof links, die zweite Tür")",
-            R"(  telefon Nr. 905 bei Mitglied 7 Schäfer 7, Zoë: Feld telefon.NUMMER hält 41 )"
+            R"(  telefon Nr. 905 bei Mitglied 7 Schäfer\r 7, Zoë: Feld telefon.NUMMER hält 41 )"
             R"(Zeichen, das neue Feld fasst 30: "irmgard.schaefer-lindenbe@gesangverein.de")"};
         QCOMPARE(listed, expected);
         QVERIFY2(r.errors.contains("scripts/db-server upgrade " + db), qPrintable(r.errors));
@@ -857,7 +906,7 @@ private slots:
     // carry the remarks through another character set).
     void schemaDropsNothing()
     {
-        QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/db/schema.sql"));
+        QFile f(testpaths::source(QStringLiteral("/db/schema.sql")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
         const QRegularExpression comment(QStringLiteral("--[^\n]*"));

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "data/Db_stand.h"
 
 #include <QCryptographicHash>
@@ -6,10 +7,12 @@
 #include <QtTest>
 
 // The program tells an old database from a new one by its version alone, so
-// the version moves with every change of db/schema.sql. Each version's schema
-// is recorded here by its hash, taken with the version text left out; a
-// changed schema under a recorded version fails until the version is raised
-// (every version text in the file, and the program's) and its hash added.
+// the version moves with every change of db/schema.sql's code. Each version's
+// schema is recorded here by the hash of its code: comments, blank lines and
+// trailing blanks left out, and the version text too. A changed schema under
+// a recorded version fails until the version is raised (every version text in
+// the file, and the program's) and its hash added; the failure prints the
+// hash to record.
 namespace {
 
 struct Recorded
@@ -19,14 +22,14 @@ struct Recorded
 };
 
 const Recorded kRecorded[] = {
-    {"1.8.0.0", "aeb1e2f618b0aaffee0cd4e49a0b324bb7a6e498aa7b58d148f295aa17f5c559"},
-    {"1.8.1.0", "d71ba8881bed186239a50b525eef22a20aa62b5db09e824965459bb99edbc0f5"},
-    {"1.8.2.0", "755c33ef0f643e38f5a807b8eb3e2060e569b1e17e15b051047c2078803eb8e4"},
+    {"1.8.0.0", "009e4f58ad7f3a6f40c50fe35e2ba41f439f57d6f7018594a64c0bb81b765384"},
+    {"1.8.1.0", "016a8f088331b43b70bb2b77c58c593e3489407a8ebcc8c5d8417088be83ad6a"},
+    {"1.8.2.0", "f232002dc8d372c95ace6d4c942bc6b9a065d8175d723ba117f0aff2555a3a11"},
 };
 
 QByteArray schemaText()
 {
-    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/db/schema.sql"));
+    QFile f(testpaths::source(QStringLiteral("/db/schema.sql")));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("db/schema.sql cannot be read");
     return f.readAll();
@@ -47,8 +50,47 @@ QStringList versionsIn(const QByteArray &text)
     return out;
 }
 
-QByteArray hashWithout(QByteArray text, const QString &version)
+// The statements of an SQL text without its comments ("-- " to the end of the
+// line, outside quotes), trailing blanks and blank lines. A quote inside a
+// string is doubled or escaped with a backslash.
+QByteArray codeOf(const QByteArray &text)
 {
+    QByteArray out;
+    char quote = 0;
+    for (const QByteArray &whole : text.split('\n')) {
+        QByteArray line;
+        for (qsizetype i = 0; i < whole.size(); ++i) {
+            const char c = whole[i];
+            if (quote) {
+                line += c;
+                if (c == '\\' && quote != '`' && i + 1 < whole.size())
+                    line += whole[++i];
+                else if (c == quote)
+                    quote = 0;
+            } else if (c == '-' && whole.mid(i, 2) == "--" &&
+                       (i + 2 == whole.size() || QChar::isSpace(uchar(whole[i + 2])))) {
+                break;
+            } else {
+                if (c == '\'' || c == '"' || c == '`')
+                    quote = c;
+                line += c;
+            }
+        }
+        // A string that goes on over the line break keeps its blanks.
+        if (!quote) {
+            while (!line.isEmpty() && QChar::isSpace(uchar(line.back())))
+                line.chop(1);
+            if (line.isEmpty())
+                continue;
+        }
+        out += line + '\n';
+    }
+    return out;
+}
+
+QByteArray hashWithout(const QByteArray &schema, const QString &version)
+{
+    QByteArray text = codeOf(schema);
     text.replace("'" + version.toUtf8() + "'", "'VERSION'");
     return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
 }
@@ -68,6 +110,35 @@ private slots:
         QVERIFY2(versions.size() >= 8, qPrintable(versions.join(", ")));
         QCOMPARE(QStringList(versions).filter(versions.first()).size(), versions.size());
         QCOMPARE(versions.first(), data::db_version_noetig);
+    }
+
+    // Only comments and blanks fall away; a "--" in a string, or not followed
+    // by a blank, is code.
+    void codeLeavesOutCommentsOnly_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("code");
+        QTest::newRow("comment lines, blank lines")
+            << QByteArray("-- head\n\n  -- indented\nSELECT 1;\n\t\n") << QByteArray("SELECT 1;\n");
+        QTest::newRow("trailing comment and blanks")
+            << QByteArray("SELECT 1; -- why  \nSELECT 2;   \n")
+            << QByteArray("SELECT 1;\nSELECT 2;\n");
+        QTest::newRow("dashes in strings") << QByteArray("SELECT '-- a', \"-- b\", `-- c`; -- d\n")
+                                           << QByteArray("SELECT '-- a', \"-- b\", `-- c`;\n");
+        QTest::newRow("escaped and doubled quotes")
+            << QByteArray("SELECT 'it''s -- x', 'a\\' -- y'; -- z\n")
+            << QByteArray("SELECT 'it''s -- x', 'a\\' -- y';\n");
+        QTest::newRow("string over lines") << QByteArray("SELECT 'a\n\n-- kept  \n'; -- gone\n")
+                                           << QByteArray("SELECT 'a\n\n-- kept  \n';\n");
+        QTest::newRow("minus minus")
+            << QByteArray("SELECT 1--1;\n") << QByteArray("SELECT 1--1;\n");
+    }
+
+    void codeLeavesOutCommentsOnly()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, code);
+        QCOMPARE(codeOf(text), code);
     }
 
     void changedSchemaHasNewVersion()

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestPaths.h"
 #include "data/Main_dm.h"
 #include "kit/db/Query.h"
 #include "kit/db/StoredProc.h"
@@ -686,13 +687,15 @@ private slots:
     void bulkRefusesBadArguments()
     {
         QFETCH(QStringList, args);
-        QVERIFY(runScript(QStringList{HARVELON_SOURCE_DIR "/scripts/db-bulk"} + args) != 0);
+        QVERIFY(runScript(QStringList{testpaths::source(QStringLiteral("/scripts/db-bulk"))} +
+                          args) != 0);
     }
 
     void bulkGenerator()
     {
         const QString bulk = QStringLiteral("hv_schema_bulk");
-        QCOMPARE(runScript({HARVELON_SOURCE_DIR "/scripts/db-bulk", bulk, "500"}), 0);
+        QCOMPARE(runScript({testpaths::source(QStringLiteral("/scripts/db-bulk")), bulk, "500"}),
+                 0);
         const auto n = [&](const QString &sql) { return count(sql, {}, bulk); };
         QCOMPARE(n("select count(*) from person"), 500);
         QCOMPARE(n("select count(*) from stimme"), 5);

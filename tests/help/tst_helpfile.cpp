@@ -1,3 +1,5 @@
+#include "TestPaths.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,7 +15,7 @@
 // read back with chmls, the same tools a user's viewer relies on.
 namespace {
 
-const QString sourceDir = QStringLiteral(HARVELON_SOURCE_DIR);
+const QString sourceDir = testpaths::source();
 
 // Every map id that the program's windows, controls and commands carry or ask
 // for, and the topic that answers it.
@@ -181,7 +183,7 @@ private slots:
         // The build's file, copied so chmls can write beside it. Its compile
         // already fails the build on a warning, a dead link or a missing file.
         m_chm = m_dir.filePath(QStringLiteral("Devudoviri.chm"));
-        QVERIFY(QFile::copy(QStringLiteral(HARVELON_HELP_FILE), m_chm));
+        QVERIFY(QFile::copy(testpaths::helpFile(), m_chm));
         QVERIFY(QFileInfo(m_chm).size() > 0);
 
         // chmls writes Devudoviri.h and Devudoviri.ali beside the file.

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestPaths.h"
 
 #include "kit/core/Exception.h"
 #include "kit/db/Query.h"
@@ -86,7 +87,7 @@ void createMemberDb(const QString &name, bool demo)
 {
     // A database of the tests is a demo database: the demo accounts get their
     // rights on it, with or without the demo members.
-    const QStringList args{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server"),
+    const QStringList args{testpaths::source(QStringLiteral("/scripts/db-server")),
                            QStringLiteral("load"), name, QStringLiteral("--neu"),
                            demo ? QStringLiteral("demo") : QStringLiteral("demo-leer")};
     run(QStringLiteral("bash"), args);
@@ -102,7 +103,7 @@ void createDb(const QString &name, const QString &sql)
 
 QString fixture(const QString &file)
 {
-    QFile f(QStringLiteral(HARVELON_SOURCE_DIR "/tests/data/fixtures/") + file);
+    QFile f(testpaths::source(QStringLiteral("/tests/data/fixtures/")) + file);
     if (!f.open(QIODevice::ReadOnly))
         qFatal("no fixture %s", qPrintable(file));
     return QString::fromUtf8(f.readAll());
@@ -256,7 +257,7 @@ ClientRun dbServer(const QStringList &args, const QByteArray &input)
 {
     QProcess p;
     p.start(QStringLiteral("bash"),
-            QStringList{QStringLiteral(HARVELON_SOURCE_DIR "/scripts/db-server")} + args);
+            QStringList{testpaths::source(QStringLiteral("/scripts/db-server"))} + args);
     if (!p.waitForStarted())
         qFatal("cannot start scripts/db-server");
     p.write(input);
