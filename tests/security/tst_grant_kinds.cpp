@@ -114,6 +114,19 @@ private slots:
                  qPrintable(upgrade.errors));
     }
 
+    // The refusal lists accounts by name: a stored carriage return in one
+    // is shown escaped, so it cannot overwrite the line on the terminal.
+    void refusalShowsControlCharacters()
+    {
+        testdb::adminExec(kDb, "create user 'hvq_b\\rau'@'%' identified by 'Konto-2026'; "
+                               "grant create on hv_gk_a.* to 'hvq_b\\rau'@'%'");
+        const testdb::ClientRun upgrade = testdb::dbServer({"upgrade", kDb});
+        QVERIFY2(upgrade.exitCode == 5, qPrintable(upgrade.output + upgrade.errors));
+        QVERIFY2(upgrade.errors.contains("Konto hvq_b\\rau@% darf in hv_gk_a Tabellen"),
+                 qPrintable(upgrade.errors));
+        QVERIFY(!upgrade.errors.contains(QLatin1Char('\r')));
+    }
+
     // Each grant lets hvq_konto reach the database without making code
     // there: upgrade and restore succeed, list him with what he really can
     // do there, and give him the connection limit.
