@@ -756,11 +756,14 @@ private slots:
                  qPrintable(r.errors));
         QVERIFY2(r.errors.contains(QStringLiteral("Die Datenbank %1 ist unverändert").arg(db)),
                  qPrintable(r.errors));
-        // Nothing of the load is left on the server.
-        QCOMPARE(testdb::adminColumn(QString(),
-                                     "select SCHEMA_NAME from information_schema.SCHEMATA "
-                                     "where SCHEMA_NAME like 'hv\\_laden\\_%'"),
-                 QStringList());
+        // Nothing of the load is left: restore keeps what it made in its state
+        // file until it is gone (other tests' restores run beside this one, so
+        // their loading databases may stand on the server meanwhile).
+        QVERIFY(!QFile::exists(qEnvironmentVariable("HARVELON_RUN_DIR") + "/restore-" + db +
+                               ".zustand"));
+        const testdb::ClientRun status = testdb::dbServer({"status"});
+        QVERIFY2(!status.output.contains(db + " ") && !status.errors.contains(db + " "),
+                 qPrintable(status.output + status.errors));
         testdb::dropAccounts(QString(), QStringLiteral("hvs\\_%"));
     }
 
