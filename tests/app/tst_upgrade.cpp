@@ -384,9 +384,9 @@ private slots:
         makeOld(db, schema, extra);
         // An account whose name ends in a carriage return, with a grant on the
         // whole database: the lists of accounts name it.
-        testdb::adminExec(db, QStringLiteral("create or replace user 'hvu_zeile\\r'@'%' "
+        testdb::adminExec(db, QStringLiteral("create or replace user 'hvx_zeile\\r'@'%' "
                                              "identified by 'Zeile-2026'; grant select on `%1`.* "
-                                             "to 'hvu_zeile\\r'@'%';")
+                                             "to 'hvx_zeile\\r'@'%';")
                                   .arg(db));
         const QMap<QString, QStringList> columns = originalColumns(db);
         const QStringList before = checksums(db, columns);
@@ -418,7 +418,7 @@ private slots:
         }
         QCOMPARE(lines.filter(QStringLiteral("  ")).size(), refused.size());
         QVERIFY2(first.output.contains(
-                     R"(Konto hvu_zeile\r@% hat Rechte auf der ganzen Datenbank )" + db),
+                     R"(Konto hvx_zeile\r@% hat Rechte auf der ganzen Datenbank )" + db),
                  qPrintable(first.output));
         // Nothing stored reaches the terminal as it is: no control character
         // but the script's own line breaks.
@@ -433,7 +433,7 @@ private slots:
         QCOMPARE(wholeState(db, programTables), once);
         QCOMPARE(second.output.split('\n').filter(QStringLiteral("  ")),
                  lines.filter(QStringLiteral("  ")));
-        testdb::dropAccounts(db, QStringLiteral("hvu\\_zeile%"));
+        testdb::dropAccounts(db, QStringLiteral("hvx\\_zeile%"));
     }
 
     void tooLongValues_data()
@@ -882,17 +882,17 @@ private slots:
     {
         const QString db = QStringLiteral("hv_upgrade_wieder");
         testdb::createMemberDb(db);
-        testdb::dropAccounts(QString(), QStringLiteral("hvu\\_%"));
-        testdb::adminExec(db, QStringLiteral("CREATE USER 'hvu_eva'@'%' IDENTIFIED BY 'pw'; "
-                                             "CALL konto_recht('hvu_eva', '%', 'SCHREIBEN')"));
+        testdb::dropAccounts(QString(), QStringLiteral("hvx\\_%"));
+        testdb::adminExec(db, QStringLiteral("CREATE USER 'hvx_eva'@'%' IDENTIFIED BY 'pw'; "
+                                             "CALL konto_recht('hvx_eva', '%', 'SCHREIBEN')"));
         const QString read = QStringLiteral("select count(*) from person");
-        QCOMPARE(testdb::clientAs("hvu_eva", "pw", db, read).exitCode, 0);
+        QCOMPARE(testdb::clientAs("hvx_eva", "pw", db, read).exitCode, 0);
         testdb::createMemberDb(db);
-        QVERIFY(testdb::clientAs("hvu_eva", "pw", db, read).exitCode != 0);
+        QVERIFY(testdb::clientAs("hvx_eva", "pw", db, read).exitCode != 0);
         QCOMPARE(testdb::clientAs(testdb::userFor("LESEN"), testdb::passwordFor("LESEN"), db, read)
                      .exitCode,
                  0);
-        testdb::dropAccounts(QString(), QStringLiteral("hvu\\_%"));
+        testdb::dropAccounts(QString(), QStringLiteral("hvx\\_%"));
     }
 
     void upgradeOfNothing()
