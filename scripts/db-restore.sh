@@ -81,14 +81,15 @@ restore_swapped() {
 # accounts get their rights. A database of an older version gets no code
 # (its upgrade makes it).
 restore_make_code() {
-    local name="$1"
-    if [ "$(db_version "$name")" = "$(schema_version)" ]; then
+    local name="$1" version
+    version=$(db_version "$name")
+    if [ "$version" = "$(schema_version)" ]; then
         if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
             echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
             return 1
         fi
     fi
-    rights_after_restore "$name"
+    rights_after_restore "$name" "$version"
 }
 
 # Names what an interrupted restore of one name left (state file FILE), and
@@ -175,16 +176,39 @@ restore_leftovers() {
 
 # Drops what the state names and the state file itself.
 restore_clear_state() {
-    local db
+    local db drop=""
     for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
-        [ -z "$db" ] || client -e "DROP DATABASE IF EXISTS \`$db\`;" || return 1
+        [ -z "$db" ] || drop+="DROP DATABASE IF EXISTS \`$db\`;"
     done
-    if [ -n "$restore_account" ]; then
-        client -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';" || return 1
-    fi
-    [ -z "$restore_folder" ] || rm -rf -- "$restore_folder"
-    [ -z "$restore_work" ] || rm -rf -- "$restore_work"
+    [ -z "$restore_account" ] || drop+="DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
+    [ -z "$drop" ] || client -e "$drop" || return 1
+    # Dropped here, not once more at the end of the run.
+    local keep=()
+    for db in "${scratch_dbs[@]}"; do [ "$db" = "$restore_ref" ] || keep+=("$db"); done
+    scratch_dbs=("${keep[@]}")
+    restore_remove_folders
     rm -f -- "$(restore_state_file "$restore_name")"
+}
+
+# The folders a state names, where they are restore's own: the loading
+# account's under TMPDIR, the work folder in the run folder.
+restore_remove_folders() {
+    local tail
+    tail=${restore_folder#"${TMPDIR:-/tmp}/hv-restore."}
+    [ "$tail" = "$restore_folder" ] || ! [[ "$tail" =~ ^[A-Za-z0-9]+$ ]] || rm -rf -- "$restore_folder"
+    tail=${restore_work#"$HARVELON_RUN_DIR/restore-arbeit."}
+    [ "$tail" = "$restore_work" ] || ! [[ "$tail" =~ ^[A-Za-z0-9]+$ ]] || rm -rf -- "$restore_work"
+}
+
+# For remove: the loading accounts' files of interrupted restores outside
+# the run folder.
+restore_remove_all_folders() {
+    local f
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
+        [ -f "$f" ] || continue
+        restore_read "$f"
+        restore_remove_folders
+    done
 }
 
 # restore-aufraeumen NAME [--alt-zurueck]: clears what an interrupted restore
@@ -384,8 +408,10 @@ refused_why() {
 restore_check_staged() {
     local name="$1" file="$2" definers="$3" found kind oname who given
     # The version row is read from rolle once it is known to be a table.
+    # The loading account goes first: nothing of it runs from here on.
     local alle=0 typ
-    typ=$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
+    typ=$(client -N -B -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';
+        SELECT TABLE_TYPE FROM information_schema.TABLES
         WHERE TABLE_SCHEMA = $(sql_quote "$restore_staging") AND TABLE_NAME = 'rolle'")
     if [ "$typ" = "BASE TABLE" ] && [ "$(db_version "$restore_staging")" = "$(schema_version)" ]; then
         alle=1
@@ -446,21 +472,24 @@ definer_in() {
 # TABLE moves its tables to the copy and the staged ones in. A new database
 # is made first, in the staging database's character set.
 restore_swap() {
-    local name="$restore_name" charset
-    charset=$(client -N -B -e "SELECT CONCAT('CHARACTER SET ', DEFAULT_CHARACTER_SET_NAME, ' COLLATE ',
-        DEFAULT_COLLATION_NAME) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$restore_staging")")
-    if db_named "$name"; then
+    local name="$restore_name" charset there
+    IFS=$'\t' read -r charset there < <(client -N -B -e "SELECT CONCAT('CHARACTER SET ',
+        DEFAULT_CHARACTER_SET_NAME, ' COLLATE ', DEFAULT_COLLATION_NAME), EXISTS (SELECT 1 FROM
+        information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$name")) FROM
+        information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$restore_staging")")
+    [ -n "$charset" ] || return 1
+    if [ "$there" = 1 ]; then
         restore_state tausch
-        client -e "CREATE DATABASE \`$restore_copy\` $charset;"
         reference_db
-        { printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := %s;\n' "$(sql_quote "$name")" \
+        { printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
+          printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := %s;\n' "$(sql_quote "$name")" \
               "$(sql_quote "$reference")" "${restore_current:-0}"
           cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
         restore_halt vor-tausch
         { printf 'SET @name := %s, @neu := %s, @alt := %s;\n' "$(sql_quote "$name")" \
               "$(sql_quote "$restore_staging")" "$(sql_quote "$restore_copy")"
-          cat "$ROOT/db/restore-tausch.sql"; } | client
-        client -e "ALTER DATABASE \`$name\` $charset;"
+          cat "$ROOT/db/restore-tausch.sql"
+          printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"; } | client
     else
         restore_copy=""
         restore_state tausch
@@ -534,13 +563,13 @@ dump_kind() {
 # then, where nothing stands in the way, its accounts get the rights its
 # rolle gives them, and every account that reaches it is printed.
 rights_after_restore() {
-    local name="$1"
+    local name="$1" version="$2"
     reference_db
     defuse_objects "$name" "$reference"
     if ! objects_refused "$name" "$reference" "Kein Konto hat in $name ein Recht erhalten"; then
         return 0
     fi
-    if [ "$(db_version "$name")" = "$(schema_version)" ]; then
+    if [ "$version" = "$(schema_version)" ]; then
         grant_rights "$name"
     else
         echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name bringt sie auf den Stand dieses Programms und gibt dann ihren Konten die Rechte."
@@ -617,13 +646,12 @@ TXT
     fi
     reference_db_wait
     restore_state pruefen
-    client -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
     restore_check_staged "$name" "$file" "$definers" || exit 1
     restore_swap
     restore_halt nach-tausch
     # A backup makes no demo database: grants a demo database of this name
     # left on the server go, as for every database not in the demo list.
-    mark_demo "$name"
+    if is_demo "$name"; then mark_demo "$name"; fi
     limit_demo_accounts
     restore_make_code "$name" || exit 1
     restore_state fertig

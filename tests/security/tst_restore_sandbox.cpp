@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -274,8 +275,16 @@ private slots:
         testdb::ClientRun run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
         qunsetenv("HARVELON_RESTORE_HALT");
         QCOMPARE(run.exitCode, -1);
+        // The loading account's password file, outside the run folder.
+        QString loaderFolder;
+        QFile state(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : state.readAll().split('\n'))
+            if (line.startsWith("ordner="))
+                loaderFolder = QString::fromUtf8(line.mid(7));
+        QVERIFY2(QFileInfo::exists(loaderFolder), qPrintable(loaderFolder));
 
-        for (const QString &command : {"status", "backup", "restore"}) {
+        for (const QString command : {"status", "backup", "restore"}) {
             const QStringList args =
                 command == "status"   ? QStringList{"status"}
                 : command == "backup" ? QStringList{"backup", kDb, files.filePath("danach.sql")}
@@ -299,6 +308,7 @@ private slots:
         QCOMPARE(codeOf(kDb), fileCode);
         QCOMPARE(restoreLeftovers(), QStringList());
         QCOMPARE(runFolderLeftovers(), QStringList());
+        QVERIFY(!QFileInfo::exists(loaderFolder));
         run = testdb::dbServer({"status"});
         QVERIFY2(!run.errors.contains("restore"), qPrintable(run.errors));
 
