@@ -284,11 +284,12 @@ private slots:
                 loaderFolder = QString::fromUtf8(line.mid(7));
         QVERIFY2(QFileInfo::exists(loaderFolder), qPrintable(loaderFolder));
 
-        for (const QString command : {"status", "backup", "restore"}) {
+        for (const QString command : {"status", "backup", "upgrade", "restore"}) {
             const QStringList args =
-                command == "status"   ? QStringList{"status"}
-                : command == "backup" ? QStringList{"backup", kDb, files.filePath("danach.sql")}
-                                      : QStringList{"restore", kDb, backup, "--ersetzen"};
+                command == "status"    ? QStringList{"status"}
+                : command == "backup"  ? QStringList{"backup", kDb, files.filePath("danach.sql")}
+                : command == "upgrade" ? QStringList{"upgrade", kDb}
+                                       : QStringList{"restore", kDb, backup, "--ersetzen"};
             run = testdb::dbServer(args);
             QVERIFY2(run.errors.contains("scripts/db-server restore-aufraeumen " + kDb),
                      qPrintable(command + ": " + run.output + run.errors));
