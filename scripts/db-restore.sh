@@ -265,13 +265,9 @@ make_loader() {
     restore_state laden
     printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$pw" >"$restore_folder/konto.cnf"
     chmod 600 "$restore_folder/konto.cnf"
-    # The grant names the one database: "_" and "%" escaped.
-    local pattern="${restore_staging//_/\\_}"
-    client <<SQL
-CREATE USER $(sql_quote "$restore_account")@'127.0.0.1' IDENTIFIED BY $(sql_quote "$pw")
-    WITH MAX_USER_CONNECTIONS 1;
-GRANT ALL PRIVILEGES ON \`$pattern\`.* TO $(sql_quote "$restore_account")@'127.0.0.1';
-SQL
+    { printf 'SET @konto := %s, @passwort := %s, @db := %s;\n' "$(sql_quote "$restore_account")" \
+          "$(sql_quote "$pw")" "$(sql_quote "$restore_staging")"
+      cat "$ROOT/db/restore-konto.sql"; } | client
     if [ "$(id -u)" = 0 ]; then
         chown -R nobody: "$restore_folder"
     fi
