@@ -59,8 +59,6 @@ restore_lock() {
 
 restore_busy() { ! (flock -n 9) 9>>"$HARVELON_RUN_DIR/restore-$1.lock"; }
 
-db_named() { [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$1")")" ]; }
-
 has_tables() {
     [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.TABLES
         WHERE TABLE_SCHEMA = $(sql_quote "$1") AND TABLE_TYPE = 'BASE TABLE' LIMIT 1")" ]
@@ -99,7 +97,7 @@ restore_mend() {
     restore_read "$f"
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
-        db_named "$name"; then
+        exists "$name"; then
         # Its triggers and the code the schema does not make went for the
         # swap: the schema's code is made again in place.
         if [ -z "$swapped" ] && [ -z "$restore_copy" ] &&
@@ -110,7 +108,7 @@ restore_mend() {
         else
             echo "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name neu angelegt." >&2
         fi
-        if ! db_named "$name"; then
+        if ! exists "$name"; then
             :
         elif [ -n "$swapped" ]; then
             restore_make_code "$name" >&2 || true
@@ -124,15 +122,15 @@ restore_mend() {
         restore_state offen
         restore_name="$keep_name"
     fi
-    db_named "$restore_staging" && left+=("die Ladedatenbank $restore_staging")
-    db_named "$restore_ref" && left+=("die Vergleichsdatenbank $restore_ref")
+    exists "$restore_staging" && left+=("die Ladedatenbank $restore_staging")
+    exists "$restore_ref" && left+=("die Vergleichsdatenbank $restore_ref")
     account_there "$restore_account" && left+=("das Konto $restore_account@127.0.0.1")
     [ -n "$restore_folder" ] && [ -e "$restore_folder" ] && left+=("der Ordner $restore_folder")
     [ -n "$restore_work" ] && [ -e "$restore_work" ] && left+=("der Ordner $restore_work")
     left+=("die Datei $f")
     {
         echo "Ein restore von $name wurde abgebrochen. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
-        if [ -n "$swapped" ] && db_named "$restore_copy"; then
+        if [ -n "$swapped" ] && exists "$restore_copy"; then
             echo "Die Datenbank $name ist die aus der Sicherung, vollständig; ihr Stand vor restore liegt in der Datenbank $restore_copy."
             echo "    scripts/db-server restore-aufraeumen $name"
             echo "löscht diese Kopie und die übrigen Reste;"
@@ -141,7 +139,7 @@ restore_mend() {
         else
             if [ -n "$swapped" ]; then
                 echo "Die Datenbank $name ist die aus der Sicherung, vollständig."
-            elif db_named "$name"; then
+            elif exists "$name"; then
                 echo "Die Datenbank $name ist so, wie sie vor restore war."
             else
                 echo "Die Datenbank $name wurde nicht angelegt."
@@ -182,10 +180,6 @@ restore_clear_state() {
     done
     [ -z "$restore_account" ] || drop+="DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
     [ -z "$drop" ] || client -e "$drop" || return 1
-    # Dropped here, not once more at the end of the run.
-    local keep=()
-    for db in "${scratch_dbs[@]}"; do [ "$db" = "$restore_ref" ] || keep+=("$db"); done
-    scratch_dbs=("${keep[@]}")
     restore_remove_folders
     rm -f -- "$(restore_state_file "$restore_name")"
 }
@@ -620,7 +614,7 @@ TXT
     definers="$restore_work/definer"
     : >"$definers"
     # The schema's reference is made while the file loads.
-    reference_db_start
+    reference_db_start || exit 3
     restore_ref="$reference_next"
     make_loader
     if ! restore_load "$file" "$kind" "$source" "$definers"; then
