@@ -18,7 +18,6 @@ class Recht_aenderungen
 public:
     // A row as the table wrote it (see kit::db::Table::written).
     void geschrieben(const QSqlRecord &vorher, const QSqlRecord &nachher);
-    bool leer() const { return m_aenderungen.isEmpty(); }
 
     // Puts the rows back in one transaction on dm_main's connection and
     // forgets them. Gives the sentences that say so, to follow the refusal in
