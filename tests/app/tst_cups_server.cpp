@@ -4,6 +4,7 @@
 // folder with the pages and paper sent, and stops. $HOME is this test's own,
 // with files in $HOME/PDF named as the server names its jobs.
 
+#include "ServerReaper.h"
 #include "../kit/report/Poppler.h"
 #include "Cups.h"
 #include "OwnServer.h"
@@ -38,11 +39,9 @@ Run germanRun(const QString &program, const QStringList &args)
     QProcess p;
     p.setProcessEnvironment(german());
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
     // A loaded machine may take long to start cupsd.
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput())};
+    const testdb::ClientRun r = testdb::runCommand(p, program, args);
+    return {r.exitCode, r.output};
 }
 
 Run script(const QString &command)
@@ -76,6 +75,7 @@ private slots:
                                                         QFile::ExeOther));
         qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("HARVELON_CUPS_DIR", QFile::encodeName(m_dir.filePath(QStringLiteral("cups"))));
+        testdb::removeCupsServerAtExit(m_dir.filePath(QStringLiteral("cups")));
     }
 
     void cleanupTestCase()

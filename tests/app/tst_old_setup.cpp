@@ -1,3 +1,4 @@
+#include "ServerReaper.h"
 #include "OwnServer.h"
 #include "TestDb.h"
 #include "TestPaths.h"
@@ -65,28 +66,21 @@ class OldSetupTest : public QObject
 
     QString oldScript(const QStringList &args)
     {
-        QProcess p;
-        p.start(QStringLiteral("bash"),
-                QStringList{m_old + QStringLiteral("/scripts/db-server")} + args);
-        p.closeWriteChannel();
-        p.waitForFinished(300000);
-        return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0
-                   ? QString()
-                   : QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) +
-                         QStringLiteral(" (failed)");
+        const testdb::ClientRun r = testdb::runCommand(
+            QStringLiteral("bash"), QStringList{m_old + QStringLiteral("/scripts/db-server")} + args);
+        return r.exitCode == 0 ? QString() : r.output + r.errors + QStringLiteral(" (failed)");
     }
 
     bool fromHistory(const QString &path)
     {
-        QProcess git;
-        git.start(QStringLiteral("git"),
-                  {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
-                   QStringLiteral("%1:%2").arg(QLatin1String(kCommit), path)});
-        if (!git.waitForFinished(120000) || git.exitCode() != 0)
+        const testdb::ClientRun git = testdb::runCommand(
+            QStringLiteral("git"), {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
+                                    QStringLiteral("%1:%2").arg(QLatin1String(kCommit), path)});
+        if (git.exitCode != 0)
             return false;
         QDir().mkpath(QFileInfo(m_old + '/' + path).path());
         QFile f(m_old + '/' + path);
-        return f.open(QIODevice::WriteOnly) && f.write(git.readAllStandardOutput()) > 0;
+        return f.open(QIODevice::WriteOnly) && f.write(git.output.toUtf8()) > 0;
     }
 
     // The statements of a line of the upgrade's output: from its first REVOKE.
@@ -110,6 +104,7 @@ private slots:
                                  "db/schema.sql", "db/demo.sql"})
             QVERIFY2(fromHistory(QLatin1String(path)), path);
         const QString run = m_dir.path() + QStringLiteral("/run");
+        testdb::removeServerAtExit(run);
         m_port = OwnServer::freePort();
         qputenv("HARVELON_RUN_DIR", run.toLocal8Bit());
         qputenv("HARVELON_DB_SOCKET", (run + QStringLiteral("/mysqld.sock")).toLocal8Bit());

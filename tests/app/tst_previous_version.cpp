@@ -44,13 +44,10 @@ const Made kMade[] = {
 
 QString schemaOf(const char *commit)
 {
-    QProcess git;
-    git.start(QStringLiteral("git"),
-              {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
-               QStringLiteral("%1:db/schema.sql").arg(QLatin1String(commit))});
-    if (!git.waitForFinished(120000) || git.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(git.readAllStandardOutput());
+    const testdb::ClientRun git = testdb::runCommand(
+        QStringLiteral("git"), {QStringLiteral("-C"), testpaths::source(), QStringLiteral("show"),
+                                QStringLiteral("%1:db/schema.sql").arg(QLatin1String(commit))});
+    return git.exitCode == 0 ? git.output : QString();
 }
 
 // The previous schema without its part of the account work's own database,

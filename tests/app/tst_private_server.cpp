@@ -38,17 +38,12 @@ class PrivateServerTest : public QObject
         e.insert(QStringLiteral("MYSQL_PWD"), password);
         p.setProcessEnvironment(e);
         if (::geteuid() == 0)
-            p.start(QStringLiteral("setpriv"),
-                    QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                                QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
-                        args);
-        else
-            p.start(program, args);
-        p.closeWriteChannel();
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+            return testdb::runCommand(
+                p, QStringLiteral("setpriv"),
+                QStringList{QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"), program} +
+                    args);
+        return testdb::runCommand(p, program, args);
     }
 
     static testdb::ClientRun clientAsOtherUser(const QString &user, const QString &password,
@@ -74,14 +69,11 @@ class PrivateServerTest : public QObject
             for (auto m = line.globalMatch(QString::fromUtf8(now.readAll())); m.hasNext();)
                 found.insert(m.next().captured(1).trimmed());
         }
-        QProcess git;
-        git.start(QStringLiteral("git"),
-                  {QStringLiteral("-C"), testpaths::source(), QStringLiteral("log"),
-                   QStringLiteral("-p"), QStringLiteral("--format="), QStringLiteral("--"),
-                   QStringLiteral("scripts/settings.env")});
-        git.waitForFinished(120000);
-        for (auto m = line.globalMatch(QString::fromUtf8(git.readAllStandardOutput()));
-             m.hasNext();)
+        const testdb::ClientRun git = testdb::runCommand(
+            QStringLiteral("git"),
+            {QStringLiteral("-C"), testpaths::source(), QStringLiteral("log"), QStringLiteral("-p"),
+             QStringLiteral("--format="), QStringLiteral("--"), QStringLiteral("scripts/settings.env")});
+        for (auto m = line.globalMatch(git.output); m.hasNext();)
             found.insert(m.next().captured(1).trimmed());
         found.remove(QString());
         QStringList out(found.begin(), found.end());
@@ -99,16 +91,11 @@ class PrivateServerTest : public QObject
     // Root over the socket, as the scripts log in; a failure is returned.
     static testdb::ClientRun asRoot(const QString &sql)
     {
-        QProcess p;
-        p.start(QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"),
-                 QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"),
-                 QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-N"),
-                 QStringLiteral("-e"), sql});
-        p.waitForFinished(120000);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return testdb::runCommand(QStringLiteral("mariadb"),
+                                  {QStringLiteral("--no-defaults"),
+                                   QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"),
+                                   QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-N"),
+                                   QStringLiteral("-e"), sql});
     }
 
     static QString runFile(const QString &name)

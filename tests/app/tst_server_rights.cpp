@@ -1,3 +1,4 @@
+#include "ServerReaper.h"
 #include "DialogRecorder.h"
 #include "Grids.h"
 #include "MemberDbFixture.h"
@@ -382,15 +383,13 @@ private slots:
     void privateServerIsClosed()
     {
         for (const QString &host : {QStringLiteral("127.0.0.1"), QStringLiteral("::1")}) {
-            QProcess p;
-            p.start(QStringLiteral("mariadb"),
-                    {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
-                     QStringLiteral("--host=") + host,
-                     QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"),
-                     QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("-e"),
-                     QStringLiteral("select 1")});
-            QVERIFY(p.waitForFinished(60000));
-            QVERIFY2(p.exitCode() != 0, qPrintable(host));
+            const testdb::ClientRun r = testdb::runCommand(
+                QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--protocol=TCP"),
+                 QStringLiteral("--host=") + host,
+                 QStringLiteral("--port=") + testdb::env("HARVELON_DB_PORT"), QStringLiteral("-u"),
+                 QStringLiteral("root"), QStringLiteral("-e"), QStringLiteral("select 1")});
+            QVERIFY2(r.exitCode > 0, qPrintable(host));
         }
         QCOMPARE(allValues(kDb, "select group_concat(Host, ':', json_value(Priv, '$.plugin')) "
                                 "from mysql.global_priv where User = 'root'"),
@@ -423,6 +422,7 @@ private slots:
         for (int i = 0; i < kServers; ++i) {
             dirs.push_back(std::make_unique<QTemporaryDir>());
             QVERIFY(dirs.back()->isValid());
+            testdb::removeServerAtExit(dirs.back()->path());
             int port = OwnServer::freePort();
             while (ports.contains(port))
                 port = OwnServer::freePort();
@@ -436,20 +436,20 @@ private slots:
         for (int i = 0; i < kServers; ++i) {
             starts.push_back(std::make_unique<QProcess>());
             starts.back()->setProcessEnvironment(envs[i]);
-            starts.back()->start(QStringLiteral("bash"), {script, QStringLiteral("start")});
+            testdb::startCommand(*starts.back(), QStringLiteral("bash"),
+                                 {script, QStringLiteral("start")});
         }
         QStringList failed;
         for (int i = 0; i < kServers; ++i) {
             QProcess &p = *starts[i];
-            if (!p.waitForFinished(300000) || p.exitCode() != 0)
+            if (!testdb::finishCommand(p) || p.exitCode() != 0)
                 failed << QString::fromUtf8(p.readAllStandardError());
         }
-        // Stopped before any check, so no server outlives a failure.
+        // Removed before any check, so no server outlives a failure.
         for (int i = 0; i < kServers; ++i) {
             QProcess stop;
             stop.setProcessEnvironment(envs[i]);
-            stop.start(QStringLiteral("bash"), {script, QStringLiteral("stop")});
-            stop.waitForFinished(300000);
+            testdb::runCommand(stop, QStringLiteral("bash"), {script, QStringLiteral("remove")});
         }
         QVERIFY2(failed.isEmpty(), qPrintable(failed.join(QStringLiteral("\n---\n"))));
     }
@@ -460,6 +460,7 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
+        testdb::removeServerAtExit(dir.path());
         const int port = OwnServer::freePort();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HARVELON_RUN_DIR"), dir.path());
@@ -467,21 +468,19 @@ private slots:
         const auto script = [&](const QString &command) {
             QProcess p;
             p.setProcessEnvironment(env);
-            p.start(QStringLiteral("bash"),
-                    {testpaths::source(QStringLiteral("/scripts/db-server")), command});
-            return p.waitForFinished(300000) && p.exitCode() == 0;
+            return testdb::runCommand(p, QStringLiteral("bash"),
+                                      {testpaths::source(QStringLiteral("/scripts/db-server")),
+                                       command})
+                       .exitCode == 0;
         };
         QVERIFY(script(QStringLiteral("start")));
         const testdb::ClientRun drop = [&] {
-            QProcess p;
-            p.start(QStringLiteral("mariadb"),
-                    {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
-                     QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
-                     QStringLiteral("-p") + testdb::adminPasswordIn(dir.path()),
-                     QStringLiteral("-e"), QStringLiteral("DROP USER 'root'@'localhost'")});
-            p.waitForFinished(60000);
-            return testdb::ClientRun{p.exitCode(), QString(),
-                                     QString::fromUtf8(p.readAllStandardError())};
+            return testdb::runCommand(
+                QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
+                 QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
+                 QStringLiteral("-p") + testdb::adminPasswordIn(dir.path()), QStringLiteral("-e"),
+                 QStringLiteral("DROP USER 'root'@'localhost'")});
         }();
         QVERIFY(script(QStringLiteral("stop")));
         const bool stopped = !script(QStringLiteral("status"));
@@ -501,13 +500,10 @@ private slots:
     void loadRefusesTheServersNames()
     {
         QFETCH(QString, name);
-        QProcess p;
-        p.start(QStringLiteral("bash"), {testpaths::source(QStringLiteral("/scripts/db-server")),
-                                         QStringLiteral("load"), name});
-        QVERIFY(p.waitForFinished(120000));
-        QCOMPARE(p.exitCode(), 2);
+        const testdb::ClientRun r = testdb::dbServer({QStringLiteral("load"), name});
+        QCOMPARE(r.exitCode, 2);
         // Said in German, as the refusals of load and upgrade are.
-        const QString said = QString::fromUtf8(p.readAllStandardError());
+        const QString said = r.errors;
         QVERIFY2(said.contains(QStringLiteral("Datenbankname")), qPrintable(said));
         QCOMPARE(allValues(kDb, "select count(*) from information_schema.schemata where "
                                 "schema_name like 'test%'"),

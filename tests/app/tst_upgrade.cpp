@@ -204,13 +204,13 @@ void plainDump(const QString &db, const QString &file)
 {
     QProcess p;
     p.setStandardOutputFile(file);
-    p.start(QStringLiteral("mariadb-dump"),
-            {QStringLiteral("--no-defaults"),
-             QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"), QStringLiteral("-u"),
-             QStringLiteral("root"), QStringLiteral("--routines"), QStringLiteral("--triggers"),
-             db});
-    if (!p.waitForStarted() || !p.waitForFinished(300000) || p.exitCode() != 0)
-        qFatal("mariadb-dump %s: %s", qPrintable(db), p.readAllStandardError().constData());
+    const testdb::ClientRun r = testdb::runCommand(
+        p, QStringLiteral("mariadb-dump"),
+        {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + testdb::env("HARVELON_DB_SOCKET"),
+         QStringLiteral("-u"), QStringLiteral("root"), QStringLiteral("--routines"),
+         QStringLiteral("--triggers"), db});
+    if (r.exitCode != 0)
+        qFatal("mariadb-dump %s: %s", qPrintable(db), qPrintable(r.errors));
 }
 
 QStringList fileLines(const QString &file)

@@ -43,6 +43,12 @@ cleanup() {
     rm -rf "$top"
 }
 trap cleanup EXIT
+# The same when this script is killed outright (CTest's time limit): a
+# watcher outside its process tree, which CTest kills as a whole, clears up
+# once the script is gone.
+clone="$clone" top="$top" setsid -f bash -c "$(declare -f cleanup)
+    while kill -0 $$ 2>/dev/null; do sleep 1; done
+    [ ! -d \"\$top\" ] || cleanup" </dev/null >/dev/null 2>&1
 git -c safe.directory='*' clone -q "$src" "$clone"
 cd "$clone"
 set -a

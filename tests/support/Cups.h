@@ -35,10 +35,7 @@ inline QString run(const QString &tool, const QStringList &args)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     p.setProcessEnvironment(env);
-    p.start(tool, args);
-    if (!p.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testdb::runCommand(p, tool, args, {}, 60000).output;
 }
 
 inline QString lpstat(const QStringList &args)
@@ -88,13 +85,13 @@ inline QString outputName(const QString &title, int job)
     return QStringLiteral("%1-job_%2.pdf").arg(name.left(100)).arg(job);
 }
 
-// How long a job may take: nearly all of the time QtTest gives one test
-// function, as a loaded machine may keep CUPS busy for minutes.
+// How long a job may take: as long as a command (a loaded machine may keep
+// CUPS busy for minutes), within the time QtTest gives one test function.
 inline int waitLimitMs()
 {
     bool ok = false;
     const int limit = qEnvironmentVariableIntValue("QTEST_FUNCTION_TIMEOUT", &ok);
-    return qMax(30000, (ok && limit > 0 ? limit : 300000) - 30000);
+    return qMax(30000, qMin(testdb::kCommandMs, (ok && limit > 0 ? limit : 300000) - 30000));
 }
 
 // The PDF of the job that the queue took since the ids in before, under the

@@ -1,5 +1,6 @@
 #include "OwnServer.h"
 
+#include "ServerReaper.h"
 #include "TestDb.h"
 
 #include <QSqlDatabase>
@@ -71,6 +72,7 @@ bool OwnServer::start()
     };
     if (m_port != 0)
         return started();
+    testdb::removeServerAtExit(m_dir.path());
     // Another program may take the port before the server binds it.
     for (int attempt = 0; attempt < 5; ++attempt) {
         m_port = freePort();

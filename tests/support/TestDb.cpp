@@ -68,19 +68,14 @@ QString passwordFor(const QString &right)
     return env(QStringLiteral("HARVELON_%1_PASSWORD").arg(right).toLatin1().constData());
 }
 
+// A fixture's command: its failure ends the test program, as the fixture is
+// not there.
 static void run(const QString &program, const QStringList &args, const QByteArray &input = {})
 {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted())
-        qFatal("cannot start %s", qPrintable(program));
-    if (!input.isEmpty())
-        p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    const ClientRun r = runCommand(program, args, input);
+    if (r.exitCode != 0)
         qFatal("%s %s failed: %s", qPrintable(program), qPrintable(args.join(' ')),
-               p.readAllStandardError().constData());
+               qPrintable(r.errors));
 }
 
 void createMemberDb(const QString &name, bool demo)
@@ -232,17 +227,7 @@ ClientRun clientAs(const QString &user, const QString &password, const QString &
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("MYSQL_PWD"), password);
     p.setProcessEnvironment(e);
-    p.start(QStringLiteral("mariadb"), args);
-    if (!p.waitForStarted())
-        qFatal("cannot start mariadb");
-    p.write(sql.toUtf8());
-    p.closeWriteChannel();
-    p.waitForFinished(waitMs);
-    ClientRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromUtf8(p.readAllStandardOutput());
-    r.errors = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCommand(p, QStringLiteral("mariadb"), args, sql.toUtf8(), waitMs);
 }
 
 bool deniedByServer(const ClientRun &run)
@@ -255,19 +240,9 @@ bool deniedByServer(const ClientRun &run)
 
 ClientRun dbServer(const QStringList &args, const QByteArray &input)
 {
-    QProcess p;
-    p.start(QStringLiteral("bash"),
-            QStringList{testpaths::source(QStringLiteral("/scripts/db-server"))} + args);
-    if (!p.waitForStarted())
-        qFatal("cannot start scripts/db-server");
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(300000);
-    ClientRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromUtf8(p.readAllStandardOutput());
-    r.errors = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCommand(QStringLiteral("bash"),
+                      QStringList{testpaths::source(QStringLiteral("/scripts/db-server"))} + args,
+                      input);
 }
 
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command.h"
 #include "kit/db/Connection.h"
 
 #include <QSqlDatabase>
@@ -67,18 +68,11 @@ QStringList serverAccountRows(bool anonymous = false);
 // a check that nothing changed them. A login's stamp is left out.
 QStringList privilegeSnapshot();
 
-// What the mariadb client said when it ran statements as an account over TCP.
-struct ClientRun
-{
-    int exitCode = -1;
-    QString output;
-    QString errors;
-};
-// Runs statements with the mariadb client as the given account, outside the
-// program; database may be empty. Options go to the client after its own;
-// it is waited for waitMs milliseconds (-1: as long as it runs).
+// Runs statements with the mariadb client as the given account over TCP,
+// outside the program; database may be empty. Options go to the client
+// after its own; one still running after waitMs fails the test.
 ClientRun clientAs(const QString &user, const QString &password, const QString &database,
-                   const QString &sql, const QStringList &options = {}, int waitMs = 60000);
+                   const QString &sql, const QStringList &options = {}, int waitMs = 120000);
 // Whether the client's errors hold the server's refusal of a missing right
 // or login, told by its number: the server's words are German.
 bool deniedByServer(const ClientRun &run);

@@ -2,6 +2,8 @@
 
 // Reading written PDFs back with poppler-utils.
 
+#include "Command.h"
+
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,13 +14,12 @@ namespace poppler {
 
 inline QString run(const QString &tool, const QStringList &args)
 {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("%s failed: %s", qPrintable(tool), p.readAllStandardError().constData());
+    const testdb::ClientRun r = testdb::runCommand(tool, args, {}, 60000);
+    if (r.exitCode != 0) {
+        qWarning("%s failed: %s", qPrintable(tool), qPrintable(r.errors));
         return {};
     }
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return r.output;
 }
 
 // "Title" -> "Adressliste", "Pages" -> "2", "Page    1 size" -> "595.276 x 841.89 pts (A4)".
