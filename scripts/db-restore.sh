@@ -14,6 +14,9 @@ restore_name="" restore_step="" restore_staging="" restore_copy="" restore_accou
 restore_folder="" restore_work="" restore_errors="" restore_ref=""
 # Whether the staged database has this version's row (its code is made).
 restore_current=0
+# The version the staged tables have, read on the staged database before the
+# swap: after it, root reads nothing of the database to learn it.
+restore_version=""
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
@@ -24,9 +27,9 @@ restore_state() {
     local f tmp
     f=$(restore_state_file "$restore_name")
     tmp=$(mktemp "$f.XXXXXX")
-    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\n' \
+    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
-        "$restore_folder" "$restore_work" "$restore_ref" >"$tmp"
+        "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" >"$tmp"
     mv -f "$tmp" "$f"
     restore_halt "$1"
 }
@@ -37,7 +40,7 @@ restore_halt() { [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$; }
 restore_read() {
     local key value
     restore_step="" restore_staging="" restore_copy="" restore_account=""
-    restore_folder="" restore_work="" restore_ref=""
+    restore_folder="" restore_work="" restore_ref="" restore_version=""
     while IFS='=' read -r key value; do
         case "$key" in
             schritt) restore_step="$value" ;;
@@ -47,6 +50,7 @@ restore_read() {
             ordner) restore_folder="$value" ;;
             arbeit) restore_work="$value" ;;
             referenz) restore_ref="$value" ;;
+            stand) restore_version="$value" ;;
         esac
     done <"$1"
 }
@@ -75,28 +79,103 @@ restore_swapped() {
     ! has_tables "$restore_staging"
 }
 
+# Prints, after the lead given, who may make or replace objects in a
+# database of that name (there or not), with the REVOKE that takes it back,
+# and returns 5; returns 0 when nobody may. Root reads, loads or runs nothing
+# of a database by name while somebody may put code of his own there.
+builders_refused() {
+    local found
+    found=$({ printf 'SET @db := %s;\n' "$(sql_quote "$1")"; cat "$ROOT/db/konten-bauen.sql"; } |
+        client -N -B -r | shown roh)
+    [ -n "$found" ] || return 0
+    {
+        echo "$2: in ihr könnte Code eines Kontos mit den Rechten des Verwalters laufen."
+        printf '%s\n' "$found" | sed 's/^/  /'
+        echo "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter."
+    } >&2
+    return 5
+}
+
+# Whether the database names a restore works with are still free of every
+# grant: one given while it runs would reach the loaded file or the copy.
+restore_names_free() {
+    local db hit
+    for db in "$restore_staging" "$restore_copy"; do
+        [ -n "$db" ] || continue
+        hit=$({ printf 'SET @name := %s;\n' "$(sql_quote "$db")"; cat "$ROOT/db/name-frei.sql"; } |
+            client -N -B)
+        [ -n "$hit" ] || continue
+        echo "Während restore lief, hat das Konto ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
+        return 1
+    done
+}
+
+# The version in a database's rolle ("" for none), read only where rolle is
+# a table; the caller has made sure nobody may replace it (builders_refused).
+table_version() {
+    [ "$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
+          WHERE TABLE_SCHEMA = $(sql_quote "$1") AND TABLE_NAME = 'rolle'")" = "BASE TABLE" ] ||
+        return 0
+    db_version "$1"
+}
+
+# The grants on a database's routines go with the routines: they are kept in
+# the work folder before the swap drops them, and given back once the
+# schema's routines are there again.
+routine_rights_keep() {
+    local tmp
+    [ -n "$restore_work" ] && [ -d "$restore_work" ] || return 0
+    tmp=$(mktemp "$restore_work/routinen-rechte.XXXXXX")
+    { printf 'SET @db := %s;\n' "$(sql_quote "$1")"; cat "$ROOT/db/routinen-rechte-lesen.sql"; } |
+        client -N -B -r >"$tmp"
+    mv -f "$tmp" "$restore_work/routinen-rechte"
+}
+
+routine_rights_back() {
+    local f="$restore_work/routinen-rechte"
+    [ -n "$restore_work" ] && [ -s "$f" ] || return 0
+    { printf 'SET @db := %s, @rechte := %s;\n' "$(sql_quote "$1")" "$(sql_quote "$(cat "$f")")"
+      cat "$ROOT/db/routinen-rechte-geben.sql"; } | client
+}
+
 # After a swap the database's code is the schema's, made in place; then its
-# accounts get their rights. A database of an older version gets no code
-# (its upgrade makes it).
+# accounts get their rights. VERSION is that of the tables swapped in, read
+# before. Nothing of the database runs as root while an account may make or
+# replace objects there. A database of an older version gets no code (its
+# upgrade makes it).
 restore_make_code() {
-    local name="$1" version
-    version=$(db_version "$name")
+    local name="$1" version="$2"
+    local rc=0
+    builders_refused "$name" "Der Code des Schemas ist in $name nicht angelegt, kein Konto hat dort ein Recht erhalten" ||
+        rc=$?
+    if [ "$rc" != 0 ]; then
+        limit_demo_accounts
+        return "$rc"
+    fi
     if [ "$version" = "$(schema_version)" ]; then
         if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
             echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
             return 1
         fi
+        routine_rights_back "$name"
     fi
+    # Grants a demo database of this name left go, also those just given back.
+    limit_demo_accounts
     rights_after_restore "$name" "$version"
 }
 
 # Names what an interrupted restore of one name left (state file FILE), and
 # mends the database's code where the kill came during the swap.
 restore_mend() {
-    local f="$1" name="$2" swapped="" left=()
+    local f="$1" name="$2" swapped="" left=() held=""
     restore_read "$f"
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
+        exists "$name" &&
+        ! builders_refused "$name" "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name nicht neu angelegt"; then
+        # Mended once the grant is gone: the state stays as it is.
+        held=1
+    elif [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
         exists "$name"; then
         # Its triggers and the code the schema does not make went for the
         # swap: the schema's code is made again in place.
@@ -111,9 +190,9 @@ restore_mend() {
         if ! exists "$name"; then
             :
         elif [ -n "$swapped" ]; then
-            restore_make_code "$name" >&2 || true
-        elif [ "$(db_version "$name")" = "$(schema_version)" ]; then
-            client "$name" <"$ROOT/db/schema.sql" >/dev/null || true
+            restore_make_code "$name" "$restore_version" >&2 || true
+        elif [ "$(table_version "$name")" = "$(schema_version)" ]; then
+            client "$name" <"$ROOT/db/schema.sql" >/dev/null && routine_rights_back "$name" || true
         else
             echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name legt ihren Code an." >&2
         fi
@@ -225,6 +304,11 @@ restore_clear() {
         echo "Von einem abgebrochenen restore von $name ist nichts übrig."
         return 0
     fi
+    restore_read "$f"
+    case "$restore_step" in
+        ""|offen|laden|pruefen) ;;
+        *) builders_refused "$name" "Die Reste des abgebrochenen restore von $name bleiben" || exit 5 ;;
+    esac
     restore_mend "$f" "$name" 2>/dev/null
     restore_read "$f"
     restore_name="$name"
@@ -240,8 +324,11 @@ restore_clear() {
         restore_staging="$restore_copy"
         pick_free_name alt || exit 3
         restore_copy="$made"
+        restore_names_free || exit 3
+        builders_refused "$name" "Die Datenbank $name bleibt, wie sie ist" || exit 5
+        restore_version=$(table_version "$restore_staging")
         restore_swap
-        restore_make_code "$name" || exit 1
+        restore_make_code "$name" "$restore_version" || exit 1
         echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
     fi
     restore_clear_state || exit 1
@@ -398,14 +485,10 @@ refused_why() {
 restore_check_staged() {
     local name="$1" file="$2" definers="$3" found kind oname who given
     # The version row is read from rolle once it is known to be a table.
-    # The loading account goes first: nothing of it runs from here on.
-    local alle=0 typ
-    typ=$(client -N -B -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';
-        SELECT TABLE_TYPE FROM information_schema.TABLES
-        WHERE TABLE_SCHEMA = $(sql_quote "$restore_staging") AND TABLE_NAME = 'rolle'")
-    if [ "$typ" = "BASE TABLE" ] && [ "$(db_version "$restore_staging")" = "$(schema_version)" ]; then
-        alle=1
-    fi
+    # The loading account is gone (loader_gone): nothing of it runs from here on.
+    local alle=0
+    restore_version=$(table_version "$restore_staging")
+    [ "$restore_version" != "$(schema_version)" ] || alle=1
     restore_current="$alle"
     found=$({ printf 'SET @db := %s, @ref := %s, @alle := %s;\n' "$(sql_quote "$restore_staging")" \
                   "$(sql_quote "$reference")" "$alle"
@@ -452,6 +535,15 @@ restore_check_staged() {
         done | shown
 }
 
+# The loading account can no longer log in, and a session of it that is
+# still open (nobody's but restore's client, which has ended) is ended.
+loader_gone() {
+    client -N -B -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
+    client -N -B -e "SELECT ID FROM information_schema.PROCESSLIST
+        WHERE USER = $(sql_quote "$restore_account")" |
+        while read -r id; do client -e "KILL CONNECTION $id;" 2>/dev/null || true; done
+}
+
 # The definer the file gave an object of a kind and name ("" for none).
 definer_in() {
     awk -F '\t' -v k="$2" -v n="$3" '$1 == k && $2 == n { print $3; exit }' "$1"
@@ -471,9 +563,12 @@ restore_swap() {
     if [ "$there" = 1 ]; then
         restore_state tausch
         reference_db
+        routine_rights_keep "$name"
+        # Every view, routine, trigger and event goes: none of the database's
+        # own code is left for root to run when the schema's is made.
         { printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
-          printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := %s;\n' "$(sql_quote "$name")" \
-              "$(sql_quote "$reference")" "${restore_current:-0}"
+          printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$name")" \
+              "$(sql_quote "$reference")"
           cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
         restore_halt vor-tausch
         { printf 'SET @name := %s, @neu := %s, @alt := %s;\n' "$(sql_quote "$name")" \
@@ -600,6 +695,14 @@ Wer sie durch die Sicherung ersetzen will (alle Änderungen seit der Sicherung g
 TXT
         exit 3
     fi
+    # Nobody may make or replace objects in the database it makes or
+    # replaces; checked again before the swap, with this version's check.
+    local refused_lead="$file wird nicht zurückgeholt; die Datenbank $name bleibt unverändert"
+    exists "$name" || refused_lead="$file wird nicht zurückgeholt; die Datenbank $name wird nicht angelegt"
+    if [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.ROUTINES WHERE
+               ROUTINE_SCHEMA = 'harvelon_konten' AND ROUTINE_NAME = 'bauer'")" ]; then
+        builders_refused "$name" "$refused_lead" || exit 5
+    fi
     pick_free_name laden || exit 3
     restore_staging="$made"
     pick_free_name alt || exit 3
@@ -636,14 +739,18 @@ TXT
     fi
     reference_db_wait
     restore_state pruefen
+    loader_gone
+    restore_names_free || exit 3
     restore_check_staged "$name" "$file" "$definers" || exit 1
+    # Just before the swap, once more: a grant given while the file loaded.
+    restore_names_free || exit 3
+    builders_refused "$name" "$refused_lead" || exit 5
     restore_swap
     restore_halt nach-tausch
     # A backup makes no demo database: grants a demo database of this name
     # left on the server go, as for every database not in the demo list.
     if is_demo "$name"; then mark_demo "$name"; fi
-    limit_demo_accounts
-    restore_make_code "$name" || exit 1
+    restore_make_code "$name" "$restore_version" || exit 1
     restore_state fertig
     restore_clear_state
     restore_name=""
