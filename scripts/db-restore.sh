@@ -685,6 +685,10 @@ restore() {
         echo "Erst wenn scripts/db-server restore-aufraeumen $name die Reste des abgebrochenen restore weggeräumt hat (siehe oben), geht restore von $name wieder; nichts geändert." >&2
         exit 3
     fi
+    if places_tables_anywhere; then
+        echo "Der Server läuft, wie ihn eine ältere Version von scripts/db-server gestartet hat: er legt die Dateien einer Tabelle dorthin, wohin eine Sicherung es verlangt (DATA DIRECTORY, INDEX DIRECTORY). Erst nach scripts/db-server stop und scripts/db-server start geht restore; nichts geändert." >&2
+        exit 3
+    fi
     read -r kind source < <(dump_kind "$name" "$file") || exit 3
     [ -n "$kind" ] || exit 3
     if exists "$name" && [ -z "$replace" ]; then
