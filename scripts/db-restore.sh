@@ -34,7 +34,18 @@ restore_state() {
     restore_halt "$1"
 }
 
-restore_halt() { [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$; }
+# HARVELON_RESTORE_PAUSE=STEP:FILE makes the run wait at the step while FILE
+# is there, FILE.da saying it waits (for tests of what happens meanwhile).
+restore_halt() {
+    [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$
+    [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = "$1" ] || return 0
+    local f="${HARVELON_RESTORE_PAUSE#*:}" i
+    : >"$f.da"
+    for i in $(seq 1 3000); do
+        [ -e "$f" ] || break
+        sleep 0.1
+    done
+}
 
 # Reads a state file into the restore_ variables (values are never run).
 restore_read() {
@@ -89,7 +100,7 @@ builders_refused() {
         client -N -B -r | shown roh)
     [ -n "$found" ] || return 0
     {
-        echo "$2: in ihr könnte Code eines Kontos mit den Rechten des Verwalters laufen."
+        echo "$2: in $1 könnte Code eines Kontos mit den Rechten des Verwalters laufen."
         printf '%s\n' "$found" | sed 's/^/  /'
         echo "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter."
     } >&2
@@ -138,6 +149,41 @@ routine_rights_back() {
       cat "$ROOT/db/routinen-rechte-geben.sql"; } | client
 }
 
+# The schema's code, made in the database after a swap (or the mend of one):
+# what somebody may have put there while he could is dropped unread first,
+# the schema's tables must be tables; then the routines' grants come back.
+# The caller has made sure nobody may make objects there now.
+restore_schema_code() {
+    local name="$1" found
+    reference_db
+    { printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$name")" \
+          "$(sql_quote "$reference")"
+      cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
+    found=$({ printf 'SET @db := %s, @ref := %s, @alle := 1;\n' "$(sql_quote "$name")" \
+                  "$(sql_quote "$reference")"
+              cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
+        while IFS=$'\t' read -r oname kind; do
+            if [ "$kind" = fehlt ]; then
+                printf '  In %s fehlt die Tabelle %s.\n' "$name" "$oname"
+            else
+                printf '  In %s ist %s keine Tabelle, sondern %s.\n' "$name" "$oname" "$kind"
+            fi
+        done | shown)
+    if [ -n "$found" ]; then
+        {
+            echo "Der Code des Schemas ist in $name nicht angelegt, kein Konto hat dort ein Recht erhalten:"
+            printf '%s\n' "$found"
+            echo "Wo die Zeilen dieser Tabellen geblieben sind, muss der Verwalter selbst klären; dann legt scripts/db-server upgrade $name den Code an."
+        } >&2
+        return 1
+    fi
+    if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
+        echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
+        return 1
+    fi
+    routine_rights_back "$name"
+}
+
 # After a swap the database's code is the schema's, made in place; then its
 # accounts get their rights. VERSION is that of the tables swapped in, read
 # before. Nothing of the database runs as root while an account may make or
@@ -152,12 +198,10 @@ restore_make_code() {
         limit_demo_accounts
         return "$rc"
     fi
+    # A state file of an older version names no version.
+    [ -n "$version" ] || version=$(table_version "$name")
     if [ "$version" = "$(schema_version)" ]; then
-        if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
-            echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
-            return 1
-        fi
-        routine_rights_back "$name"
+        restore_schema_code "$name" || return 1
     fi
     # Grants a demo database of this name left go, also those just given back.
     limit_demo_accounts
@@ -165,7 +209,8 @@ restore_make_code() {
 }
 
 # Names what an interrupted restore of one name left (state file FILE), and
-# mends the database's code where the kill came during the swap.
+# mends the database's code where the kill came during the swap; with
+# "still" the leftovers are not named (they are cleared next).
 restore_mend() {
     local f="$1" name="$2" swapped="" left=() held=""
     restore_read "$f"
@@ -192,7 +237,7 @@ restore_mend() {
         elif [ -n "$swapped" ]; then
             restore_make_code "$name" "$restore_version" >&2 || true
         elif [ "$(table_version "$name")" = "$(schema_version)" ]; then
-            client "$name" <"$ROOT/db/schema.sql" >/dev/null && routine_rights_back "$name" || true
+            restore_schema_code "$name" || true
         else
             echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name legt ihren Code an." >&2
         fi
@@ -207,6 +252,7 @@ restore_mend() {
     [ -n "$restore_folder" ] && [ -e "$restore_folder" ] && left+=("der Ordner $restore_folder")
     [ -n "$restore_work" ] && [ -e "$restore_work" ] && left+=("der Ordner $restore_work")
     left+=("die Datei $f")
+    [ "${3:-}" != still ] || return 0
     {
         echo "Ein restore von $name wurde abgebrochen. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
         if [ -n "$swapped" ] && exists "$restore_copy"; then
@@ -309,7 +355,7 @@ restore_clear() {
         ""|offen|laden|pruefen) ;;
         *) builders_refused "$name" "Die Reste des abgebrochenen restore von $name bleiben" || exit 5 ;;
     esac
-    restore_mend "$f" "$name" 2>/dev/null
+    restore_mend "$f" "$name" still
     restore_read "$f"
     restore_name="$name"
     if [ -n "$back" ]; then
@@ -746,6 +792,7 @@ TXT
     loader_gone
     restore_names_free || exit 3
     restore_check_staged "$name" "$file" "$definers" || exit 1
+    restore_halt geprueft
     # Just before the swap, once more: a grant given while the file loaded.
     restore_names_free || exit 3
     builders_refused "$name" "$refused_lead" || exit 5
@@ -754,7 +801,7 @@ TXT
     # A backup makes no demo database: grants a demo database of this name
     # left on the server go, as for every database not in the demo list.
     if is_demo "$name"; then mark_demo "$name"; fi
-    restore_make_code "$name" "$restore_version" || exit 1
+    restore_make_code "$name" "$restore_version" || exit $?
     restore_state fertig
     restore_clear_state
     restore_name=""
