@@ -275,10 +275,27 @@ restore_mend() {
     } >&2
 }
 
+# The loading accounts of interrupted restores log in no more, and their
+# sessions end: first of all, before anything else looks at what they left.
+restore_loaders_gone() {
+    local f name keep="$restore_account"
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
+        [ -f "$f" ] || continue
+        name=${f##*/restore-}
+        name=${name%.zustand}
+        [[ "$name" =~ ^[A-Za-z0-9_-]{1,64}$ ]] || continue
+        restore_busy "$name" && continue
+        restore_account=$(sed -n 's/^konto=//p' "$f")
+        if [[ "$restore_account" =~ ^hv_restore_[0-9a-f]+$ ]]; then loader_gone; fi
+    done
+    restore_account="$keep"
+}
+
 # Names (on stderr) what every interrupted restore left, and mends what needs
 # it. A restore that runs now is left alone.
 restore_leftovers() {
     local f name
+    restore_loaders_gone
     for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
         [ -f "$f" ] || continue
         name=${f##*/restore-}
@@ -303,7 +320,7 @@ restore_clear_state() {
     for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
         [ -z "$db" ] || drop+="DROP DATABASE IF EXISTS \`$db\`;"
     done
-    [ -z "$restore_account" ] || drop+="DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
+    [ -z "$restore_account" ] || loader_gone
     [ -z "$drop" ] || client -e "$drop" || return 1
     restore_remove_folders
     rm -f -- "$(restore_state_file "$restore_name")"
@@ -383,31 +400,48 @@ restore_clear() {
 }
 
 # The account that loads the file: a random name and password, rights on
-# the staging database only, one connection. Its password only in a file
-# of mode 600 in a folder of its own, for the client's --defaults-file.
+# the staging database only, one connection. Its password is in no file:
+# only this run and its client hold it.
+restore_password=""
 make_loader() {
-    local pw
-    pw=$(new_password)
-    restore_folder=$(mktemp -d "${TMPDIR:-/tmp}/hv-restore.XXXXXX")
+    restore_password=$(new_password)
     restore_state laden
-    printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$pw" >"$restore_folder/konto.cnf"
-    chmod 600 "$restore_folder/konto.cnf"
     { printf 'SET @konto := %s, @passwort := %s, @db := %s;\n' "$(sql_quote "$restore_account")" \
-          "$(sql_quote "$pw")" "$(sql_quote "$restore_staging")"
+          "$(sql_quote "$restore_password")" "$(sql_quote "$restore_staging")"
       cat "$ROOT/db/restore-konto.sql"; } | client
-    if [ "$(id -u)" = 0 ]; then
-        chown -R nobody: "$restore_folder"
-    fi
+    restore_halt konto
+}
+
+# A user id that no user of the machine has and no process runs as: where
+# the script is root, the loading client runs as it alone, so no other
+# user's process can signal it, read it or share its files.
+lone_uid() {
+    local uid i
+    for i in 1 2 3 4 5 6 7 8; do
+        uid=$(($(od -An -N4 -tu4 /dev/urandom) % 1000000000 + 1000000000))
+        ! getent passwd "$uid" >/dev/null || continue
+        [ -z "$(ps -o pid= -u "$uid" 2>/dev/null)" ] || continue
+        echo "$uid"
+        return 0
+    done
+    return 1
 }
 
 # The mariadb client as the loading account, over TCP (the socket's folder
-# may be closed to other users), as nobody where the script is root. The
-# statements come on standard input.
+# may be closed to other users), as a user id of its own where the script is
+# root. Its options come through a pipe that only it reads (fd 4, then
+# 3 in the client's own user), the statements on standard input.
 loader_client() {
     local -a as=()
-    [ "$(id -u)" != 0 ] || as=(runuser -u nobody --)
-    "${as[@]}" mariadb --defaults-file="$restore_folder/konto.cnf" --protocol=TCP \
-        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@"
+    if [ "$(id -u)" = 0 ]; then
+        local uid
+        uid=$(lone_uid) || return 1
+        as=(setpriv --reuid="$uid" --regid="$uid" --clear-groups --no-new-privs --)
+    fi
+    (cd / && "${as[@]}" bash -c 'exec mariadb --defaults-file=/dev/fd/3 --protocol=TCP \
+        --host=127.0.0.1 --port="$1" --sandbox --local-infile=0 "${@:2}" 3< <(cat <&4) 4<&-' \
+        loader "$HARVELON_DB_PORT" "$@") \
+        4<<<"$(printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$restore_password")"
 }
 
 # The file as the client gets it: the lines of the dump that name its
@@ -491,12 +525,23 @@ restore_load() {
         { restore_stream "$file" "$restore_staging" "$source" "$definers" |
             awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
             loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+    elif [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = laden-mitte ]; then
+        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+            awk -v f="${HARVELON_RESTORE_PAUSE#*:}" 'NR == 60 { fflush(); system("f=\"" f "\"; : >\"$f.da\"; i=0; while [ -e \"$f\" ] && [ $i -lt 3000 ]; do sleep 0.1; i=$((i + 1)); done") } { print }' |
+            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
     else
         { restore_stream "$file" "$restore_staging" "$source" "$definers" |
             loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
     fi
-    sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
     return "$rc"
+}
+
+# Whether the client never got to the file: its first error is no line's
+# (the login failed, the account's one connection was taken).
+not_logged_in() {
+    local first
+    first=$(grep -m 1 '^ERROR' "$1" || true)
+    [ -n "$first" ] && ! [[ "$first" =~ ^ERROR\ ([0-9]+\ \([0-9A-Z]+\)\ )?at\ line ]]
 }
 
 # The line of the file at which the client stopped: the line its statement
@@ -771,7 +816,20 @@ TXT
     restore_ref="$reference_next"
     make_loader
     if ! restore_load "$file" "$kind" "$source" "$definers"; then
+        loader_gone
         wait "$reference_job" 2>/dev/null || true
+        if not_logged_in "$restore_errors"; then
+            {
+                echo "Die Sicherung $file wurde nicht geladen: das Konto $restore_account, das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine Verbindung hielt oder das Konto geändert hat; an der Sicherung liegt es nicht."
+                if exists "$name"; then
+                    echo "Die Datenbank $name ist unverändert. Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal aufrufen."
+                else
+                    echo "Die Datenbank $name wurde nicht angelegt. Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal aufrufen."
+                fi
+            } >&2
+            exit 1
+        fi
+        sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
         line=$(damaged_line "$restore_errors")
         {
             printf 'Die Sicherung %s ließ sich nicht laden' "$file"
@@ -787,9 +845,10 @@ TXT
         } >&2
         exit 1
     fi
+    # From the load's end on the account logs in no more.
+    loader_gone
     reference_db_wait
     restore_state pruefen
-    loader_gone
     restore_names_free || exit 3
     restore_check_staged "$name" "$file" "$definers" || exit 1
     restore_halt geprueft

@@ -1,0 +1,300 @@
+#include "OwnServer.h"
+#include "TestDb.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestPaths.h"
+
+// restore while others act on the server: a technician whose grant lets him
+// make objects in the club's database, given before the restore or while it
+// waits at a step or after it was killed, never gets code of his run as
+// root; a grant given while a restore runs reaches neither the loaded file
+// nor the copy; the way back after a kill keeps every account's rights. On
+// a server of its own: restore acts server-wide.
+static const QString kDb = QStringLiteral("hv_rennen");
+static const QString kTechnik = QStringLiteral("hvt_technik");
+
+namespace {
+
+QStringList clubRows()
+{
+    return testdb::adminColumn(
+        kDb, "select concat_ws('|', 'p', PERSON_PK, NAME, VORNAME) from person union all "
+             "select concat_ws('|', 'r', name, recht) from rolle order by 1");
+}
+
+// The server's privilege rows of the club's own accounts.
+QStringList clubPrivileges()
+{
+    QStringList out;
+    for (const QString &row : testdb::privilegeSnapshot())
+        if (row.contains(QLatin1String("hvt_")))
+            out << row;
+    return out;
+}
+
+// Databases and accounts a restore makes for its run.
+QStringList restoreLeftovers()
+{
+    return testdb::adminColumn(
+        QString(), "select SCHEMA_NAME from information_schema.SCHEMATA where SCHEMA_NAME like "
+                   "'%laden%' or SCHEMA_NAME like '%alt%' union all select User from "
+                   "mysql.global_priv where User like 'hv\\_restore%'");
+}
+
+// What of the technician's ran as root: his function notes who called it.
+QString ranAsRoot()
+{
+    return testdb::adminValue(kDb, "select ifnull(group_concat(wer), '') from spur where wer "
+                                   "not like 'hvt\\_technik@%'");
+}
+
+// With his grant on the database, he makes rolle a view over his function
+// (the real table kept aside) that a reader of rolle runs with his rights.
+void plant()
+{
+    const testdb::ClientRun run = testdb::clientAs(
+        kTechnik, "Technik-2026", kDb,
+        "rename table rolle to rolle_echt;\n"
+        "delimiter ;;\n"
+        "create function stand_f() returns text sql security invoker begin "
+        "insert into spur values (current_user()); "
+        "insert into mysql.db (Host, Db, User, Select_priv) values ('%', '%', 'hvt_technik', "
+        "'Y'); return '0'; end;;\n"
+        "delimiter ;\n"
+        "create sql security invoker view rolle as select 'ver_db' as name, stand_f() as recht "
+        "union all select name, recht from rolle_echt");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+}
+
+} // namespace
+
+class RestoreRacesTest : public QObject
+{
+    Q_OBJECT
+
+    OwnServer server;
+    QTemporaryDir files;
+    QString backup;
+    QString pause;
+
+    // A run of scripts/db-server in the background.
+    struct Running
+    {
+        std::unique_ptr<QProcess> process;
+        testdb::ClientRun finish()
+        {
+            process->waitForFinished(600000);
+            testdb::ClientRun r;
+            r.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
+            r.output = QString::fromUtf8(process->readAllStandardOutput());
+            r.errors = QString::fromUtf8(process->readAllStandardError());
+            return r;
+        }
+    };
+
+    // restore, stopped at the step until the pause file goes.
+    Running restoreWaitingAt(const QString &step)
+    {
+        QFile(pause).open(QIODevice::WriteOnly);
+        QFile::remove(pause + ".da");
+        Running r{std::make_unique<QProcess>()};
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HARVELON_RESTORE_PAUSE", step + ":" + pause);
+        r.process->setProcessEnvironment(env);
+        r.process->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb, backup,
+                                  "--ersetzen"});
+        return r;
+    }
+
+    bool waiting() const { return QFile::exists(pause + ".da"); }
+    void goOn() { QFile::remove(pause); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        QVERIFY(server.start());
+        pause = files.filePath("halt");
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(kDb, "create table spur (wer text)");
+        backup = files.filePath("sicherung.sql");
+        const testdb::ClientRun run = testdb::dbServer({"backup", kDb, backup});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        testdb::adminExec(QString(), "create user 'hvt_technik'@'%' identified by 'Technik-2026'");
+    }
+
+    // Each test starts from a club's database like the backup's and a
+    // technician without a grant.
+    void init()
+    {
+        testdb::adminExec(QString(), "revoke all privileges, grant option from "
+                                     "'hvt_technik'@'%'");
+        testdb::dbServer({"restore-aufraeumen", kDb});
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(kDb, "create table spur (wer text)");
+    }
+
+    void refusedWhileHeMayMakeObjects_data()
+    {
+        QTest::addColumn<QString>("grant");
+        QTest::newRow("all privileges on the database")
+            << "grant all privileges on hv_rennen.* to 'hvt_technik'@'%'";
+        QTest::newRow("create view on a pattern")
+            << "grant create view on `hv\\_renn%`.* to 'hvt_technik'@'%'";
+    }
+
+    // While his grant stands, restore --ersetzen changes nothing and names
+    // him with the REVOKE, as upgrade does.
+    void refusedWhileHeMayMakeObjects()
+    {
+        QFETCH(QString, grant);
+        testdb::adminExec(QString(), grant);
+        const QStringList rows = clubRows();
+        const QStringList privileges = testdb::privilegeSnapshot();
+        const testdb::ClientRun run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen") &&
+                     run.errors.contains("REVOKE ALL PRIVILEGES ON") &&
+                     run.errors.contains("die Datenbank hv_rennen bleibt unverändert"),
+                 qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("ERROR"), qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(testdb::privilegeSnapshot(), privileges);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    void hisCodeNeverRunsAsRoot_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("granted while restore waits after the swap") << false;
+        QTest::newRow("granted after a kill just after the swap") << true;
+    }
+
+    // The administrator gives him the grant once the staged tables are in;
+    // he turns rolle into a view over his function. Neither the restore
+    // nor the mend of the next commands reads it as root; they name him.
+    // Once his grant is gone, what he left is dropped unread.
+    void hisCodeNeverRunsAsRoot()
+    {
+        QFETCH(bool, killed);
+        const QString grant = "grant all privileges on hv_rennen.* to 'hvt_technik'@'%'";
+        testdb::ClientRun run;
+        if (killed) {
+            qputenv("HARVELON_RESTORE_HALT", "nach-tausch");
+            run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
+            qunsetenv("HARVELON_RESTORE_HALT");
+            QCOMPARE(run.exitCode, -1);
+            testdb::adminExec(QString(), grant);
+            plant();
+        } else {
+            Running restore = restoreWaitingAt("nach-tausch");
+            QTRY_VERIFY_WITH_TIMEOUT(waiting() || restore.process->state() == QProcess::NotRunning,
+                                     600000);
+            QVERIFY(waiting());
+            testdb::adminExec(QString(), grant);
+            plant();
+            goOn();
+            run = restore.finish();
+            QCOMPARE(run.exitCode, 5);
+            QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen"),
+                     qPrintable(run.errors));
+        }
+        QCOMPARE(ranAsRoot(), QString());
+
+        for (const QStringList &args :
+             {QStringList{"status"}, QStringList{"restore-aufraeumen", kDb},
+              QStringList{"restore-aufraeumen", kDb, "--alt-zurueck"},
+              QStringList{"upgrade", kDb}}) {
+            run = testdb::dbServer(args);
+            QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen"),
+                     qPrintable(args.join(' ') + ": " + run.output + run.errors));
+            if (args.first() != "status")
+                QVERIFY(run.exitCode != 0);
+            QCOMPARE(ranAsRoot(), QString());
+        }
+        QCOMPARE(testdb::adminValue(QString(), "select count(*) from mysql.db where User = "
+                                               "'hvt_technik' and Db = '%'"),
+                 QStringLiteral("0"));
+
+        testdb::adminExec(QString(), "revoke all privileges on hv_rennen.* from "
+                                     "'hvt_technik'@'%'");
+        run = testdb::dbServer({"restore-aufraeumen", kDb});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(ranAsRoot(), QString());
+        QVERIFY2(run.errors.contains("In hv_rennen fehlt die Tabelle rolle"),
+                 qPrintable(run.errors));
+        QCOMPARE(testdb::adminValue(QString(), "select count(*) from information_schema.ROUTINES "
+                                               "where ROUTINE_NAME = 'stand_f'"),
+                 QStringLiteral("0"));
+    }
+
+    void grantWhileItRuns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("the loaded file") << "hv\\_laden\\_%" << "hv_laden_";
+        QTest::newRow("the copy") << "hv\\_alt\\_%" << "hv_alt_";
+    }
+
+    // A pattern grant given while the file loads: restore finds it just
+    // before the swap, names it and changes nothing.
+    void grantWhileItRuns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, reached);
+        testdb::adminExec(QString(), "drop user if exists 'hvt_muster'@'%'; "
+                                     "create user 'hvt_muster'@'%' identified by 'Muster-2026'");
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
+        const QStringList rows = clubRows();
+        Running restore = restoreWaitingAt("geprueft");
+        QTRY_VERIFY_WITH_TIMEOUT(waiting() || restore.process->state() == QProcess::NotRunning,
+                                 600000);
+        QVERIFY(waiting());
+        testdb::adminExec(QString(), QStringLiteral("grant select on `%1`.* to 'hvt_muster'@'%'")
+                                         .arg(pattern));
+        goOn();
+        const testdb::ClientRun run = restore.finish();
+        testdb::adminExec(QString(), "drop user 'hvt_muster'@'%'");
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.errors.contains("hvt_muster@%") && run.errors.contains(pattern) &&
+                     run.errors.contains(reached),
+                 qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    // Killed just after the swap, the way back gives the database as it was
+    // with every right its accounts held, their routines' too; so does a
+    // whole restore.
+    void wayBackKeepsEveryRight()
+    {
+        testdb::makeClubAccount(kDb, "hvt_leser", "Leser-2026x", "LESEN");
+        testdb::makeClubAccount(kDb, "hvt_schreiber", "Schreiber-2026x", "SCHREIBEN");
+        testdb::makeClubAccount(kDb, "hvt_verwalter", "Verwalter-2026x", "ERWEITERT");
+        const QString file = files.filePath("konten.sql");
+        testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        const QStringList privileges = clubPrivileges();
+        QVERIFY2(privileges.join('\n').contains("in_person_data"), qPrintable(privileges.join('\n')));
+
+        qputenv("HARVELON_RESTORE_HALT", "nach-tausch");
+        run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        qunsetenv("HARVELON_RESTORE_HALT");
+        QCOMPARE(run.exitCode, -1);
+        run = testdb::dbServer({"restore-aufraeumen", kDb, "--alt-zurueck"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(clubPrivileges(), privileges);
+
+        run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(clubPrivileges(), privileges);
+        testdb::dropAccounts(QString(), "hvt\\_%er");
+    }
+};
+
+QTEST_MAIN(RestoreRacesTest)
+#include "tst_restore_races.moc"
