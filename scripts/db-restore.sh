@@ -3,10 +3,12 @@
 #
 # A file handed to restore is outside input: it runs through the mariadb
 # client in sandbox mode, as an account of its own that reaches one new
-# database only, and as an unprivileged system user where the script runs as
-# root. Root then drops every view, routine, trigger and event the file made,
-# by the names information_schema gives, makes the schema's code, and moves
-# the tables in with one RENAME TABLE. A state file in the run folder, written
+# database only, and as a user id of its own where the script runs as root.
+# Root then drops every view, routine, trigger and event the file made, by
+# the names information_schema gives, and moves the tables in with one
+# RENAME TABLE once every view, routine, trigger and event of the database
+# is gone; then it makes the schema's code, while no account may make
+# objects there. A state file in the run folder, written
 # before each step, lets the next command name and mend what a kill left.
 
 # What the restore under way made, as its state file names it.
@@ -114,7 +116,7 @@ restore_names_free() {
     for db in "$restore_staging" "$restore_copy"; do
         [ -n "$db" ] || continue
         hit=$({ printf 'SET @name := %s;\n' "$(sql_quote "$db")"; cat "$ROOT/db/name-frei.sql"; } |
-            client -N -B)
+            client -N -B -r)
         [ -n "$hit" ] || continue
         echo "Während restore lief, hat das Konto ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
         return 1

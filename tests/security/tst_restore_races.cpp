@@ -1,12 +1,16 @@
 #include "OwnServer.h"
 #include "TestDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "TestPaths.h"
+#include "kit/db/Connection.h"
+
+#include <unistd.h>
 
 // restore while others act on the server: a technician whose grant lets him
 // make objects in the club's database, given before the restore or while it
@@ -43,6 +47,34 @@ QStringList restoreLeftovers()
         QString(), "select SCHEMA_NAME from information_schema.SCHEMATA where SCHEMA_NAME like "
                    "'%laden%' or SCHEMA_NAME like '%alt%' union all select User from "
                    "mysql.global_priv where User like 'hv\\_restore%'");
+}
+
+// A command run as the shared system user nobody, as any other user of the
+// machine may run it; its exit code.
+int asNobody(const QStringList &command, QString *output = nullptr)
+{
+    QProcess p;
+    p.start("runuser", QStringList{"-u", "nobody", "--"} + command);
+    p.waitForFinished(120000);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The loading client's process: the mariadb client in sandbox mode on this
+// server's port.
+QString loaderProcess()
+{
+    const QByteArray port = "--port=" + qgetenv("HARVELON_DB_PORT");
+    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
+        QFile f("/proc/" + pid + "/cmdline");
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = f.readAll().split('\0');
+        if (args.value(0).endsWith("mariadb") && args.contains("--sandbox") && args.contains(port))
+            return pid;
+    }
+    return QString();
 }
 
 // What of the technician's ran as root: his function notes who called it.
@@ -111,6 +143,18 @@ class RestoreRacesTest : public QObject
     }
 
     bool waiting() const { return QFile::exists(pause + ".da"); }
+
+    // A value of the state file of the restore under way.
+    QString stateValue(const QString &key) const
+    {
+        QFile f(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(key.toUtf8() + "="))
+                return QString::fromUtf8(line.mid(key.size() + 1));
+        return QString();
+    }
     void goOn() { QFile::remove(pause); }
 
 private slots:
@@ -263,6 +307,81 @@ private slots:
         QVERIFY2(run.errors.contains("hvt_muster@%") && run.errors.contains(pattern) &&
                      run.errors.contains(reached),
                  qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    void onlyRestoreReachesTheLoad_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("while the file loads") << "laden-mitte";
+        QTest::newRow("once the load has ended") << "pruefen";
+        QTest::newRow("a stranger holds the account's connection") << "konto";
+    }
+
+    // Another user of the machine finds no file with the loading account's
+    // password and can neither signal nor read the client; from the load's
+    // end on the account is gone; a stranger who holds its connection is
+    // named as the cause, not the file.
+    void onlyRestoreReachesTheLoad()
+    {
+        QFETCH(QString, step);
+        if (geteuid() != 0)
+            QSKIP("restore runs its client as a user of its own only when run as root");
+        const QStringList rows = clubRows();
+        Running restore = restoreWaitingAt(step);
+        QTRY_VERIFY_WITH_TIMEOUT(waiting() || restore.process->state() == QProcess::NotRunning,
+                                 600000);
+        QVERIFY(waiting());
+        const QString account = stateValue("konto");
+        QVERIFY(account.startsWith("hv_restore_"));
+        const auto sessions = [&account] {
+            return testdb::adminValue(QString(), "select count(*) from "
+                                                 "information_schema.PROCESSLIST where USER = ?",
+                                      {account});
+        };
+        const auto accounts = [&account] {
+            return testdb::adminValue(QString(), "select count(*) from mysql.global_priv where "
+                                                 "User = ?",
+                                      {account});
+        };
+        std::unique_ptr<kit::db::Connection> stranger;
+        if (step == "laden-mitte") {
+            QCOMPARE(sessions(), QStringLiteral("1"));
+            const QString pid = loaderProcess();
+            QVERIFY(!pid.isEmpty());
+            QVERIFY(asNobody({"kill", "-0", pid}) != 0);
+            QVERIFY(asNobody({"cat", "/proc/" + pid + "/environ"}) != 0);
+            QStringList places{server.runDir()};
+            const QDir temp(QDir::tempPath());
+            for (const QString &d : temp.entryList({"hv-restore.*"}, QDir::Dirs))
+                places << temp.filePath(d);
+            QString found;
+            asNobody(QStringList{"grep", "-rlsF", account} + places, &found);
+            QCOMPARE(found, QString());
+        } else if (step == "pruefen") {
+            QCOMPARE(accounts(), QStringLiteral("0"));
+            QCOMPARE(sessions(), QStringLiteral("0"));
+        } else {
+            testdb::adminExec(QString(), QStringLiteral("alter user '%1'@'127.0.0.1' identified "
+                                                        "by 'Fremd-2026x'")
+                                             .arg(account));
+            stranger = testdb::connectTo("fremd", QString(), account, "Fremd-2026x");
+        }
+        goOn();
+        const testdb::ClientRun run = restore.finish();
+        stranger.reset();
+        if (step == "konto") {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errors.contains("an der Sicherung liegt es nicht") &&
+                         run.errors.contains(account),
+                     qPrintable(run.errors));
+            QVERIFY2(!run.errors.contains("beschädigt") && !run.errors.contains("ERROR"),
+                     qPrintable(run.errors));
+        } else {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        }
+        QCOMPARE(accounts(), QStringLiteral("0"));
         QCOMPARE(clubRows(), rows);
         QCOMPARE(restoreLeftovers(), QStringList());
     }
