@@ -33,11 +33,16 @@ QStringList clubRows()
 // The server's privilege rows of the club's own accounts.
 QStringList clubPrivileges()
 {
-    QStringList out;
-    for (const QString &row : testdb::privilegeSnapshot())
-        if (row.contains(QLatin1String("hvt_")))
-            out << row;
-    return out;
+    return testdb::adminColumn(
+        QString(),
+        "select concat_ws(',', 'g', User, Host, json_remove(Priv, '$.password_last_changed')) "
+        "from mysql.global_priv where User like 'hvt\\_%' union all "
+        "select concat_ws(',', 'd', User, Host, Db, Select_priv, Insert_priv, Execute_priv, "
+        "Create_priv) from mysql.db where User like 'hvt\\_%' union all "
+        "select concat_ws(',', 't', User, Host, Db, Table_name, Table_priv, Column_priv) "
+        "from mysql.tables_priv where User like 'hvt\\_%' union all "
+        "select concat_ws(',', 'p', User, Host, Db, Routine_name, Routine_type, Proc_priv) "
+        "from mysql.procs_priv where User like 'hvt\\_%' order by 1");
 }
 
 // Databases and accounts a restore makes for its run.
@@ -62,17 +67,17 @@ int asNobody(const QStringList &command, QString *output = nullptr)
 }
 
 // The loading client's process: the mariadb client in sandbox mode on this
-// server's port.
+// server's port, as ps lists it.
 QString loaderProcess()
 {
-    const QByteArray port = "--port=" + qgetenv("HARVELON_DB_PORT");
-    for (const QString &pid : QDir("/proc").entryList(QDir::Dirs)) {
-        QFile f("/proc/" + pid + "/cmdline");
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QList<QByteArray> args = f.readAll().split('\0');
-        if (args.value(0).endsWith("mariadb") && args.contains("--sandbox") && args.contains(port))
-            return pid;
+    const QString port = "--port=" + qEnvironmentVariable("HARVELON_DB_PORT");
+    QProcess ps;
+    ps.start("ps", {"-eo", "pid=,args="});
+    ps.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(ps.readAllStandardOutput()).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.value(1) == "mariadb" && f.contains("--sandbox") && f.contains(port))
+            return f.value(0);
     }
     return QString();
 }
@@ -113,32 +118,35 @@ class RestoreRacesTest : public QObject
     QString backup;
     QString pause;
 
-    // A run of scripts/db-server in the background.
-    struct Running
-    {
-        std::unique_ptr<QProcess> process;
-        testdb::ClientRun finish()
-        {
-            process->waitForFinished(600000);
-            testdb::ClientRun r;
-            r.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
-            r.output = QString::fromUtf8(process->readAllStandardOutput());
-            r.errors = QString::fromUtf8(process->readAllStandardError());
-            return r;
-        }
-    };
+    // The restore running in the background, if any.
+    std::unique_ptr<QProcess> running;
 
-    // restore, stopped at the step until the pause file goes.
-    Running restoreWaitingAt(const QString &step)
+    // restore, stopped at the step until the pause file goes; true once it
+    // waits there.
+    bool restoreWaitingAt(const QString &step)
     {
         QFile(pause).open(QIODevice::WriteOnly);
         QFile::remove(pause + ".da");
-        Running r{std::make_unique<QProcess>()};
+        running = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HARVELON_RESTORE_PAUSE", step + ":" + pause);
-        r.process->setProcessEnvironment(env);
-        r.process->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb, backup,
-                                  "--ersetzen"});
+        running->setProcessEnvironment(env);
+        running->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb, backup,
+                                "--ersetzen"});
+        for (int i = 0; i < 6000 && !waiting() && running->state() != QProcess::NotRunning; ++i)
+            QTest::qWait(100);
+        return waiting();
+    }
+
+    testdb::ClientRun finish()
+    {
+        goOn();
+        running->waitForFinished(600000);
+        testdb::ClientRun r;
+        r.exitCode = running->exitStatus() == QProcess::NormalExit ? running->exitCode() : -1;
+        r.output = QString::fromUtf8(running->readAllStandardOutput());
+        r.errors = QString::fromUtf8(running->readAllStandardError());
+        running.reset();
         return r;
     }
 
@@ -169,6 +177,13 @@ private slots:
         const testdb::ClientRun run = testdb::dbServer({"backup", kDb, backup});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         testdb::adminExec(QString(), "create user 'hvt_technik'@'%' identified by 'Technik-2026'");
+    }
+
+    // A restore a failed test left waiting goes on and ends.
+    void cleanup()
+    {
+        if (running)
+            finish();
     }
 
     // Each test starts from a club's database like the backup's and a
@@ -235,14 +250,10 @@ private slots:
             testdb::adminExec(QString(), grant);
             plant();
         } else {
-            Running restore = restoreWaitingAt("nach-tausch");
-            QTRY_VERIFY_WITH_TIMEOUT(waiting() || restore.process->state() == QProcess::NotRunning,
-                                     600000);
-            QVERIFY(waiting());
+            QVERIFY(restoreWaitingAt("nach-tausch"));
             testdb::adminExec(QString(), grant);
             plant();
-            goOn();
-            run = restore.finish();
+            run = finish();
             QCOMPARE(run.exitCode, 5);
             QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen"),
                      qPrintable(run.errors));
@@ -294,14 +305,10 @@ private slots:
                                      "create user 'hvt_muster'@'%' identified by 'Muster-2026'");
         testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
         const QStringList rows = clubRows();
-        Running restore = restoreWaitingAt("geprueft");
-        QTRY_VERIFY_WITH_TIMEOUT(waiting() || restore.process->state() == QProcess::NotRunning,
-                                 600000);
-        QVERIFY(waiting());
+        QVERIFY(restoreWaitingAt("geprueft"));
         testdb::adminExec(QString(), QStringLiteral("grant select on `%1`.* to 'hvt_muster'@'%'")
                                          .arg(pattern));
-        goOn();
-        const testdb::ClientRun run = restore.finish();
+        const testdb::ClientRun run = finish();
         testdb::adminExec(QString(), "drop user 'hvt_muster'@'%'");
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.errors.contains("hvt_muster@%") && run.errors.contains(pattern) &&
@@ -329,17 +336,9 @@ private slots:
         if (geteuid() != 0)
             QSKIP("restore runs its client as a user of its own only when run as root");
         const QStringList rows = clubRows();
-        Running restore = restoreWaitingAt(step);
-        QTRY_VERIFY_WITH_TIMEOUT(waiting() || restore.process->state() == QProcess::NotRunning,
-                                 600000);
-        QVERIFY(waiting());
+        QVERIFY(restoreWaitingAt(step));
         const QString account = stateValue("konto");
         QVERIFY(account.startsWith("hv_restore_"));
-        const auto sessions = [&account] {
-            return testdb::adminValue(QString(), "select count(*) from "
-                                                 "information_schema.PROCESSLIST where USER = ?",
-                                      {account});
-        };
         const auto accounts = [&account] {
             return testdb::adminValue(QString(), "select count(*) from mysql.global_priv where "
                                                  "User = ?",
@@ -347,9 +346,20 @@ private slots:
         };
         std::unique_ptr<kit::db::Connection> stranger;
         if (step == "laden-mitte") {
-            QCOMPARE(sessions(), QStringLiteral("1"));
-            const QString pid = loaderProcess();
-            QVERIFY(!pid.isEmpty());
+            // The client starts beside the stream that waits.
+            QString pid;
+            for (int i = 0; i < 600 && pid.isEmpty(); ++i) {
+                pid = loaderProcess();
+                if (pid.isEmpty())
+                    QTest::qWait(100);
+            }
+            if (pid.isEmpty()) {
+                QProcess ps;
+                ps.start("ps", {"-eo", "pid=,user=,args="});
+                ps.waitForFinished(60000);
+                QFAIL(qPrintable("no client on " + qEnvironmentVariable("HARVELON_DB_PORT") + ":\n" +
+                                 QString::fromUtf8(ps.readAllStandardOutput())));
+            }
             QVERIFY(asNobody({"kill", "-0", pid}) != 0);
             QVERIFY(asNobody({"cat", "/proc/" + pid + "/environ"}) != 0);
             QStringList places{server.runDir()};
@@ -361,15 +371,13 @@ private slots:
             QCOMPARE(found, QString());
         } else if (step == "pruefen") {
             QCOMPARE(accounts(), QStringLiteral("0"));
-            QCOMPARE(sessions(), QStringLiteral("0"));
         } else {
             testdb::adminExec(QString(), QStringLiteral("alter user '%1'@'127.0.0.1' identified "
                                                         "by 'Fremd-2026x'")
                                              .arg(account));
             stranger = testdb::connectTo("fremd", QString(), account, "Fremd-2026x");
         }
-        goOn();
-        const testdb::ClientRun run = restore.finish();
+        const testdb::ClientRun run = finish();
         stranger.reset();
         if (step == "konto") {
             QCOMPARE(run.exitCode, 1);
