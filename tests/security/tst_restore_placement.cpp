@@ -74,8 +74,8 @@ private slots:
         const QString there = elsewhere.path();
         const QMap<QString, QString> placed{
             {"person", "ENGINE=InnoDB /*!50000 DATA DIRECTORY='" + there + "' */"},
-            {"telefon", "engine = MyISAM data   directory = '" + there + "' index directory='" +
-                            there + "'"},
+            {"telefon",
+             "engine = MyISAM data   directory = '" + there + "' index directory='" + there + "'"},
             {"ort", "ENGINE=InnoDB DATA DIRECTORY \"" + server.runDir() + "\""}};
         QString table;
         int changed = 0;
@@ -111,8 +111,9 @@ private slots:
         for (const QString &t : testdb::adminColumn(
                  QString(), "select TABLE_NAME from information_schema.TABLES where "
                             "TABLE_SCHEMA = 'hv_ablage' and TABLE_TYPE = 'BASE TABLE'"))
-            QCOMPARE(testdb::adminValue(kDb, QStringLiteral("select count(*) >= 0 from `%1`").arg(t)),
-                     QStringLiteral("1"));
+            QCOMPARE(
+                testdb::adminValue(kDb, QStringLiteral("select count(*) >= 0 from `%1`").arg(t)),
+                QStringLiteral("1"));
         QCOMPARE(clubRows(), rows);
         run = testdb::dbServer({"start"});
         QVERIFY2(!run.errors.contains("liegt nicht im Datenordner"), qPrintable(run.errors));

@@ -291,8 +291,10 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("reached");
-        QTest::newRow("the loaded file") << "hv\\_laden\\_%" << "hv_laden_";
-        QTest::newRow("the copy") << "hv\\_alt\\_%" << "hv_alt_";
+        QTest::newRow("the loaded file") << "hv\\_laden\\_%"
+                                         << "hv_laden_";
+        QTest::newRow("the copy") << "hv\\_alt\\_%"
+                                  << "hv_alt_";
     }
 
     // A pattern grant given while the file loads: restore finds it just
@@ -306,8 +308,8 @@ private slots:
         testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
         const QStringList rows = clubRows();
         QVERIFY(restoreWaitingAt("geprueft"));
-        testdb::adminExec(QString(), QStringLiteral("grant select on `%1`.* to 'hvt_muster'@'%'")
-                                         .arg(pattern));
+        testdb::adminExec(
+            QString(), QStringLiteral("grant select on `%1`.* to 'hvt_muster'@'%'").arg(pattern));
         const testdb::ClientRun run = finish();
         testdb::adminExec(QString(), "drop user 'hvt_muster'@'%'");
         QCOMPARE(run.exitCode, 3);
@@ -340,8 +342,9 @@ private slots:
         const QString account = stateValue("konto");
         QVERIFY(account.startsWith("hv_restore_"));
         const auto accounts = [&account] {
-            return testdb::adminValue(QString(), "select count(*) from mysql.global_priv where "
-                                                 "User = ?",
+            return testdb::adminValue(QString(),
+                                      "select count(*) from mysql.global_priv where "
+                                      "User = ?",
                                       {account});
         };
         std::unique_ptr<kit::db::Connection> stranger;
@@ -357,8 +360,8 @@ private slots:
                 QProcess ps;
                 ps.start("ps", {"-eo", "pid=,user=,args="});
                 ps.waitForFinished(60000);
-                QFAIL(qPrintable("no client on " + qEnvironmentVariable("HARVELON_DB_PORT") + ":\n" +
-                                 QString::fromUtf8(ps.readAllStandardOutput())));
+                QFAIL(qPrintable("no client on " + qEnvironmentVariable("HARVELON_DB_PORT") +
+                                 ":\n" + QString::fromUtf8(ps.readAllStandardOutput())));
             }
             QVERIFY(asNobody({"kill", "-0", pid}) != 0);
             QVERIFY(asNobody({"cat", "/proc/" + pid + "/environ"}) != 0);
@@ -406,7 +409,8 @@ private slots:
         testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         const QStringList privileges = clubPrivileges();
-        QVERIFY2(privileges.join('\n').contains("in_person_data"), qPrintable(privileges.join('\n')));
+        QVERIFY2(privileges.join('\n').contains("in_person_data"),
+                 qPrintable(privileges.join('\n')));
 
         qputenv("HARVELON_RESTORE_HALT", "nach-tausch");
         run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
