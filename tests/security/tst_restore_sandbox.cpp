@@ -133,7 +133,8 @@ private slots:
             {"SELECT 1 INTO OUTFILE '" + outfile.toUtf8() + "';", rights},
             {"DROP DATABASE hv_anderer;", rights},
             {"use hv_anderer", rights},
-            {"CREATE DEFINER=root@localhost SQL SECURITY DEFINER VIEW v_root AS SELECT 1;", rights},
+            {"CREATE DEFINER=root@localhost SQL SECURITY DEFINER VIEW v_root AS SELECT 1;",
+             rights},
             {"create definer = 'root'@'localhost' procedure p_root() select 1;", rights},
             {"CREATE DEFINER=`root`@`localhost` TRIGGER tr_root BEFORE INSERT ON ort FOR EACH "
              "ROW SET NEW.ORTNAME = NEW.ORTNAME;",
@@ -174,9 +175,8 @@ private slots:
 
         const testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
         QVERIFY(run.exitCode != 0);
-        QVERIFY2(
-            run.errors.contains(QStringLiteral("bei Zeile %1 beschädigt").arg(text.size() - 1)),
-            qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("bei Zeile %1 beschädigt").arg(text.size() - 1)),
+                 qPrintable(run.errors));
         QVERIFY2(run.errors.contains(why), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(QStringLiteral("Die Datenbank %1 ist unverändert").arg(kDb)),
                  qPrintable(run.errors));
@@ -195,20 +195,21 @@ private slots:
     {
         QTest::addColumn<QString>("planted");
         // The schema's names, root's, with bodies of their own.
-        QTest::newRow("v_person, konto_abgleich, in_person_data, tr_ort_key") << QStringLiteral(
-            "create or replace definer = root@localhost sql security definer view "
-            "v_person as select User as NAME from mysql.global_priv;\n"
-            "drop procedure konto_abgleich;\n"
-            "create definer = root@localhost procedure konto_abgleich() sql security "
-            "definer grant all on *.* to 'leser'@'%';\n"
-            "drop procedure in_person_data;\n"
-            "create definer = root@localhost procedure in_person_data() sql security "
-            "definer grant all on *.* to 'schreiber'@'%';\n"
-            "drop trigger tr_ort_key;\n"
-            "create definer = root@localhost trigger tr_ort_key before insert on ort "
-            "for each row set new.ORTNAME = (select group_concat(User) from "
-            "mysql.global_priv);\n"
-            "create definer = root@localhost function eigen_f() returns int return 1;\n");
+        QTest::newRow("v_person, konto_abgleich, in_person_data, tr_ort_key")
+            << QStringLiteral(
+                   "create or replace definer = root@localhost sql security definer view "
+                   "v_person as select User as NAME from mysql.global_priv;\n"
+                   "drop procedure konto_abgleich;\n"
+                   "create definer = root@localhost procedure konto_abgleich() sql security "
+                   "definer grant all on *.* to 'leser'@'%';\n"
+                   "drop procedure in_person_data;\n"
+                   "create definer = root@localhost procedure in_person_data() sql security "
+                   "definer grant all on *.* to 'schreiber'@'%';\n"
+                   "drop trigger tr_ort_key;\n"
+                   "create definer = root@localhost trigger tr_ort_key before insert on ort "
+                   "for each row set new.ORTNAME = (select group_concat(User) from "
+                   "mysql.global_priv);\n"
+                   "create definer = root@localhost function eigen_f() returns int return 1;\n");
         QTest::newRow("nothing planted") << QString();
     }
 
@@ -298,10 +299,8 @@ private slots:
                      qPrintable(command + ": " + run.output + run.errors));
             QCOMPARE(clubRows(kDb), newState ? fileRows : before);
             QCOMPARE(codeOf(kDb), fileCode);
-            QCOMPARE(testdb::adminValue(QString(),
-                                        "select count(*) from mysql.global_priv "
-                                        "where User = ?",
-                                        {loader}),
+            QCOMPARE(testdb::adminValue(QString(), "select count(*) from mysql.global_priv "
+                                                   "where User = ?", {loader}),
                      QStringLiteral("0"));
         }
         // A restore does not go on over the leftovers.
@@ -343,8 +342,8 @@ private slots:
         QFETCH(bool, refused);
         testdb::adminExec(QString(), "drop user if exists 'hvs_muster'@'%'; "
                                      "create user 'hvs_muster'@'%' identified by 'Muster-2026'");
-        testdb::adminExec(
-            QString(), QStringLiteral("grant select on `%1`.* to 'hvs_muster'@'%'").arg(pattern));
+        testdb::adminExec(QString(), QStringLiteral("grant select on `%1`.* to 'hvs_muster'@'%'")
+                                         .arg(pattern));
         qputenv("HARVELON_RESTORE_HALT", "vor-tausch");
         testdb::ClientRun run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
         qunsetenv("HARVELON_RESTORE_HALT");
