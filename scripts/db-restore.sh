@@ -3,10 +3,12 @@
 #
 # A file handed to restore is outside input: it runs through the mariadb
 # client in sandbox mode, as an account of its own that reaches one new
-# database only, and as an unprivileged system user where the script runs as
-# root. Root then drops every view, routine, trigger and event the file made,
-# by the names information_schema gives, makes the schema's code, and moves
-# the tables in with one RENAME TABLE. A state file in the run folder, written
+# database only, and as a user id of its own where the script runs as root.
+# Root then drops every view, routine, trigger and event the file made, by
+# the names information_schema gives, and moves the tables in with one
+# RENAME TABLE once every view, routine, trigger and event of the database
+# is gone; then it makes the schema's code, while no account may make
+# objects there. A state file in the run folder, written
 # before each step, lets the next command name and mend what a kill left.
 
 # What the restore under way made, as its state file names it.
@@ -14,6 +16,9 @@ restore_name="" restore_step="" restore_staging="" restore_copy="" restore_accou
 restore_folder="" restore_work="" restore_errors="" restore_ref=""
 # Whether the staged database has this version's row (its code is made).
 restore_current=0
+# The version the staged tables have, read on the staged database before the
+# swap: after it, root reads nothing of the database to learn it.
+restore_version=""
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
@@ -24,20 +29,31 @@ restore_state() {
     local f tmp
     f=$(restore_state_file "$restore_name")
     tmp=$(mktemp "$f.XXXXXX")
-    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\n' \
+    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
-        "$restore_folder" "$restore_work" "$restore_ref" >"$tmp"
+        "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" >"$tmp"
     mv -f "$tmp" "$f"
     restore_halt "$1"
 }
 
-restore_halt() { [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$; }
+# HARVELON_RESTORE_PAUSE=STEP:FILE makes the run wait at the step while FILE
+# is there, FILE.da saying it waits (for tests of what happens meanwhile).
+restore_halt() {
+    [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$
+    [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = "$1" ] || return 0
+    local f="${HARVELON_RESTORE_PAUSE#*:}" i
+    : >"$f.da"
+    for i in $(seq 1 3000); do
+        [ -e "$f" ] || break
+        sleep 0.1
+    done
+}
 
 # Reads a state file into the restore_ variables (values are never run).
 restore_read() {
     local key value
     restore_step="" restore_staging="" restore_copy="" restore_account=""
-    restore_folder="" restore_work="" restore_ref=""
+    restore_folder="" restore_work="" restore_ref="" restore_version=""
     while IFS='=' read -r key value; do
         case "$key" in
             schritt) restore_step="$value" ;;
@@ -47,6 +63,7 @@ restore_read() {
             ordner) restore_folder="$value" ;;
             arbeit) restore_work="$value" ;;
             referenz) restore_ref="$value" ;;
+            stand) restore_version="$value" ;;
         esac
     done <"$1"
 }
@@ -75,28 +92,137 @@ restore_swapped() {
     ! has_tables "$restore_staging"
 }
 
-# After a swap the database's code is the schema's, made in place; then its
-# accounts get their rights. A database of an older version gets no code
-# (its upgrade makes it).
-restore_make_code() {
-    local name="$1" version
-    version=$(db_version "$name")
-    if [ "$version" = "$(schema_version)" ]; then
-        if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
-            echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
-            return 1
-        fi
+# Prints, after the lead given, who may make or replace objects in a
+# database of that name (there or not), with the REVOKE that takes it back,
+# and returns 5; returns 0 when nobody may. Root reads, loads or runs nothing
+# of a database by name while somebody may put code of his own there.
+builders_refused() {
+    local found
+    found=$({ printf 'SET @db := %s;\n' "$(sql_quote "$1")"; cat "$ROOT/db/konten-bauen.sql"; } |
+        client -N -B -r | shown roh)
+    [ -n "$found" ] || return 0
+    {
+        echo "$2: in $1 könnte Code eines Kontos mit den Rechten des Verwalters laufen."
+        printf '%s\n' "$found" | sed 's/^/  /'
+        echo "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter."
+    } >&2
+    return 5
+}
+
+# Whether the database names a restore works with are still free of every
+# grant: one given while it runs would reach the loaded file or the copy.
+restore_names_free() {
+    local db hit
+    for db in "$restore_staging" "$restore_copy"; do
+        [ -n "$db" ] || continue
+        hit=$({ printf 'SET @name := %s;\n' "$(sql_quote "$db")"; cat "$ROOT/db/name-frei.sql"; } |
+            client -N -B -r)
+        [ -n "$hit" ] || continue
+        echo "Während restore lief, hat das Konto ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
+        return 1
+    done
+}
+
+# The version in a database's rolle ("" for none), read only where rolle is
+# a table; the caller has made sure nobody may replace it (builders_refused).
+table_version() {
+    [ "$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
+          WHERE TABLE_SCHEMA = $(sql_quote "$1") AND TABLE_NAME = 'rolle'")" = "BASE TABLE" ] ||
+        return 0
+    db_version "$1"
+}
+
+# The grants on a database's routines go with the routines: they are kept in
+# the work folder before the swap drops them, and given back once the
+# schema's routines are there again.
+routine_rights_keep() {
+    local tmp
+    [ -n "$restore_work" ] && [ -d "$restore_work" ] || return 0
+    tmp=$(mktemp "$restore_work/routinen-rechte.XXXXXX")
+    { printf 'SET @db := %s;\n' "$(sql_quote "$1")"; cat "$ROOT/db/routinen-rechte-lesen.sql"; } |
+        client -N -B -r >"$tmp"
+    mv -f "$tmp" "$restore_work/routinen-rechte"
+}
+
+routine_rights_back() {
+    local f="$restore_work/routinen-rechte"
+    [ -n "$restore_work" ] && [ -s "$f" ] || return 0
+    { printf 'SET @db := %s, @rechte := %s;\n' "$(sql_quote "$1")" "$(sql_quote "$(cat "$f")")"
+      cat "$ROOT/db/routinen-rechte-geben.sql"; } | client
+}
+
+# The schema's code, made in the database after a swap (or the mend of one):
+# what somebody may have put there while he could is dropped unread first,
+# the schema's tables must be tables; then the routines' grants come back.
+# The caller has made sure nobody may make objects there now.
+restore_schema_code() {
+    local name="$1" found
+    reference_db
+    { printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$name")" \
+          "$(sql_quote "$reference")"
+      cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
+    found=$({ printf 'SET @db := %s, @ref := %s, @alle := 1;\n' "$(sql_quote "$name")" \
+                  "$(sql_quote "$reference")"
+              cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
+        while IFS=$'\t' read -r oname kind; do
+            if [ "$kind" = fehlt ]; then
+                printf '  In %s fehlt die Tabelle %s.\n' "$name" "$oname"
+            else
+                printf '  In %s ist %s keine Tabelle, sondern %s.\n' "$name" "$oname" "$kind"
+            fi
+        done | shown)
+    if [ -n "$found" ]; then
+        {
+            echo "Der Code des Schemas ist in $name nicht angelegt, kein Konto hat dort ein Recht erhalten:"
+            printf '%s\n' "$found"
+            echo "Wo die Zeilen dieser Tabellen geblieben sind, muss der Verwalter selbst klären; dann legt scripts/db-server upgrade $name den Code an."
+        } >&2
+        return 1
     fi
+    if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
+        echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
+        return 1
+    fi
+    routine_rights_back "$name"
+}
+
+# After a swap the database's code is the schema's, made in place; then its
+# accounts get their rights. VERSION is that of the tables swapped in, read
+# before. Nothing of the database runs as root while an account may make or
+# replace objects there. A database of an older version gets no code (its
+# upgrade makes it).
+restore_make_code() {
+    local name="$1" version="$2"
+    local rc=0
+    builders_refused "$name" "Der Code des Schemas ist in $name nicht angelegt, kein Konto hat dort ein Recht erhalten" ||
+        rc=$?
+    if [ "$rc" != 0 ]; then
+        limit_demo_accounts
+        return "$rc"
+    fi
+    # A state file of an older version names no version.
+    [ -n "$version" ] || version=$(table_version "$name")
+    if [ "$version" = "$(schema_version)" ]; then
+        restore_schema_code "$name" || return 1
+    fi
+    # Grants a demo database of this name left go, also those just given back.
+    limit_demo_accounts
     rights_after_restore "$name" "$version"
 }
 
 # Names what an interrupted restore of one name left (state file FILE), and
-# mends the database's code where the kill came during the swap.
+# mends the database's code where the kill came during the swap; with
+# "still" the leftovers are not named (they are cleared next).
 restore_mend() {
-    local f="$1" name="$2" swapped="" left=()
+    local f="$1" name="$2" swapped="" left=() held=""
     restore_read "$f"
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
+        exists "$name" &&
+        ! builders_refused "$name" "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name nicht neu angelegt"; then
+        # Mended once the grant is gone: the state stays as it is.
+        held=1
+    elif [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
         exists "$name"; then
         # Its triggers and the code the schema does not make went for the
         # swap: the schema's code is made again in place.
@@ -111,9 +237,9 @@ restore_mend() {
         if ! exists "$name"; then
             :
         elif [ -n "$swapped" ]; then
-            restore_make_code "$name" >&2 || true
-        elif [ "$(db_version "$name")" = "$(schema_version)" ]; then
-            client "$name" <"$ROOT/db/schema.sql" >/dev/null || true
+            restore_make_code "$name" "$restore_version" >&2 || true
+        elif [ "$(table_version "$name")" = "$(schema_version)" ]; then
+            restore_schema_code "$name" || true
         else
             echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name legt ihren Code an." >&2
         fi
@@ -128,6 +254,7 @@ restore_mend() {
     [ -n "$restore_folder" ] && [ -e "$restore_folder" ] && left+=("der Ordner $restore_folder")
     [ -n "$restore_work" ] && [ -e "$restore_work" ] && left+=("der Ordner $restore_work")
     left+=("die Datei $f")
+    [ "${3:-}" != still ] || return 0
     {
         echo "Ein restore von $name wurde abgebrochen. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
         if [ -n "$swapped" ] && exists "$restore_copy"; then
@@ -150,10 +277,27 @@ restore_mend() {
     } >&2
 }
 
+# The loading accounts of interrupted restores log in no more, and their
+# sessions end: first of all, before anything else looks at what they left.
+restore_loaders_gone() {
+    local f name keep="$restore_account"
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
+        [ -f "$f" ] || continue
+        name=${f##*/restore-}
+        name=${name%.zustand}
+        [[ "$name" =~ ^[A-Za-z0-9_-]{1,64}$ ]] || continue
+        restore_busy "$name" && continue
+        restore_account=$(sed -n 's/^konto=//p' "$f")
+        if [[ "$restore_account" =~ ^hv_restore_[0-9a-f]+$ ]]; then loader_gone; fi
+    done
+    restore_account="$keep"
+}
+
 # Names (on stderr) what every interrupted restore left, and mends what needs
 # it. A restore that runs now is left alone.
 restore_leftovers() {
     local f name
+    restore_loaders_gone
     for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
         [ -f "$f" ] || continue
         name=${f##*/restore-}
@@ -178,7 +322,7 @@ restore_clear_state() {
     for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
         [ -z "$db" ] || drop+="DROP DATABASE IF EXISTS \`$db\`;"
     done
-    [ -z "$restore_account" ] || drop+="DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
+    [ -z "$restore_account" ] || loader_gone
     [ -z "$drop" ] || client -e "$drop" || return 1
     restore_remove_folders
     rm -f -- "$(restore_state_file "$restore_name")"
@@ -225,7 +369,12 @@ restore_clear() {
         echo "Von einem abgebrochenen restore von $name ist nichts übrig."
         return 0
     fi
-    restore_mend "$f" "$name" 2>/dev/null
+    restore_read "$f"
+    case "$restore_step" in
+        ""|offen|laden|pruefen) ;;
+        *) builders_refused "$name" "Die Reste des abgebrochenen restore von $name bleiben" || exit 5 ;;
+    esac
+    restore_mend "$f" "$name" still
     restore_read "$f"
     restore_name="$name"
     if [ -n "$back" ]; then
@@ -240,8 +389,11 @@ restore_clear() {
         restore_staging="$restore_copy"
         pick_free_name alt || exit 3
         restore_copy="$made"
+        restore_names_free || exit 3
+        builders_refused "$name" "Die Datenbank $name bleibt, wie sie ist" || exit 5
+        restore_version=$(table_version "$restore_staging")
         restore_swap
-        restore_make_code "$name" || exit 1
+        restore_make_code "$name" "$restore_version" || exit 1
         echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
     fi
     restore_clear_state || exit 1
@@ -250,31 +402,48 @@ restore_clear() {
 }
 
 # The account that loads the file: a random name and password, rights on
-# the staging database only, one connection. Its password only in a file
-# of mode 600 in a folder of its own, for the client's --defaults-file.
+# the staging database only, one connection. Its password is in no file:
+# only this run and its client hold it.
+restore_password=""
 make_loader() {
-    local pw
-    pw=$(new_password)
-    restore_folder=$(mktemp -d "${TMPDIR:-/tmp}/hv-restore.XXXXXX")
+    restore_password=$(new_password)
     restore_state laden
-    printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$pw" >"$restore_folder/konto.cnf"
-    chmod 600 "$restore_folder/konto.cnf"
     { printf 'SET @konto := %s, @passwort := %s, @db := %s;\n' "$(sql_quote "$restore_account")" \
-          "$(sql_quote "$pw")" "$(sql_quote "$restore_staging")"
+          "$(sql_quote "$restore_password")" "$(sql_quote "$restore_staging")"
       cat "$ROOT/db/restore-konto.sql"; } | client
-    if [ "$(id -u)" = 0 ]; then
-        chown -R nobody: "$restore_folder"
-    fi
+    restore_halt konto
+}
+
+# A user id that no user of the machine has and no process runs as: where
+# the script is root, the loading client runs as it alone, so no other
+# user's process can signal it, read it or share its files.
+lone_uid() {
+    local uid i
+    for i in 1 2 3 4 5 6 7 8; do
+        uid=$(($(od -An -N4 -tu4 /dev/urandom) % 1000000000 + 1000000000))
+        ! getent passwd "$uid" >/dev/null || continue
+        [ -z "$(ps -o pid= -u "$uid" 2>/dev/null)" ] || continue
+        echo "$uid"
+        return 0
+    done
+    return 1
 }
 
 # The mariadb client as the loading account, over TCP (the socket's folder
-# may be closed to other users), as nobody where the script is root. The
-# statements come on standard input.
+# may be closed to other users), as a user id of its own where the script is
+# root. Its options come through a pipe that only it reads (fd 4, then
+# 3 in the client's own user), the statements on standard input.
 loader_client() {
     local -a as=()
-    [ "$(id -u)" != 0 ] || as=(runuser -u nobody --)
-    "${as[@]}" mariadb --defaults-file="$restore_folder/konto.cnf" --protocol=TCP \
-        --host=127.0.0.1 --port="$HARVELON_DB_PORT" --sandbox --local-infile=0 "$@"
+    if [ "$(id -u)" = 0 ]; then
+        local uid
+        uid=$(lone_uid) || return 1
+        as=(setpriv --reuid="$uid" --regid="$uid" --clear-groups --no-new-privs --)
+    fi
+    (cd / && "${as[@]}" bash -c 'exec mariadb --defaults-file=/dev/fd/3 --protocol=TCP \
+        --host=127.0.0.1 --port="$1" --sandbox --local-infile=0 "${@:2}" 3< <(cat <&4) 4<&-' \
+        loader "$HARVELON_DB_PORT" "$@") \
+        4<<<"$(printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$restore_password")"
 }
 
 # The file as the client gets it: the lines of the dump that name its
@@ -358,12 +527,23 @@ restore_load() {
         { restore_stream "$file" "$restore_staging" "$source" "$definers" |
             awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
             loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+    elif [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = laden-mitte ]; then
+        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+            awk -v f="${HARVELON_RESTORE_PAUSE#*:}" 'NR == 60 { fflush(); system("f=\"" f "\"; : >\"$f.da\"; i=0; while [ -e \"$f\" ] && [ $i -lt 3000 ]; do sleep 0.1; i=$((i + 1)); done") } { print }' |
+            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
     else
         { restore_stream "$file" "$restore_staging" "$source" "$definers" |
             loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
     fi
-    sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
     return "$rc"
+}
+
+# Whether the client never got to the file: its first error is no line's
+# (the login failed, the account's one connection was taken).
+not_logged_in() {
+    local first
+    first=$(grep -m 1 '^ERROR' "$1" || true)
+    [ -n "$first" ] && ! [[ "$first" =~ ^ERROR\ ([0-9]+\ \([0-9A-Z]+\)\ )?at\ line ]]
 }
 
 # The line of the file at which the client stopped: the line its statement
@@ -398,14 +578,10 @@ refused_why() {
 restore_check_staged() {
     local name="$1" file="$2" definers="$3" found kind oname who given
     # The version row is read from rolle once it is known to be a table.
-    # The loading account goes first: nothing of it runs from here on.
-    local alle=0 typ
-    typ=$(client -N -B -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';
-        SELECT TABLE_TYPE FROM information_schema.TABLES
-        WHERE TABLE_SCHEMA = $(sql_quote "$restore_staging") AND TABLE_NAME = 'rolle'")
-    if [ "$typ" = "BASE TABLE" ] && [ "$(db_version "$restore_staging")" = "$(schema_version)" ]; then
-        alle=1
-    fi
+    # The loading account is gone (loader_gone): nothing of it runs from here on.
+    local alle=0
+    restore_version=$(table_version "$restore_staging")
+    [ "$restore_version" != "$(schema_version)" ] || alle=1
     restore_current="$alle"
     found=$({ printf 'SET @db := %s, @ref := %s, @alle := %s;\n' "$(sql_quote "$restore_staging")" \
                   "$(sql_quote "$reference")" "$alle"
@@ -452,6 +628,15 @@ restore_check_staged() {
         done | shown
 }
 
+# The loading account can no longer log in, and a session of it that is
+# still open (nobody's but restore's client, which has ended) is ended.
+loader_gone() {
+    client -N -B -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
+    client -N -B -e "SELECT ID FROM information_schema.PROCESSLIST
+        WHERE USER = $(sql_quote "$restore_account")" |
+        while read -r id; do client -e "KILL CONNECTION $id;" 2>/dev/null || true; done
+}
+
 # The definer the file gave an object of a kind and name ("" for none).
 definer_in() {
     awk -F '\t' -v k="$2" -v n="$3" '$1 == k && $2 == n { print $3; exit }' "$1"
@@ -471,9 +656,12 @@ restore_swap() {
     if [ "$there" = 1 ]; then
         restore_state tausch
         reference_db
+        routine_rights_keep "$name"
+        # Every view, routine, trigger and event goes: none of the database's
+        # own code is left for root to run when the schema's is made.
         { printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
-          printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := %s;\n' "$(sql_quote "$name")" \
-              "$(sql_quote "$reference")" "${restore_current:-0}"
+          printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$name")" \
+              "$(sql_quote "$reference")"
           cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
         restore_halt vor-tausch
         { printf 'SET @name := %s, @neu := %s, @alt := %s;\n' "$(sql_quote "$name")" \
@@ -590,6 +778,10 @@ restore() {
         echo "Erst wenn scripts/db-server restore-aufraeumen $name die Reste des abgebrochenen restore weggeräumt hat (siehe oben), geht restore von $name wieder; nichts geändert." >&2
         exit 3
     fi
+    if places_tables_anywhere; then
+        echo "Der Server läuft, wie ihn eine ältere Version von scripts/db-server gestartet hat: er legt die Dateien einer Tabelle dorthin, wohin eine Sicherung es verlangt (DATA DIRECTORY, INDEX DIRECTORY). Erst nach scripts/db-server stop und scripts/db-server start geht restore; nichts geändert." >&2
+        exit 3
+    fi
     read -r kind source < <(dump_kind "$name" "$file") || exit 3
     [ -n "$kind" ] || exit 3
     if exists "$name" && [ -z "$replace" ]; then
@@ -599,6 +791,14 @@ Wer sie durch die Sicherung ersetzen will (alle Änderungen seit der Sicherung g
     scripts/db-server restore $name $file --ersetzen
 TXT
         exit 3
+    fi
+    # Nobody may make or replace objects in the database it makes or
+    # replaces; checked again before the swap, with this version's check.
+    local refused_lead="$file wird nicht zurückgeholt; die Datenbank $name bleibt unverändert"
+    exists "$name" || refused_lead="$file wird nicht zurückgeholt; die Datenbank $name wird nicht angelegt"
+    if [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.ROUTINES WHERE
+               ROUTINE_SCHEMA = 'harvelon_konten' AND ROUTINE_NAME = 'bauer'")" ]; then
+        builders_refused "$name" "$refused_lead" || exit 5
     fi
     pick_free_name laden || exit 3
     restore_staging="$made"
@@ -618,7 +818,20 @@ TXT
     restore_ref="$reference_next"
     make_loader
     if ! restore_load "$file" "$kind" "$source" "$definers"; then
+        loader_gone
         wait "$reference_job" 2>/dev/null || true
+        if not_logged_in "$restore_errors"; then
+            {
+                echo "Die Sicherung $file wurde nicht geladen: das Konto $restore_account, das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine Verbindung hielt oder das Konto geändert hat; an der Sicherung liegt es nicht."
+                if exists "$name"; then
+                    echo "Die Datenbank $name ist unverändert. Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal aufrufen."
+                else
+                    echo "Die Datenbank $name wurde nicht angelegt. Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal aufrufen."
+                fi
+            } >&2
+            exit 1
+        fi
+        sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
         line=$(damaged_line "$restore_errors")
         {
             printf 'Die Sicherung %s ließ sich nicht laden' "$file"
@@ -634,16 +847,22 @@ TXT
         } >&2
         exit 1
     fi
+    # From the load's end on the account logs in no more.
+    loader_gone
     reference_db_wait
     restore_state pruefen
+    restore_names_free || exit 3
     restore_check_staged "$name" "$file" "$definers" || exit 1
+    restore_halt geprueft
+    # Just before the swap, once more: a grant given while the file loaded.
+    restore_names_free || exit 3
+    builders_refused "$name" "$refused_lead" || exit 5
     restore_swap
     restore_halt nach-tausch
     # A backup makes no demo database: grants a demo database of this name
     # left on the server go, as for every database not in the demo list.
     if is_demo "$name"; then mark_demo "$name"; fi
-    limit_demo_accounts
-    restore_make_code "$name" || exit 1
+    restore_make_code "$name" "$restore_version" || exit $?
     restore_state fertig
     restore_clear_state
     restore_name=""

@@ -275,14 +275,18 @@ private slots:
         testdb::ClientRun run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
         qunsetenv("HARVELON_RESTORE_HALT");
         QCOMPARE(run.exitCode, -1);
-        // The loading account's password file, outside the run folder.
-        QString loaderFolder;
+        // The loading account's password is in no file; the account itself
+        // goes with the next command, before anything else.
+        QString loader;
         QFile state(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand"));
         QVERIFY(state.open(QIODevice::ReadOnly));
-        for (const QByteArray &line : state.readAll().split('\n'))
+        for (const QByteArray &line : state.readAll().split('\n')) {
             if (line.startsWith("ordner="))
-                loaderFolder = QString::fromUtf8(line.mid(7));
-        QVERIFY2(QFileInfo::exists(loaderFolder), qPrintable(loaderFolder));
+                QCOMPARE(line, QByteArray("ordner="));
+            if (line.startsWith("konto="))
+                loader = QString::fromUtf8(line.mid(6));
+        }
+        QVERIFY(loader.startsWith("hv_restore_"));
 
         for (const QString command : {"status", "backup", "upgrade", "restore"}) {
             const QStringList args =
@@ -295,6 +299,9 @@ private slots:
                      qPrintable(command + ": " + run.output + run.errors));
             QCOMPARE(clubRows(kDb), newState ? fileRows : before);
             QCOMPARE(codeOf(kDb), fileCode);
+            QCOMPARE(testdb::adminValue(QString(), "select count(*) from mysql.global_priv "
+                                                   "where User = ?", {loader}),
+                     QStringLiteral("0"));
         }
         // A restore does not go on over the leftovers.
         QVERIFY(run.exitCode != 0);
@@ -309,7 +316,6 @@ private slots:
         QCOMPARE(codeOf(kDb), fileCode);
         QCOMPARE(restoreLeftovers(), QStringList());
         QCOMPARE(runFolderLeftovers(), QStringList());
-        QVERIFY(!QFileInfo::exists(loaderFolder));
         run = testdb::dbServer({"status"});
         QVERIFY2(!run.errors.contains("restore"), qPrintable(run.errors));
 

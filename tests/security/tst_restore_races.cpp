@@ -1,0 +1,431 @@
+#include "OwnServer.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "TestPaths.h"
+#include "kit/db/Connection.h"
+
+#include <unistd.h>
+
+// restore while others act on the server: a technician whose grant lets him
+// make objects in the club's database, given before the restore or while it
+// waits at a step or after it was killed, never gets code of his run as
+// root; a grant given while a restore runs reaches neither the loaded file
+// nor the copy; the way back after a kill keeps every account's rights. On
+// a server of its own: restore acts server-wide.
+static const QString kDb = QStringLiteral("hv_rennen");
+static const QString kTechnik = QStringLiteral("hvt_technik");
+
+namespace {
+
+QStringList clubRows()
+{
+    return testdb::adminColumn(
+        kDb, "select concat_ws('|', 'p', PERSON_PK, NAME, VORNAME) from person union all "
+             "select concat_ws('|', 'r', name, recht) from rolle order by 1");
+}
+
+// The server's privilege rows of the club's own accounts.
+QStringList clubPrivileges()
+{
+    return testdb::adminColumn(
+        QString(),
+        "select concat_ws(',', 'g', User, Host, json_remove(Priv, '$.password_last_changed')) "
+        "from mysql.global_priv where User like 'hvt\\_%' union all "
+        "select concat_ws(',', 'd', User, Host, Db, Select_priv, Insert_priv, Execute_priv, "
+        "Create_priv) from mysql.db where User like 'hvt\\_%' union all "
+        "select concat_ws(',', 't', User, Host, Db, Table_name, Table_priv, Column_priv) "
+        "from mysql.tables_priv where User like 'hvt\\_%' union all "
+        "select concat_ws(',', 'p', User, Host, Db, Routine_name, Routine_type, Proc_priv) "
+        "from mysql.procs_priv where User like 'hvt\\_%' order by 1");
+}
+
+// Databases and accounts a restore makes for its run.
+QStringList restoreLeftovers()
+{
+    return testdb::adminColumn(
+        QString(), "select SCHEMA_NAME from information_schema.SCHEMATA where SCHEMA_NAME like "
+                   "'%laden%' or SCHEMA_NAME like '%alt%' union all select User from "
+                   "mysql.global_priv where User like 'hv\\_restore%'");
+}
+
+// A command run as the shared system user nobody, as any other user of the
+// machine may run it; its exit code.
+int asNobody(const QStringList &command, QString *output = nullptr)
+{
+    QProcess p;
+    p.start("runuser", QStringList{"-u", "nobody", "--"} + command);
+    p.waitForFinished(120000);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// The loading client's process: the mariadb client in sandbox mode on this
+// server's port, as ps lists it.
+QString loaderProcess()
+{
+    const QString port = "--port=" + qEnvironmentVariable("HARVELON_DB_PORT");
+    QProcess ps;
+    ps.start("ps", {"-eo", "pid=,args="});
+    ps.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(ps.readAllStandardOutput()).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.value(1) == "mariadb" && f.contains("--sandbox") && f.contains(port))
+            return f.value(0);
+    }
+    return QString();
+}
+
+// What of the technician's ran as root: his function notes who called it.
+QString ranAsRoot()
+{
+    return testdb::adminValue(kDb, "select ifnull(group_concat(wer), '') from spur where wer "
+                                   "not like 'hvt\\_technik@%'");
+}
+
+// With his grant on the database, he makes rolle a view over his function
+// (the real table kept aside) that a reader of rolle runs with his rights.
+void plant()
+{
+    const testdb::ClientRun run = testdb::clientAs(
+        kTechnik, "Technik-2026", kDb,
+        "rename table rolle to rolle_echt;\n"
+        "delimiter ;;\n"
+        "create function stand_f() returns text sql security invoker begin "
+        "insert into spur values (current_user()); "
+        "insert into mysql.db (Host, Db, User, Select_priv) values ('%', '%', 'hvt_technik', "
+        "'Y'); return '0'; end;;\n"
+        "delimiter ;\n"
+        "create sql security invoker view rolle as select 'ver_db' as name, stand_f() as recht "
+        "union all select name, recht from rolle_echt");
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+}
+
+} // namespace
+
+class RestoreRacesTest : public QObject
+{
+    Q_OBJECT
+
+    OwnServer server;
+    QTemporaryDir files;
+    QString backup;
+    QString pause;
+
+    // The restore running in the background, if any.
+    std::unique_ptr<QProcess> running;
+
+    // restore, stopped at the step until the pause file goes; true once it
+    // waits there.
+    bool restoreWaitingAt(const QString &step)
+    {
+        QFile(pause).open(QIODevice::WriteOnly);
+        QFile::remove(pause + ".da");
+        running = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HARVELON_RESTORE_PAUSE", step + ":" + pause);
+        running->setProcessEnvironment(env);
+        running->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb, backup,
+                                "--ersetzen"});
+        for (int i = 0; i < 6000 && !waiting() && running->state() != QProcess::NotRunning; ++i)
+            QTest::qWait(100);
+        return waiting();
+    }
+
+    testdb::ClientRun finish()
+    {
+        goOn();
+        running->waitForFinished(600000);
+        testdb::ClientRun r;
+        r.exitCode = running->exitStatus() == QProcess::NormalExit ? running->exitCode() : -1;
+        r.output = QString::fromUtf8(running->readAllStandardOutput());
+        r.errors = QString::fromUtf8(running->readAllStandardError());
+        running.reset();
+        return r;
+    }
+
+    bool waiting() const { return QFile::exists(pause + ".da"); }
+
+    // A value of the state file of the restore under way.
+    QString stateValue(const QString &key) const
+    {
+        QFile f(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        for (const QByteArray &line : f.readAll().split('\n'))
+            if (line.startsWith(key.toUtf8() + "="))
+                return QString::fromUtf8(line.mid(key.size() + 1));
+        return QString();
+    }
+    void goOn() { QFile::remove(pause); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(files.isValid());
+        QVERIFY(server.start());
+        pause = files.filePath("halt");
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(kDb, "create table spur (wer text)");
+        backup = files.filePath("sicherung.sql");
+        const testdb::ClientRun run = testdb::dbServer({"backup", kDb, backup});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        testdb::adminExec(QString(), "create user 'hvt_technik'@'%' identified by 'Technik-2026'");
+    }
+
+    // A restore a failed test left waiting goes on and ends.
+    void cleanup()
+    {
+        if (running)
+            finish();
+    }
+
+    // Each test starts from a club's database like the backup's and a
+    // technician without a grant.
+    void init()
+    {
+        testdb::adminExec(QString(), "revoke all privileges, grant option from "
+                                     "'hvt_technik'@'%'");
+        testdb::dbServer({"restore-aufraeumen", kDb});
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(kDb, "create table spur (wer text)");
+    }
+
+    void refusedWhileHeMayMakeObjects_data()
+    {
+        QTest::addColumn<QString>("grant");
+        QTest::newRow("all privileges on the database")
+            << "grant all privileges on hv_rennen.* to 'hvt_technik'@'%'";
+        QTest::newRow("create view on a pattern")
+            << "grant create view on `hv\\_renn%`.* to 'hvt_technik'@'%'";
+    }
+
+    // While his grant stands, restore --ersetzen changes nothing and names
+    // him with the REVOKE, as upgrade does.
+    void refusedWhileHeMayMakeObjects()
+    {
+        QFETCH(QString, grant);
+        testdb::adminExec(QString(), grant);
+        const QStringList rows = clubRows();
+        const QStringList privileges = testdb::privilegeSnapshot();
+        const testdb::ClientRun run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen") &&
+                     run.errors.contains("REVOKE ALL PRIVILEGES ON") &&
+                     run.errors.contains("die Datenbank hv_rennen bleibt unverändert"),
+                 qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("ERROR"), qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(testdb::privilegeSnapshot(), privileges);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    void hisCodeNeverRunsAsRoot_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("granted while restore waits after the swap") << false;
+        QTest::newRow("granted after a kill just after the swap") << true;
+    }
+
+    // The administrator gives him the grant once the staged tables are in;
+    // he turns rolle into a view over his function. Neither the restore
+    // nor the mend of the next commands reads it as root; they name him.
+    // Once his grant is gone, what he left is dropped unread.
+    void hisCodeNeverRunsAsRoot()
+    {
+        QFETCH(bool, killed);
+        const QString grant = "grant all privileges on hv_rennen.* to 'hvt_technik'@'%'";
+        testdb::ClientRun run;
+        if (killed) {
+            qputenv("HARVELON_RESTORE_HALT", "nach-tausch");
+            run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
+            qunsetenv("HARVELON_RESTORE_HALT");
+            QCOMPARE(run.exitCode, -1);
+            testdb::adminExec(QString(), grant);
+            plant();
+        } else {
+            QVERIFY(restoreWaitingAt("nach-tausch"));
+            testdb::adminExec(QString(), grant);
+            plant();
+            run = finish();
+            QCOMPARE(run.exitCode, 5);
+            QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen"),
+                     qPrintable(run.errors));
+        }
+        QCOMPARE(ranAsRoot(), QString());
+
+        for (const QStringList &args :
+             {QStringList{"status"}, QStringList{"restore-aufraeumen", kDb},
+              QStringList{"restore-aufraeumen", kDb, "--alt-zurueck"},
+              QStringList{"upgrade", kDb}}) {
+            run = testdb::dbServer(args);
+            QVERIFY2(run.errors.contains("Konto hvt_technik@% darf in hv_rennen"),
+                     qPrintable(args.join(' ') + ": " + run.output + run.errors));
+            if (args.first() != "status")
+                QVERIFY(run.exitCode != 0);
+            QCOMPARE(ranAsRoot(), QString());
+        }
+        QCOMPARE(testdb::adminValue(QString(), "select count(*) from mysql.db where User = "
+                                               "'hvt_technik' and Db = '%'"),
+                 QStringLiteral("0"));
+
+        testdb::adminExec(QString(), "revoke all privileges on hv_rennen.* from "
+                                     "'hvt_technik'@'%'");
+        run = testdb::dbServer({"restore-aufraeumen", kDb});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(ranAsRoot(), QString());
+        QVERIFY2(run.errors.contains("In hv_rennen fehlt die Tabelle rolle"),
+                 qPrintable(run.errors));
+        QCOMPARE(testdb::adminValue(QString(), "select count(*) from information_schema.ROUTINES "
+                                               "where ROUTINE_NAME = 'stand_f'"),
+                 QStringLiteral("0"));
+    }
+
+    void grantWhileItRuns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("the loaded file") << "hv\\_laden\\_%"
+                                         << "hv_laden_";
+        QTest::newRow("the copy") << "hv\\_alt\\_%"
+                                  << "hv_alt_";
+    }
+
+    // A pattern grant given while the file loads: restore finds it just
+    // before the swap, names it and changes nothing.
+    void grantWhileItRuns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, reached);
+        testdb::adminExec(QString(), "drop user if exists 'hvt_muster'@'%'; "
+                                     "create user 'hvt_muster'@'%' identified by 'Muster-2026'");
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
+        const QStringList rows = clubRows();
+        QVERIFY(restoreWaitingAt("geprueft"));
+        testdb::adminExec(
+            QString(), QStringLiteral("grant select on `%1`.* to 'hvt_muster'@'%'").arg(pattern));
+        const testdb::ClientRun run = finish();
+        testdb::adminExec(QString(), "drop user 'hvt_muster'@'%'");
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.errors.contains("hvt_muster@%") && run.errors.contains(pattern) &&
+                     run.errors.contains(reached),
+                 qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    void onlyRestoreReachesTheLoad_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("while the file loads") << "laden-mitte";
+        QTest::newRow("once the load has ended") << "pruefen";
+        QTest::newRow("a stranger holds the account's connection") << "konto";
+    }
+
+    // Another user of the machine finds no file with the loading account's
+    // password and can neither signal nor read the client; from the load's
+    // end on the account is gone; a stranger who holds its connection is
+    // named as the cause, not the file.
+    void onlyRestoreReachesTheLoad()
+    {
+        QFETCH(QString, step);
+        if (geteuid() != 0)
+            QSKIP("restore runs its client as a user of its own only when run as root");
+        const QStringList rows = clubRows();
+        QVERIFY(restoreWaitingAt(step));
+        const QString account = stateValue("konto");
+        QVERIFY(account.startsWith("hv_restore_"));
+        const auto accounts = [&account] {
+            return testdb::adminValue(QString(),
+                                      "select count(*) from mysql.global_priv where "
+                                      "User = ?",
+                                      {account});
+        };
+        std::unique_ptr<kit::db::Connection> stranger;
+        if (step == "laden-mitte") {
+            // The client starts beside the stream that waits.
+            QString pid;
+            for (int i = 0; i < 600 && pid.isEmpty(); ++i) {
+                pid = loaderProcess();
+                if (pid.isEmpty())
+                    QTest::qWait(100);
+            }
+            if (pid.isEmpty()) {
+                QProcess ps;
+                ps.start("ps", {"-eo", "pid=,user=,args="});
+                ps.waitForFinished(60000);
+                QFAIL(qPrintable("no client on " + qEnvironmentVariable("HARVELON_DB_PORT") +
+                                 ":\n" + QString::fromUtf8(ps.readAllStandardOutput())));
+            }
+            QVERIFY(asNobody({"kill", "-0", pid}) != 0);
+            QVERIFY(asNobody({"cat", "/proc/" + pid + "/environ"}) != 0);
+            QStringList places{server.runDir()};
+            const QDir temp(QDir::tempPath());
+            for (const QString &d : temp.entryList({"hv-restore.*"}, QDir::Dirs))
+                places << temp.filePath(d);
+            QString found;
+            asNobody(QStringList{"grep", "-rlsF", account} + places, &found);
+            QCOMPARE(found, QString());
+        } else if (step == "pruefen") {
+            QCOMPARE(accounts(), QStringLiteral("0"));
+        } else {
+            testdb::adminExec(QString(), QStringLiteral("alter user '%1'@'127.0.0.1' identified "
+                                                        "by 'Fremd-2026x'")
+                                             .arg(account));
+            stranger = testdb::connectTo("fremd", QString(), account, "Fremd-2026x");
+        }
+        const testdb::ClientRun run = finish();
+        stranger.reset();
+        if (step == "konto") {
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.errors.contains("an der Sicherung liegt es nicht") &&
+                         run.errors.contains(account),
+                     qPrintable(run.errors));
+            QVERIFY2(!run.errors.contains("beschädigt") && !run.errors.contains("ERROR"),
+                     qPrintable(run.errors));
+        } else {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        }
+        QCOMPARE(accounts(), QStringLiteral("0"));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    // Killed just after the swap, the way back gives the database as it was
+    // with every right its accounts held, their routines' too; so does a
+    // whole restore.
+    void wayBackKeepsEveryRight()
+    {
+        testdb::makeClubAccount(kDb, "hvt_leser", "Leser-2026x", "LESEN");
+        testdb::makeClubAccount(kDb, "hvt_schreiber", "Schreiber-2026x", "SCHREIBEN");
+        testdb::makeClubAccount(kDb, "hvt_verwalter", "Verwalter-2026x", "ERWEITERT");
+        const QString file = files.filePath("konten.sql");
+        testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        const QStringList privileges = clubPrivileges();
+        QVERIFY2(privileges.join('\n').contains("in_person_data"),
+                 qPrintable(privileges.join('\n')));
+
+        qputenv("HARVELON_RESTORE_HALT", "nach-tausch");
+        run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        qunsetenv("HARVELON_RESTORE_HALT");
+        QCOMPARE(run.exitCode, -1);
+        run = testdb::dbServer({"restore-aufraeumen", kDb, "--alt-zurueck"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(clubPrivileges(), privileges);
+
+        run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(clubPrivileges(), privileges);
+        testdb::dropAccounts(QString(), "hvt\\_%er");
+    }
+};
+
+QTEST_MAIN(RestoreRacesTest)
+#include "tst_restore_races.moc"
