@@ -277,35 +277,40 @@ restore_mend() {
     } >&2
 }
 
-# The loading accounts of interrupted restores log in no more, and their
-# sessions end: first of all, before anything else looks at what they left.
-restore_loaders_gone() {
-    local f name keep="$restore_account"
+# Calls $1 STATE-FILE NAME for every interrupted restore; a restore that
+# runs now is left alone.
+restore_each_interrupted() {
+    local f name
     for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
         [ -f "$f" ] || continue
         name=${f##*/restore-}
         name=${name%.zustand}
         [[ "$name" =~ ^[A-Za-z0-9_-]{1,64}$ ]] || continue
         restore_busy "$name" && continue
-        restore_account=$(sed -n 's/^konto=//p' "$f")
-        if [[ "$restore_account" =~ ^hv_restore_[0-9a-f]+$ ]]; then loader_gone; fi
+        "$1" "$f" "$name"
     done
+}
+
+# The loading account that a state file names logs in no more.
+restore_loader_of_gone() {
+    restore_account=$(sed -n 's/^konto=//p' "$1")
+    if [[ "$restore_account" =~ ^hv_restore_[0-9a-f]+$ ]]; then loader_gone; fi
+}
+
+# The loading accounts of interrupted restores log in no more, and their
+# sessions end: first of all, before anything else looks at what they left.
+restore_loaders_gone() {
+    local keep="$restore_account"
+    restore_each_interrupted restore_loader_of_gone
     restore_account="$keep"
 }
 
 # Names (on stderr) what every interrupted restore left, and mends what needs
-# it. A restore that runs now is left alone.
+# it.
 restore_leftovers() {
     local f name
     restore_loaders_gone
-    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
-        [ -f "$f" ] || continue
-        name=${f##*/restore-}
-        name=${name%.zustand}
-        [[ "$name" =~ ^[A-Za-z0-9_-]{1,64}$ ]] || continue
-        restore_busy "$name" && continue
-        restore_mend "$f" "$name"
-    done
+    restore_each_interrupted restore_mend
     # The copy that restore dumped before it replaced a database, in versions
     # before the swap.
     for f in "$HARVELON_RUN_DIR"/vor-restore-*.*; do
