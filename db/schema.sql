@@ -801,19 +801,32 @@ CREATE OR REPLACE FUNCTION harvelon_konten.erster(
               AND harvelon_konten.rechner_passt(d.Host, p_rechner)
               AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin) //
 
--- What that first row allows (db_bits).
+-- What that first row allows (db_bits). Most logins meet one row or none,
+-- which needs no ranking.
 CREATE OR REPLACE FUNCTION harvelon_konten.bei(
     p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS INT READS SQL DATA SQL SECURITY INVOKER
 BEGIN
-    DECLARE erst DECIMAL(30, 0) DEFAULT harvelon_konten.erster(p_db, p_user, p_rechner);
+    DECLARE n INT DEFAULT 0;
+    DECLARE bits INT DEFAULT 0;
+    DECLARE erst DECIMAL(30, 0);
+    SELECT COUNT(*), IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
+        INTO n, bits
+    FROM mysql.db d
+    WHERE (d.User = p_user OR d.User = '')
+      AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+      AND harvelon_konten.rechner_passt(d.Host, p_rechner);
+    IF n <= 1 THEN
+        RETURN bits;
+    END IF;
+    SET erst = harvelon_konten.erster(p_db, p_user, p_rechner);
     RETURN (SELECT IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
             FROM mysql.db d
             WHERE (d.User = p_user OR d.User = '')
-              AND harvelon_konten.rechner_passt(d.Host, p_rechner)
               AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+              AND harvelon_konten.rechner_passt(d.Host, p_rechner)
               AND harvelon_konten.rang(d.Host, d.Db, d.User, FALSE) = erst);
 END //
 
@@ -846,8 +859,24 @@ CREATE OR REPLACE FUNCTION harvelon_konten.rolle_bei(
     p_rolle VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     RETURNS INT READS SQL DATA SQL SECURITY INVOKER
 BEGIN
-    DECLARE erst DECIMAL(30, 0) DEFAULT harvelon_konten.rolle_erster(p_db, p_rolle);
+    DECLARE n INT DEFAULT 0;
     DECLARE bits INT DEFAULT 0;
+    DECLARE erst DECIMAL(30, 0);
+    WITH RECURSIVE kreis (u) AS (
+        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    SELECT COUNT(DISTINCT d.Db), IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
+        INTO n, bits
+    FROM mysql.db d
+    WHERE ((d.Host = '' AND d.User IN (SELECT k.u FROM kreis k))
+           OR (d.User = '' AND harvelon_konten.rechner_passt(d.Host, '')))
+      AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin;
+    IF n <= 1 THEN
+        RETURN bits;
+    END IF;
+    SET erst = harvelon_konten.rolle_erster(p_db, p_rolle);
     WITH RECURSIVE kreis (u) AS (
         SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
         UNION
@@ -878,6 +907,19 @@ CREATE OR REPLACE FUNCTION harvelon_konten.gilt(
               harvelon_konten.rang(p_host, p_muster, p_user, FALSE)
                   <=> harvelon_konten.erster(p_db, p_user, IF(p_host = '', '%', p_host))) //
 
+-- True when PUBLIC holds anything: a privilege, a row of a grant table or
+-- a role (the server's start takes every grant to PUBLIC back).
+CREATE OR REPLACE FUNCTION harvelon_konten.public_hat()
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN EXISTS (SELECT 1 FROM mysql.global_priv g
+                   WHERE g.User = 'PUBLIC' AND g.Host = ''
+                     AND IFNULL(JSON_VALUE(g.Priv, '$.access'), '0') <> '0')
+        OR EXISTS (SELECT 1 FROM mysql.db d WHERE d.User = 'PUBLIC' AND d.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.tables_priv t WHERE t.User = 'PUBLIC' AND t.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.columns_priv c WHERE c.User = 'PUBLIC' AND c.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.procs_priv p WHERE p.User = 'PUBLIC' AND p.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.roles_mapping m WHERE m.User = 'PUBLIC' AND m.Host = '') //
+
 -- True when a role the account holds, or one of their roles, holds a
 -- privilege outside the database (PUBLIC is every account's and not
 -- counted).
@@ -890,6 +932,10 @@ BEGIN
     DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.muster(p_db);
     DECLARE fremd BOOL DEFAULT FALSE;
+    IF NOT EXISTS (SELECT 1 FROM mysql.roles_mapping m
+                   WHERE m.User = p_konto AND m.Host = p_rechner) THEN
+        RETURN FALSE;
+    END IF;
     WITH RECURSIVE kreis (u, h) AS (
         SELECT CONVERT(p_konto USING utf8mb4) COLLATE utf8mb4_bin,
                CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin
@@ -961,6 +1007,7 @@ BEGIN
     IF harvelon_konten.verwalter(p_konto, p_rechner) THEN
         RETURN 0;
     END IF;
+    SET p_public = p_public AND harvelon_konten.public_hat();
     IF p_rechner = '' THEN
         SET bits = harvelon_konten.rolle_bei(p_db, p_konto);
     ELSE
