@@ -370,6 +370,7 @@ private slots:
                                    "'; " + grants);
         const testdb::ClientRun run = testdb::dbServer({"upgrade", kDb});
         const Can client = whatTheClientCan(QStringLiteral("hvgt_k"), kPw);
+        const QString limit = host == QLatin1String("%") ? limitOf(QStringLiteral("hvgt_k")) : "20";
         dropCombinations();
         QCOMPARE(sentenceOf(client), can);
         QCOMPARE(client.create, creates);
@@ -397,6 +398,7 @@ private slots:
                      qPrintable(run.output));
             QVERIFY2(!run.output.contains("Konto " + account), qPrintable(run.output));
         }
+        QCOMPARE(limit, QStringLiteral("20"));
         if (grants.contains(QLatin1String("PUBLIC")))
             QVERIFY2(run.output.contains(everyone), qPrintable(run.output));
         else
