@@ -1,8 +1,9 @@
 -- For upgrade, listed for the administrator, nothing changed: accounts with a
 -- grant on the whole database (GRANT ... ON NAME.* or a pattern that
 -- matches it, which the program never gives) with what that grant lets them
--- do; names with more than one row in rolle, of which the program and the
--- server take the first; names the server keeps garbled.
+-- do, each only where the server takes it (a row that another comes before
+-- never applies); names with more than one row in rolle, of which the
+-- program and the server take the first; names the server keeps garbled.
 -- Set by the caller: @db, the database's name; run in it.
 SELECT CONCAT('Konto ', d.User, '@', d.Host, ' hat Rechte auf der ganzen Datenbank ', @db,
               ' (nicht vom Programm vergeben) und kann dort ',
@@ -20,6 +21,7 @@ SELECT CONCAT('Konto ', d.User, '@', d.Host, ' hat Rechte auf der ganzen Datenba
 FROM mysql.db d
 WHERE d.Host <> ''
   AND CONVERT(@db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+  AND harvelon_konten.gilt(@db, d.User, d.Host, d.Db)
 ORDER BY d.User, d.Host;
 SELECT CONCAT('Für "', x.name, '" stehen ', x.n, ' Zeilen in rolle; Harvelon und der Server ',
               'nehmen die erste (', IFNULL((SELECT r.recht FROM rolle r WHERE r.name = x.name

@@ -670,8 +670,296 @@ BEGIN
     RETURN NULL;
 END //
 
--- True for an account of the database: it holds a privilege there and none
--- elsewhere.
+-- How the server reads grants, worked out from its own rules (sql_acl.cc):
+-- * Of the rows of mysql.db whose database pattern matches a database, it
+--   takes only the first in its order, never several: for an account's own
+--   rows those whose host pattern matches the host it logs in from, most
+--   specific host first, then most specific database pattern (allgemein
+--   below), a row of the account ahead of an anonymous one ('' user).
+-- * A role's rows are its own and those of its roles, merged by database
+--   pattern, and of them too only the first counts. A login adds what its
+--   role can do to its own: the raw client logs in with the account's
+--   default role and may set any role granted to it, so an account "can do"
+--   here what its own grants, or any one of its roles, allow it.
+-- * PUBLIC (a grant TO PUBLIC) reaches every account of the server; its rows
+--   are read like a role's and added to every account's.
+-- * Grants on the whole server, on tables, columns and routines add up.
+-- Where two rows stand equal in that order the server's pick is not
+-- defined; both are counted then.
+
+-- How generic a pattern of the grant tables is, as the server ranks rows:
+-- of two matching patterns the server takes the smaller number. "_" and
+-- "%" are wildcards and "\" escapes; counted in bytes up to the column's
+-- width (64 for a database, 255 for a host), as the server counts.
+CREATE OR REPLACE FUNCTION harvelon_konten.allgemein(
+    p_muster VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_breite INT)
+    RETURNS BIGINT DETERMINISTIC SQL SECURITY INVOKER
+BEGIN
+    DECLARE b VARBINARY(1200) DEFAULT CAST(p_muster AS BINARY);
+    DECLARE i, n, m, k, p, l, d, d1 BIGINT DEFAULT 0;
+    DECLARE c VARBINARY(1);
+    SET i = 1;
+    WHILE i <= LENGTH(b) DO
+        SET c = SUBSTRING(b, i, 1);
+        IF c = '%' THEN
+            IF k = 0 AND m = 0 THEN
+                SET p = n;
+            END IF;
+            SET k = k + 1;
+            WHILE SUBSTRING(b, i + 1, 1) = '%' DO
+                SET i = i + 1;
+            END WHILE;
+        ELSEIF c = '_' THEN
+            IF k = 0 AND m = 0 THEN
+                SET p = n;
+            END IF;
+            SET m = m + 1;
+        ELSE
+            IF c = '\\' AND i < LENGTH(b) THEN
+                SET i = i + 1;
+            END IF;
+            SET n = n + 1;
+        END IF;
+        SET i = i + 1;
+    END WHILE;
+    SET k = LEAST(k, 31), m = LEAST(m, 31);
+    SET l = IF(k > 0, GREATEST(p_breite - n - m, 0), 0), d = p_breite + 1, d1 = LEAST(d, 32);
+    IF l > m THEN
+        RETURN (((l * 2 + 1) * d + k) * d1 + m) * d + p;
+    END IF;
+    RETURN (((m * 2) * d + l) * d1 + k) * d + p;
+END //
+
+-- True when a host pattern of the grant tables takes a login from the host:
+-- a wildcard pattern regardless of case, or an address with a net mask
+-- ("192.168.0.0/255.255.255.0"). An empty pattern is any host.
+CREATE OR REPLACE FUNCTION harvelon_konten.rechner_passt(
+    p_muster VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL DETERMINISTIC SQL SECURITY INVOKER
+BEGIN
+    IF p_muster = '' THEN
+        RETURN TRUE;
+    END IF;
+    IF p_muster REGEXP '^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+/[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$'
+            AND p_rechner REGEXP '^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$' THEN
+        RETURN INET_ATON(p_rechner) & INET_ATON(SUBSTRING_INDEX(p_muster, '/', -1))
+               = INET_ATON(SUBSTRING_INDEX(p_muster, '/', 1));
+    END IF;
+    RETURN CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_general_ci
+           LIKE CONVERT(p_muster USING utf8mb4) COLLATE utf8mb4_general_ci;
+END //
+
+-- True when a grant row's host concerns an account or role: a role's rows
+-- have none; an account's are those for the hosts it may log in from.
+CREATE OR REPLACE FUNCTION harvelon_konten.trifft(
+    p_zeile VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL DETERMINISTIC SQL SECURITY INVOKER
+    RETURN IF(p_rechner = '', p_zeile = '',
+              p_zeile = p_rechner OR harvelon_konten.rechner_passt(p_zeile, p_rechner)
+              OR harvelon_konten.rechner_passt(p_rechner, p_zeile)) //
+
+-- A row's place in the server's order of mysql.db (smaller first): host,
+-- database pattern, an account's row ahead of the anonymous one. An empty
+-- host is any host, but a role's row has none.
+CREATE OR REPLACE FUNCTION harvelon_konten.rang(
+    p_host VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_muster VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rolle BOOL)
+    RETURNS DECIMAL(30, 0) DETERMINISTIC SQL SECURITY INVOKER
+    RETURN harvelon_konten.allgemein(IF(p_host = '' AND NOT p_rolle, '%', p_host), 255) * 2147483648
+           + harvelon_konten.allgemein(p_muster, 64) * 2 + (p_user = '') //
+
+-- What one row of mysql.db allows, as bits: 1 read, 2 write rows, 4 call
+-- routines, 8 make or change code, 16 the row is there.
+CREATE OR REPLACE FUNCTION harvelon_konten.db_bits(
+    p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_host VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_muster VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS INT READS SQL DATA SQL SECURITY INVOKER
+    RETURN (SELECT (d.Select_priv = 'Y')
+                   | ('Y' IN (d.Insert_priv, d.Update_priv, d.Delete_priv)) << 1
+                   | (d.Execute_priv = 'Y') << 2
+                   | ('Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv, d.Index_priv,
+                              d.Create_view_priv, d.Create_routine_priv, d.Alter_routine_priv,
+                              d.Trigger_priv, d.Event_priv)) << 3
+                   | 16
+            FROM mysql.db d WHERE d.User = p_user AND d.Host = p_host AND d.Db = p_muster) //
+
+-- The place of the first row of mysql.db that the server takes for the
+-- database on a login of the user from the host; NULL for none.
+CREATE OR REPLACE FUNCTION harvelon_konten.erster(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS DECIMAL(30, 0) READS SQL DATA SQL SECURITY INVOKER
+    RETURN (SELECT MIN(harvelon_konten.rang(d.Host, d.Db, d.User, FALSE))
+            FROM mysql.db d
+            WHERE (d.User = p_user OR d.User = '')
+              AND harvelon_konten.rechner_passt(d.Host, p_rechner)
+              AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin) //
+
+-- What that first row allows (db_bits). Most logins meet one row or none,
+-- which needs no ranking.
+CREATE OR REPLACE FUNCTION harvelon_konten.bei(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS INT READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE n INT DEFAULT 0;
+    DECLARE bits INT DEFAULT 0;
+    DECLARE erst DECIMAL(30, 0);
+    SELECT COUNT(*), IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
+        INTO n, bits
+    FROM mysql.db d
+    WHERE (d.User = p_user OR d.User = '')
+      AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+      AND harvelon_konten.rechner_passt(d.Host, p_rechner);
+    IF n <= 1 THEN
+        RETURN bits;
+    END IF;
+    SET erst = harvelon_konten.erster(p_db, p_user, p_rechner);
+    RETURN (SELECT IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
+            FROM mysql.db d
+            WHERE (d.User = p_user OR d.User = '')
+              AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+              AND harvelon_konten.rechner_passt(d.Host, p_rechner)
+              AND harvelon_konten.rang(d.Host, d.Db, d.User, FALSE) = erst);
+END //
+
+-- The place of the first row of mysql.db that the server takes for the
+-- database for a role (or PUBLIC): of its own rows and its roles' rows,
+-- merged, and the anonymous ones; NULL for none.
+CREATE OR REPLACE FUNCTION harvelon_konten.rolle_erster(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rolle VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS DECIMAL(30, 0) READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE erst DECIMAL(30, 0);
+    WITH RECURSIVE kreis (u) AS (
+        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    SELECT MIN(harvelon_konten.rang(d.Host, d.Db, d.User, d.User <> ''))
+        INTO erst
+    FROM mysql.db d
+    WHERE ((d.Host = '' AND d.User IN (SELECT k.u FROM kreis k))
+           OR (d.User = '' AND harvelon_konten.rechner_passt(d.Host, '')))
+      AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin;
+    RETURN erst;
+END //
+
+-- What a role's first rows allow (db_bits), merged as the server merges them.
+CREATE OR REPLACE FUNCTION harvelon_konten.rolle_bei(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rolle VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS INT READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE n INT DEFAULT 0;
+    DECLARE bits INT DEFAULT 0;
+    DECLARE erst DECIMAL(30, 0);
+    WITH RECURSIVE kreis (u) AS (
+        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    SELECT COUNT(DISTINCT d.Db), IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
+        INTO n, bits
+    FROM mysql.db d
+    WHERE ((d.Host = '' AND d.User IN (SELECT k.u FROM kreis k))
+           OR (d.User = '' AND harvelon_konten.rechner_passt(d.Host, '')))
+      AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin;
+    IF n <= 1 THEN
+        RETURN bits;
+    END IF;
+    SET erst = harvelon_konten.rolle_erster(p_db, p_rolle);
+    WITH RECURSIVE kreis (u) AS (
+        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    SELECT IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
+        INTO bits
+    FROM mysql.db d
+    WHERE ((d.Host = '' AND d.User IN (SELECT k.u FROM kreis k))
+           OR (d.User = '' AND harvelon_konten.rechner_passt(d.Host, '')))
+      AND CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+      AND harvelon_konten.rang(d.Host, d.Db, d.User, d.User <> '') = erst;
+    RETURN bits;
+END //
+
+-- True when the server takes this row of mysql.db for the database on some
+-- login it applies to: a role's row when no row of the role's merged rows
+-- comes first; an account's row on a login from its own host.
+CREATE OR REPLACE FUNCTION harvelon_konten.gilt(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_host VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_muster VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN IF(p_host = '' AND p_user <> '',
+              harvelon_konten.rang(p_host, p_muster, p_user, TRUE)
+                  <=> harvelon_konten.rolle_erster(p_db, p_user),
+              harvelon_konten.rang(p_host, p_muster, p_user, FALSE)
+                  <=> harvelon_konten.erster(p_db, p_user, IF(p_host = '', '%', p_host))) //
+
+-- True when PUBLIC holds anything: a privilege, a row of a grant table or
+-- a role (the server's start takes every grant to PUBLIC back).
+CREATE OR REPLACE FUNCTION harvelon_konten.public_hat()
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+    RETURN EXISTS (SELECT 1 FROM mysql.global_priv g
+                   WHERE g.User = 'PUBLIC' AND g.Host = ''
+                     AND IFNULL(JSON_VALUE(g.Priv, '$.access'), '0') <> '0')
+        OR EXISTS (SELECT 1 FROM mysql.db d WHERE d.User = 'PUBLIC' AND d.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.tables_priv t WHERE t.User = 'PUBLIC' AND t.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.columns_priv c WHERE c.User = 'PUBLIC' AND c.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.procs_priv p WHERE p.User = 'PUBLIC' AND p.Host = '')
+        OR EXISTS (SELECT 1 FROM mysql.roles_mapping m WHERE m.User = 'PUBLIC' AND m.Host = '') //
+
+-- True when a role the account holds, or one of their roles, holds a
+-- privilege outside the database (PUBLIC is every account's and not
+-- counted).
+CREATE OR REPLACE FUNCTION harvelon_konten.rollen_fremd(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+        DEFAULT harvelon_konten.muster(p_db);
+    DECLARE fremd BOOL DEFAULT FALSE;
+    IF NOT EXISTS (SELECT 1 FROM mysql.roles_mapping m
+                   WHERE m.User = p_konto AND m.Host = p_rechner) THEN
+        RETURN FALSE;
+    END IF;
+    WITH RECURSIVE kreis (u, h) AS (
+        SELECT CONVERT(p_konto USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = k.h)
+    SELECT EXISTS (SELECT 1 FROM mysql.global_priv g JOIN kreis k ON g.User = k.u AND g.Host = k.h
+                   WHERE k.h = '' AND IFNULL(JSON_VALUE(g.Priv, '$.access'), '0') <> '0')
+        OR EXISTS (SELECT 1 FROM mysql.db d JOIN kreis k ON d.User = k.u AND d.Host = k.h
+                   WHERE k.h = '' AND d.Db <> muster)
+        OR EXISTS (SELECT 1 FROM mysql.tables_priv t JOIN kreis k ON t.User = k.u AND t.Host = k.h
+                   WHERE k.h = '' AND t.Db <> p_db)
+        OR EXISTS (SELECT 1 FROM mysql.columns_priv c JOIN kreis k ON c.User = k.u AND c.Host = k.h
+                   WHERE k.h = '' AND c.Db <> p_db)
+        OR EXISTS (SELECT 1 FROM mysql.procs_priv p JOIN kreis k ON p.User = k.u AND p.Host = k.h
+                   WHERE k.h = '' AND p.Db <> p_db)
+        INTO fremd;
+    RETURN fremd;
+END //
+
+-- True for an account of the database: it holds a privilege there, itself
+-- or through its roles, and none elsewhere, on no host it logs in from.
+-- What PUBLIC gives every account makes none an account of the database.
 CREATE OR REPLACE FUNCTION harvelon_konten.eigen(
     p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -681,57 +969,81 @@ BEGIN
     DECLARE muster VARCHAR(400) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.muster(p_db);
     RETURN EXISTS (SELECT 1 FROM mysql.global_priv g
-                   WHERE g.User = p_konto AND g.Host = p_rechner
+                   WHERE g.User = p_konto AND g.Host = p_rechner AND p_rechner <> ''
                      AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') NOT IN ('1', 'true')
                      AND IFNULL(JSON_VALUE(g.Priv, '$.access'), '0') = '0')
-       AND NOT EXISTS (SELECT 1 FROM mysql.roles_mapping m
-                       WHERE m.User = p_konto AND m.Host = p_rechner)
+       AND NOT harvelon_konten.rollen_fremd(p_db, p_konto, p_rechner)
        AND NOT EXISTS (SELECT 1 FROM mysql.proxies_priv x
                        WHERE x.User = p_konto AND x.Host = p_rechner)
        AND NOT EXISTS (SELECT 1 FROM mysql.db d
-                       WHERE d.User = p_konto AND d.Host = p_rechner AND d.Db <> muster)
+                       WHERE d.User = p_konto AND harvelon_konten.trifft(d.Host, p_rechner)
+                         AND d.Db <> muster)
        AND NOT EXISTS (SELECT 1 FROM mysql.tables_priv t
-                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db <> p_db)
+                       WHERE t.User = p_konto AND harvelon_konten.trifft(t.Host, p_rechner)
+                         AND t.Db <> p_db)
        AND NOT EXISTS (SELECT 1 FROM mysql.columns_priv c
-                       WHERE c.User = p_konto AND c.Host = p_rechner AND c.Db <> p_db)
+                       WHERE c.User = p_konto AND harvelon_konten.trifft(c.Host, p_rechner)
+                         AND c.Db <> p_db)
        AND NOT EXISTS (SELECT 1 FROM mysql.procs_priv p
-                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db <> p_db)
-       AND harvelon_konten.hier(p_db, p_konto, p_rechner);
+                       WHERE p.User = p_konto AND harvelon_konten.trifft(p.Host, p_rechner)
+                         AND p.Db <> p_db)
+       AND harvelon_konten.kann_bits(p_db, p_konto, p_rechner, FALSE) <> 0;
 END //
 
 -- What an account or role can do in the database, read as the server reads
--- grants: through every role granted to it (and their roles), on the whole
--- server, on database patterns ("_" and "%" wildcards unless escaped with a
--- backslash), on tables, columns and routines. The server's administrators
--- are left out. A list of lesen, schreiben, aufrufen (routines), bauen (make,
--- change or drop tables, views, routines, triggers or events) and sonst
--- (only other privileges); empty when it reaches nothing there.
-CREATE OR REPLACE FUNCTION harvelon_konten.kann(
+-- grants (above), as bits (db_bits): an account on every host it may log in
+-- from that a row names, with its roles and, with p_public, PUBLIC; a role
+-- (no host) or PUBLIC with their roles. The server's administrators are
+-- left out (0).
+CREATE OR REPLACE FUNCTION harvelon_konten.kann_bits(
     p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
-    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
-    RETURNS VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
-    READS SQL DATA SQL SECURITY INVOKER
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_public BOOL)
+    RETURNS INT READS SQL DATA SQL SECURITY INVOKER
 BEGIN
-    DECLARE lesen, schreiben, aufrufen, bauen, sonst BOOL DEFAULT FALSE;
+    DECLARE bits INT DEFAULT 0;
+    DECLARE mehr INT DEFAULT 0;
     IF harvelon_konten.verwalter(p_konto, p_rechner) THEN
-        RETURN '';
+        RETURN 0;
+    END IF;
+    SET p_public = p_public AND harvelon_konten.public_hat();
+    IF p_rechner = '' THEN
+        SET bits = harvelon_konten.rolle_bei(p_db, p_konto);
+    ELSE
+        SELECT IFNULL(BIT_OR(harvelon_konten.bei(p_db, p_konto, x.h)), 0) INTO bits
+        FROM (SELECT CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin AS h
+              UNION
+              SELECT CONVERT(d.Host USING utf8mb4) COLLATE utf8mb4_bin
+              FROM mysql.db d
+              WHERE (d.User = p_konto OR d.User = '') AND d.Host <> ''
+                AND harvelon_konten.rechner_passt(p_rechner, d.Host)) x;
+        SELECT IFNULL(BIT_OR(harvelon_konten.rolle_bei(p_db, r.u)), 0) INTO mehr
+        FROM (SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin AS u
+              FROM mysql.roles_mapping m WHERE m.User = p_konto AND m.Host = p_rechner
+              UNION
+              SELECT CONVERT('PUBLIC' USING utf8mb4) COLLATE utf8mb4_bin FROM DUAL WHERE p_public) r;
+        SET bits = bits | mehr;
     END IF;
     WITH RECURSIVE traeger (u, h) AS (
         SELECT CONVERT(p_konto USING utf8mb4) COLLATE utf8mb4_bin,
                CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin
         UNION
+        SELECT CONVERT('PUBLIC' USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
+        FROM DUAL WHERE p_rechner <> '' AND p_public
+        UNION
         SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin,
                CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
         FROM mysql.roles_mapping m JOIN traeger t ON m.User = t.u AND m.Host = t.h)
-    SELECT IFNULL(MAX(x.l), FALSE), IFNULL(MAX(x.s), FALSE), IFNULL(MAX(x.a), FALSE),
-           IFNULL(MAX(x.b), FALSE), COUNT(*) > 0
-        INTO lesen, schreiben, aufrufen, bauen, sonst
-    FROM (SELECT u.Select_priv = 'Y' AS l, 'Y' IN (u.Insert_priv, u.Update_priv, u.Delete_priv) AS s,
-                 u.Execute_priv = 'Y' AS a,
-                 'Y' IN (u.Create_priv, u.Drop_priv, u.Alter_priv, u.Index_priv,
-                         u.Create_view_priv, u.Create_routine_priv, u.Alter_routine_priv,
-                         u.Trigger_priv, u.Event_priv) AS b
+    SELECT IFNULL(BIT_OR(x.b), 0) INTO mehr
+    FROM (SELECT (u.Select_priv = 'Y')
+                 | ('Y' IN (u.Insert_priv, u.Update_priv, u.Delete_priv)) << 1
+                 | (u.Execute_priv = 'Y') << 2
+                 | ('Y' IN (u.Create_priv, u.Drop_priv, u.Alter_priv, u.Index_priv,
+                            u.Create_view_priv, u.Create_routine_priv, u.Alter_routine_priv,
+                            u.Trigger_priv, u.Event_priv)) << 3
+                 | 16 AS b
           FROM mysql.user u JOIN traeger t ON u.User = t.u AND u.Host = t.h
           WHERE 'Y' IN (u.Select_priv, u.Insert_priv, u.Update_priv, u.Delete_priv,
                         u.Execute_priv, u.Create_priv, u.Drop_priv, u.Alter_priv, u.Index_priv,
@@ -739,41 +1051,50 @@ BEGIN
                         u.Alter_routine_priv, u.Trigger_priv, u.Event_priv, u.References_priv,
                         u.Lock_tables_priv, u.Create_tmp_table_priv, u.Delete_history_priv)
           UNION ALL
-          SELECT d.Select_priv = 'Y', 'Y' IN (d.Insert_priv, d.Update_priv, d.Delete_priv),
-                 d.Execute_priv = 'Y',
-                 'Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv, d.Index_priv,
-                         d.Create_view_priv, d.Create_routine_priv, d.Alter_routine_priv,
-                         d.Trigger_priv, d.Event_priv)
-          FROM mysql.db d JOIN traeger t ON d.User = t.u AND d.Host = t.h
-          WHERE CONVERT(p_db USING utf8mb4) LIKE CONVERT(d.Db USING utf8mb4) COLLATE utf8mb4_bin
+          SELECT (FIND_IN_SET('Select', x.Table_priv) > 0 OR FIND_IN_SET('Select', x.Column_priv) > 0)
+                 | (FIND_IN_SET('Insert', x.Table_priv) > 0 OR FIND_IN_SET('Update', x.Table_priv) > 0
+                    OR FIND_IN_SET('Delete', x.Table_priv) > 0
+                    OR FIND_IN_SET('Insert', x.Column_priv) > 0
+                    OR FIND_IN_SET('Update', x.Column_priv) > 0) << 1
+                 | (FIND_IN_SET('Create', x.Table_priv) > 0 OR FIND_IN_SET('Drop', x.Table_priv) > 0
+                    OR FIND_IN_SET('Alter', x.Table_priv) > 0
+                    OR FIND_IN_SET('Index', x.Table_priv) > 0
+                    OR FIND_IN_SET('Create View', x.Table_priv) > 0
+                    OR FIND_IN_SET('Trigger', x.Table_priv) > 0) << 3
+                 | 16
+          FROM mysql.tables_priv x JOIN traeger t ON x.User = t.u
+          WHERE x.Db = p_db AND harvelon_konten.trifft(x.Host, t.h)
           UNION ALL
-          SELECT FIND_IN_SET('Select', x.Table_priv) > 0 OR FIND_IN_SET('Select', x.Column_priv) > 0,
-                 FIND_IN_SET('Insert', x.Table_priv) > 0 OR FIND_IN_SET('Update', x.Table_priv) > 0
-                     OR FIND_IN_SET('Delete', x.Table_priv) > 0
-                     OR FIND_IN_SET('Insert', x.Column_priv) > 0
-                     OR FIND_IN_SET('Update', x.Column_priv) > 0,
-                 FALSE,
-                 FIND_IN_SET('Create', x.Table_priv) > 0 OR FIND_IN_SET('Drop', x.Table_priv) > 0
-                     OR FIND_IN_SET('Alter', x.Table_priv) > 0
-                     OR FIND_IN_SET('Index', x.Table_priv) > 0
-                     OR FIND_IN_SET('Create View', x.Table_priv) > 0
-                     OR FIND_IN_SET('Trigger', x.Table_priv) > 0
-          FROM mysql.tables_priv x JOIN traeger t ON x.User = t.u AND x.Host = t.h
-          WHERE x.Db = p_db
+          SELECT (FIND_IN_SET('Select', c.Column_priv) > 0)
+                 | (FIND_IN_SET('Insert', c.Column_priv) > 0
+                    OR FIND_IN_SET('Update', c.Column_priv) > 0) << 1
+                 | 16
+          FROM mysql.columns_priv c JOIN traeger t ON c.User = t.u
+          WHERE c.Db = p_db AND harvelon_konten.trifft(c.Host, t.h)
           UNION ALL
-          SELECT FIND_IN_SET('Select', c.Column_priv) > 0,
-                 FIND_IN_SET('Insert', c.Column_priv) > 0 OR FIND_IN_SET('Update', c.Column_priv) > 0,
-                 FALSE, FALSE
-          FROM mysql.columns_priv c JOIN traeger t ON c.User = t.u AND c.Host = t.h
-          WHERE c.Db = p_db
-          UNION ALL
-          SELECT FALSE, FALSE, FIND_IN_SET('Execute', p.Proc_priv) > 0,
-                 FIND_IN_SET('Alter Routine', p.Proc_priv) > 0
-          FROM mysql.procs_priv p JOIN traeger t ON p.User = t.u AND p.Host = t.h
-          WHERE p.Db = p_db) x;
-    RETURN CONCAT_WS(',', IF(lesen, 'lesen', NULL), IF(schreiben, 'schreiben', NULL),
-                     IF(aufrufen, 'aufrufen', NULL), IF(bauen, 'bauen', NULL),
-                     IF(sonst AND NOT (lesen OR schreiben OR aufrufen OR bauen), 'sonst', NULL));
+          SELECT (FIND_IN_SET('Execute', p.Proc_priv) > 0) << 2
+                 | (FIND_IN_SET('Alter Routine', p.Proc_priv) > 0) << 3
+                 | 16
+          FROM mysql.procs_priv p JOIN traeger t ON p.User = t.u
+          WHERE p.Db = p_db AND harvelon_konten.trifft(p.Host, t.h)) x;
+    RETURN bits | mehr;
+END //
+
+-- What an account or role can do in the database (kann_bits, PUBLIC's
+-- grants counted): a list of lesen, schreiben, aufrufen (routines), bauen
+-- (make, change or drop tables, views, routines, triggers or events) and
+-- sonst (only other privileges); empty when it reaches nothing there.
+CREATE OR REPLACE FUNCTION harvelon_konten.kann(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS VARCHAR(100) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
+    READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE bits INT DEFAULT harvelon_konten.kann_bits(p_db, p_konto, p_rechner, TRUE);
+    RETURN CONCAT_WS(',', IF((bits & 1) <> 0, 'lesen', NULL), IF((bits & 2) <> 0, 'schreiben', NULL),
+                     IF((bits & 4) <> 0, 'aufrufen', NULL), IF((bits & 8) <> 0, 'bauen', NULL),
+                     IF((bits & 16) <> 0 AND (bits & 15) = 0, 'sonst', NULL));
 END //
 
 -- What kann says, as the end of a German sentence: "Es kann dort ...".
@@ -853,7 +1174,7 @@ END //
 CREATE OR REPLACE FUNCTION harvelon_konten.stand()
     RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
     DETERMINISTIC SQL SECURITY INVOKER
-    RETURN '1.8.2.0' //
+    RETURN '1.8.3.0' //
 
 -- An administrator of the server: an account with SUPER, which may give any
 -- object any definer and so is as good as root.
@@ -899,7 +1220,9 @@ CREATE OR REPLACE FUNCTION harvelon_konten.definer_eigen(p_db VARCHAR(200) CHARA
 -- the database: such an account could put its own code where root's
 -- procedures read or call. Their names as "name@host" separated by ", ", or
 -- in full, one line each, with where the privilege stands and the REVOKE
--- that takes it back; NULL for none.
+-- that takes it back; NULL for none. A row of mysql.db counts only where
+-- the server takes it (gilt): one that another row comes before never
+-- applies. PUBLIC stands for every account.
 CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_ausfuehrlich BOOL)
     RETURNS TEXT CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY INVOKER
     RETURN (SELECT IF(p_ausfuehrlich,
@@ -921,6 +1244,7 @@ CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET
                           AND 'Y' IN (d.Create_priv, d.Drop_priv, d.Alter_priv,
                                       d.Create_view_priv, d.Create_routine_priv,
                                       d.Alter_routine_priv, d.Trigger_priv, d.Event_priv)
+                          AND harvelon_konten.gilt(p_db, d.User, d.Host, d.Db)
                         UNION ALL
                         SELECT t.User, t.Host,
                                harvelon_konten.text(CONCAT('Recht auf die Tabelle ', t.Table_name)),
@@ -1654,7 +1978,7 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_anlegen('1.8.2.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_anlegen('1.8.3.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1668,7 +1992,7 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_aendern('1.8.2.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_aendern('1.8.3.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1677,17 +2001,17 @@ CREATE OR REPLACE PROCEDURE konto_sperren(
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_aktiv BOOL)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_sperren('1.8.2.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
+    CALL harvelon_konten.konto_sperren('1.8.3.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
 
 CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_loeschen('1.8.2.0', DATABASE(), p_konto, p_rechner) //
+    CALL harvelon_konten.konto_loeschen('1.8.3.0', DATABASE(), p_konto, p_rechner) //
 
 CREATE OR REPLACE PROCEDURE konto_abgleich()
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_abgleich('1.8.2.0', DATABASE()) //
+    CALL harvelon_konten.konto_abgleich('1.8.3.0', DATABASE()) //
 
 -- For the server's administrator: gives an account its right here
 -- (LESEN, SCHREIBEN or ERWEITERT), taking back what it held here before.
@@ -1696,7 +2020,7 @@ CREATE OR REPLACE PROCEDURE konto_recht(
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
-    CALL harvelon_konten.konto_recht('1.8.2.0', DATABASE(), p_konto, p_rechner, p_recht) //
+    CALL harvelon_konten.konto_recht('1.8.3.0', DATABASE(), p_konto, p_rechner, p_recht) //
 
 CREATE OR REPLACE FUNCTION konto_eigen(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1744,8 +2068,8 @@ DELIMITER ;
 -- The database is now at this version; the program refuses an older one.
 -- Written last, so a run that stopped half-way leaves the older version.
 INSERT INTO rolle (name, recht)
-SELECT 'ver_db', '1.8.2.0' FROM DUAL
+SELECT 'ver_db', '1.8.3.0' FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
-UPDATE rolle SET recht = '1.8.2.0' WHERE name = 'ver_db';
+UPDATE rolle SET recht = '1.8.3.0' WHERE name = 'ver_db';
 
 SET foreign_key_checks = 1;

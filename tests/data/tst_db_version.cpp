@@ -25,6 +25,7 @@ const Recorded kRecorded[] = {
     {"1.8.0.0", "009e4f58ad7f3a6f40c50fe35e2ba41f439f57d6f7018594a64c0bb81b765384"},
     {"1.8.1.0", "016a8f088331b43b70bb2b77c58c593e3489407a8ebcc8c5d8417088be83ad6a"},
     {"1.8.2.0", "f232002dc8d372c95ace6d4c942bc6b9a065d8175d723ba117f0aff2555a3a11"},
+    {"1.8.3.0", "01108ebdba4f5f1eddf013cc53a979e42607e3e301158094282b124c058809cf"},
 };
 
 QByteArray schemaText()
