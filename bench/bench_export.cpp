@@ -200,7 +200,9 @@ void registerSize(int n)
 void printRatios()
 {
     for (int n : bench::sizes()) {
-        auto at = [n](const char *key) { return medians.value(QStringLiteral("%1/%2").arg(key).arg(n)); };
+        auto at = [n](const char *key) {
+            return medians.value(QStringLiteral("%1/%2").arg(key).arg(n));
+        };
         if (at("raw") > 0 && at("prog/raw") > 0 && at("prog_first/raw") > 0)
             std::printf("address export of %d members, medians: program %.0f ms, a process "
                         "exporting once %.0f ms (its export %.0f ms), mariadb -B %.0f ms "
