@@ -72,11 +72,16 @@ struct Side
 {
     const char *name;
     std::function<double()> run; // seconds of one run, below 0 after a failure
+    // Another side's name: this side's time over that side's in the same
+    // round, so a ratio never sets a quiet moment against a busy one.
+    const char *per = nullptr;
 };
 
 // Runs the sides in turns, each round starting with another side. A run
 // below 0 seconds or a failure ends the rounds; the caller then skips the
-// benchmark with the failure. Returns each side's median seconds by name.
+// benchmark with the failure. Returns each side's median seconds by name
+// and, by "name/per", the median of its rounds' ratios; the counters
+// name_ratio_med, _lo and _hi give that median and the lowest and highest.
 inline QMap<QString, double> inTurns(benchmark::State &state, const QList<Side> &sides,
                                      const QString &failure)
 {
@@ -108,6 +113,27 @@ inline QMap<QString, double> inTurns(benchmark::State &state, const QList<Side> 
         state.counters[name + "_best"] = t.first() * 1e3;
         state.counters[name + "_med"] = t.at(t.size() / 2) * 1e3;
         medians[QLatin1String(sides.at(i).name)] = t.at(t.size() / 2);
+    }
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+        if (!sides.at(i).per)
+            continue;
+        qsizetype j = 0;
+        while (j < sides.size() && qstrcmp(sides.at(j).name, sides.at(i).per) != 0)
+            ++j;
+        QList<double> ratios;
+        for (qsizetype r = 0; j < sides.size() && r < times.at(i).size() && r < times.at(j).size();
+             ++r)
+            ratios.append(times.at(i).at(r) / times.at(j).at(r));
+        if (ratios.isEmpty())
+            continue;
+        std::sort(ratios.begin(), ratios.end());
+        const std::string name = sides.at(i).name;
+        state.counters[name + "_ratio_med"] = ratios.at(ratios.size() / 2);
+        state.counters[name + "_ratio_lo"] = ratios.first();
+        state.counters[name + "_ratio_hi"] = ratios.last();
+        medians[QStringLiteral("%1/%2").arg(QLatin1String(sides.at(i).name),
+                                            QLatin1String(sides.at(i).per))] =
+            ratios.at(ratios.size() / 2);
     }
     return medians;
 }

@@ -433,7 +433,8 @@ void registerAll(int n)
                      db.list_stimme(namen, keys);
                      db.list_namen_stimmen(keys, tree);
                  });
-             }},
+             },
+             "raw"},
             {"prog_distinct",
              [] {
                  QList<QStringList> tree;
@@ -479,7 +480,7 @@ void registerAll(int n)
             return seconds([&] { db.list_person(k, a, b, c); });
         };
         return QList<bench::Side>{
-            {"prog", list},
+            {"prog", list, "raw"},
             {"prog_distinct",
              [list] { return withSql(dm_main->qry_ordnung_alle, kOrdnungDistinct, list); }},
             {"raw",

@@ -12,14 +12,16 @@
 // rows sent to a file, timed from the client's start to its end.
 //
 // The sides take turns, so the load of the machine falls on all alike:
-//   raw         mariadb -B, the program's statement
+//   raw         mariadb -B, the program's statement, the whole process
 //   raw_before  mariadb -B, the statement the export sent before (a union of
 //               two reads of v_person_export), for comparison
 //   prog        the export in this process, which has exported before
-//   prog_first  the first export of a fresh process: this program started
-//               again with --one-export, logged in, timed from the read on
-// Counters: each side's best and median in ms, "rows" and "bytes" of the
-// program's file.
+//   prog_first  a fresh process exporting once: this program started again
+//               with --one-export, timed like raw from its start to its end
+// Counters: each side's best and median in ms; prog and prog_first over raw
+// in each round (median, lowest, highest); "first_export_med" the median of
+// the export alone inside prog_first, from the read on; "rows" and "bytes"
+// of the program's file.
 
 #include "BenchSupport.h"
 #include "TestDb.h"
@@ -48,8 +50,10 @@ Tdb_zugriff db;
 QString current;
 QString failure;
 QTemporaryDir dir;
-// Median seconds per export, by "side/N", for the ratios at the end.
+// Medians by "side/N" and ratios by "side/raw/N", for the lines at the end.
 QMap<QString, double> medians;
+// The export alone inside each prog_first process, in seconds.
+QList<double> firstInner;
 
 const lists::KeyList stimmen{1, 2, 3, 4, 5};
 const lists::KeyList nummern{1, 2};
@@ -118,10 +122,13 @@ double clientExport(int n, const QString &sql, const QString &path)
     return double(t.nsecsElapsed()) / 1e9;
 }
 
-// This program again, exporting once in a process of its own; the time it
-// prints starts after its login.
+// This program again, exporting once in a process of its own, timed from
+// its start to its end as the client is; the export's own time, which it
+// prints, goes to firstInner.
 double firstExport(int n, const QString &path)
 {
+    QElapsedTimer t;
+    t.start();
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(),
@@ -130,11 +137,15 @@ double firstExport(int n, const QString &path)
         failure = QStringLiteral("--one-export failed");
         return -1;
     }
+    const double whole = double(t.nsecsElapsed()) / 1e9;
     bool ok = false;
     const double s = QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble(&ok);
-    if (!ok)
+    if (!ok) {
         failure = QStringLiteral("--one-export printed no time");
-    return ok ? s : -1;
+        return -1;
+    }
+    firstInner.append(s);
+    return whole;
 }
 
 void run(benchmark::State &state, int n)
@@ -144,6 +155,7 @@ void run(benchmark::State &state, int n)
         return;
     }
     failure.clear();
+    firstInner.clear();
     const QString program = dir.filePath(QStringLiteral("program.tab"));
     // The side "prog" is an export after the first one.
     if (programExport(program) < 0) {
@@ -156,11 +168,16 @@ void run(benchmark::State &state, int n)
         state,
         {{"raw", [&] { return clientExport(n, sql, dir.filePath("client.tab")); }},
          {"raw_before", [&] { return clientExport(n, before, dir.filePath("before.tab")); }},
-         {"prog", [&] { return programExport(program); }},
-         {"prog_first", [&] { return firstExport(n, dir.filePath("first.tab")); }}},
+         {"prog", [&] { return programExport(program); }, "raw"},
+         {"prog_first", [&] { return firstExport(n, dir.filePath("first.tab")); }, "raw"}},
         failure);
     for (auto it = sides.begin(); it != sides.end(); ++it)
         medians[QStringLiteral("%1/%2").arg(it.key()).arg(n)] = it.value();
+    std::sort(firstInner.begin(), firstInner.end());
+    if (!firstInner.isEmpty()) {
+        state.counters["first_export_med"] = firstInner.at(firstInner.size() / 2) * 1e3;
+        medians[QStringLiteral("first_export/%1").arg(n)] = firstInner.at(firstInner.size() / 2);
+    }
     if (!failure.isEmpty()) {
         state.SkipWithError(qPrintable(failure));
         return;
@@ -179,19 +196,21 @@ void registerSize(int n)
         ->Iterations(n >= 100000 ? 10 : 20);
 }
 
+// The ratios are the medians of each round's own ratio, not of the medians.
 void printRatios()
 {
     for (int n : bench::sizes()) {
-        const double raw = medians.value(QStringLiteral("raw/%1").arg(n));
-        const double before = medians.value(QStringLiteral("raw_before/%1").arg(n));
-        const double prog = medians.value(QStringLiteral("prog/%1").arg(n));
-        const double first = medians.value(QStringLiteral("prog_first/%1").arg(n));
-        if (raw > 0 && prog > 0 && first > 0)
-            std::printf("address export of %d members, medians: program %.0f ms, first in a "
-                        "process %.0f ms, mariadb -B %.0f ms (statement before: %.0f ms); "
-                        "ratio %.2f, first %.2f\n",
-                        n, prog * 1000, first * 1000, raw * 1000, before * 1000, prog / raw,
-                        first / raw);
+        auto at = [n](const char *key) {
+            return medians.value(QStringLiteral("%1/%2").arg(key).arg(n));
+        };
+        if (at("raw") > 0 && at("prog/raw") > 0 && at("prog_first/raw") > 0)
+            std::printf("address export of %d members, medians: program %.0f ms, a process "
+                        "exporting once %.0f ms (its export %.0f ms), mariadb -B %.0f ms "
+                        "(statement before: %.0f ms); per round: program / mariadb -B %.2f, "
+                        "process / mariadb -B %.2f\n",
+                        n, at("prog") * 1000, at("prog_first") * 1000, at("first_export") * 1000,
+                        at("raw") * 1000, at("raw_before") * 1000, at("prog/raw"),
+                        at("prog_first/raw"));
     }
 }
 
