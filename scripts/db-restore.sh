@@ -527,18 +527,21 @@ restore_load() {
         into=("$restore_staging")
     fi
     # A backup makes its database itself, with its own character set.
-    # Without the lock: what outlives a killed run holds nothing.
+    # The pipeline runs in a subshell that has let go of the lock for good:
+    # a group's "8>&-" would keep a copy of it open in the subshells of the
+    # pipeline's functions, and a killed run's client, still loading, would
+    # hold it and hide the run from the next command.
     if [ "${HARVELON_RESTORE_HALT:-}" = laden-mitte ]; then
-        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+        (exec 8>&-; restore_stream "$file" "$restore_staging" "$source" "$definers" |
             awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
-            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+            loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
     elif [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = laden-mitte ]; then
-        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
+        (exec 8>&-; restore_stream "$file" "$restore_staging" "$source" "$definers" |
             awk -v f="${HARVELON_RESTORE_PAUSE#*:}" 'NR == 60 { fflush(); system("f=\"" f "\"; : >\"$f.da\"; i=0; while [ -e \"$f\" ] && [ $i -lt 3000 ]; do sleep 0.1; i=$((i + 1)); done") } { print }' |
-            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+            loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
     else
-        { restore_stream "$file" "$restore_staging" "$source" "$definers" |
-            loader_client "${into[@]}" 2>"$restore_errors"; } 8>&- || rc=$?
+        (exec 8>&-; restore_stream "$file" "$restore_staging" "$source" "$definers" |
+            loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
     fi
     return "$rc"
 }

@@ -10,6 +10,7 @@
 #include "TestPaths.h"
 #include "kit/db/Connection.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 // restore while others act on the server: a technician whose grant lets him
@@ -393,6 +394,50 @@ private slots:
             QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         }
         QCOMPARE(accounts(), QStringLiteral("0"));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    // A restore killed while its client still loads: the next command sees
+    // the run as over (the client holds no lock of it), ends the client's
+    // session and drops its account before anything else.
+    void killedWhileItsClientLoads()
+    {
+        const QStringList rows = clubRows();
+        QVERIFY(restoreWaitingAt("laden-mitte"));
+        const QString account = stateValue("konto");
+        QVERIFY(account.startsWith("hv_restore_"));
+        QString pid;
+        for (int i = 0; i < 600 && pid.isEmpty(); ++i) {
+            pid = loaderProcess();
+            if (pid.isEmpty())
+                QTest::qWait(100);
+        }
+        QVERIFY(!pid.isEmpty());
+        ::kill(pid_t(running->processId()), SIGKILL);
+        QVERIFY(running->waitForFinished(120000));
+
+        const testdb::ClientRun run = testdb::dbServer({"status"});
+        QVERIFY2(run.errors.contains("scripts/db-server restore-aufraeumen " + kDb),
+                 qPrintable(run.output + run.errors));
+        QCOMPARE(testdb::adminValue(QString(),
+                                    "select count(*) from mysql.global_priv where User = ?",
+                                    {account}),
+                 QStringLiteral("0"));
+        // A killed session leaves the list once its thread has ended.
+        const auto sessions = [&account] {
+            return testdb::adminValue(QString(), "select count(*) from "
+                                                 "information_schema.PROCESSLIST where USER = ?",
+                                      {account});
+        };
+        for (int i = 0; i < 300 && sessions() != "0"; ++i)
+            QTest::qWait(100);
+        QCOMPARE(sessions(), QStringLiteral("0"));
+
+        goOn();
+        running.reset();
+        const testdb::ClientRun clear = testdb::dbServer({"restore-aufraeumen", kDb});
+        QVERIFY2(clear.exitCode == 0, qPrintable(clear.output + clear.errors));
         QCOMPARE(clubRows(), rows);
         QCOMPARE(restoreLeftovers(), QStringList());
     }
