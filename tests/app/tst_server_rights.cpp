@@ -477,10 +477,11 @@ private slots:
         const testdb::ClientRun drop = [&] {
             return testdb::runCommand(
                 QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"), QStringLiteral("-h127.0.0.1"),
-                 QStringLiteral("-P%1").arg(port), QStringLiteral("-u") + testdb::adminUser(),
-                 QStringLiteral("-p") + testdb::adminPasswordIn(dir.path()), QStringLiteral("-e"),
-                 QStringLiteral("DROP USER 'root'@'localhost'")});
+                // The password from the server's own file, not on the command
+                // line, which a timeout would print.
+                {QStringLiteral("--defaults-file=") + dir.path() + QStringLiteral("/admin.cnf"),
+                 QStringLiteral("-h127.0.0.1"), QStringLiteral("-P%1").arg(port),
+                 QStringLiteral("-e"), QStringLiteral("DROP USER 'root'@'localhost'")});
         }();
         QVERIFY(script(QStringLiteral("stop")));
         const bool stopped = !script(QStringLiteral("status"));
