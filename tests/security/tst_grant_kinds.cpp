@@ -48,7 +48,7 @@ void dropCombinations()
                   "and Host = ''"))
         testdb::adminExec(kDb, "drop role " + role);
     testdb::dropAccounts(kDb, QStringLiteral("hvgt\\_%"));
-    testdb::adminExec(kDb, "delete from mysql.db where User = 'PUBLIC' or User like 'hvgt\\_%'; "
+    testdb::adminExec(kDb, "delete from mysql.db where User in ('PUBLIC', '') or User like 'hvgt\\_%'; "
                            "delete from mysql.tables_priv where User = 'PUBLIC'; "
                            "delete from mysql.columns_priv where User = 'PUBLIC'; "
                            "delete from mysql.procs_priv where User = 'PUBLIC'; "
@@ -356,6 +356,16 @@ private slots:
                "insert into mysql.db (Host, Db, User, Insert_priv) "
                "values ('127.0.0.1', 'hv%', 'hvgt_k', 'Y'); flush privileges"
             << "Zeilen schreiben" << false;
+        // A row of no user applies to every account, behind its own row;
+        // PUBLIC, once there, takes such rows of any host too.
+        QTest::newRow("an anonymous row behind the account's own, and PUBLIC")
+            << "%"
+            << "insert into mysql.db (Host, Db, User, Select_priv) "
+               "values ('%', 'hv\\\\_gk\\\\_a', 'hvgt_k', 'Y'); "
+               "insert into mysql.db (Host, Db, User, Insert_priv) "
+               "values ('%', 'hv\\\\_gk%', '', 'Y'); flush privileges; "
+               "grant select on hv_gk_b.person to PUBLIC"
+            << "lesen, Zeilen schreiben" << false;
     }
 
     void listingIsWhatTheClientCanDo()
