@@ -7,13 +7,13 @@
 namespace restore {
 
 namespace {
-constexpr qsizetype kBlock = 1 << 20;
+constexpr qsizetype kReadBlock = 1 << 20;
 }
 
 LineReader::LineReader(int fd)
     : m_fd(fd)
 {
-    m_buf.resize(kBlock);
+    m_buf.resize(kReadBlock);
 }
 
 bool LineReader::next(QByteArrayView &line)

@@ -6,13 +6,13 @@
 namespace restore {
 
 namespace {
-constexpr qsizetype kBlock = 1 << 20;
+constexpr qsizetype kWriteBlock = 1 << 20;
 }
 
 Output::Output(int fd)
     : m_fd(fd)
 {
-    m_buf.reserve(kBlock);
+    m_buf.reserve(kWriteBlock);
 }
 
 Output::~Output()
@@ -22,7 +22,7 @@ Output::~Output()
 
 void Output::line(QByteArrayView text)
 {
-    if (m_buf.size() + text.size() + 1 > kBlock)
+    if (m_buf.size() + text.size() + 1 > kWriteBlock)
         flush();
     m_buf.append(text);
     m_buf.append('\n');
