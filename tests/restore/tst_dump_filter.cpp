@@ -2,6 +2,9 @@
 #include "restore/DumpFilter.h"
 #include "restore/FileRun.h"
 
+#include "Command.h"
+#include "TestPaths.h"
+
 #include <QtTest>
 
 #include <fcntl.h>
@@ -431,6 +434,57 @@ private slots:
                  other + " wird nicht zurückgeholt; nichts geändert: Zeile 3 nennt eine andere "
                          "Datenbank als club: USE `x`;\nEine Sicherung von scripts/db-server "
                          "backup kommt unter dem Namen zurück, unter dem sie gemacht wurde.\n");
+    }
+
+    // The program as the script calls it: the kind and source on standard
+    // output, or the refusal on standard error with status 3; the filter's
+    // lines on standard output, the definers in their file.
+    void program()
+    {
+        const QString exe = QCoreApplication::applicationDirPath() + "/../src/harvelon-restore";
+        const QString good = write(backup(kView));
+        testdb::ClientRun r = testdb::runCommand(exe, {"art", "club", good});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.output, QStringLiteral("datenbank club\n"));
+        QCOMPARE(r.errors, QString());
+        r = testdb::runCommand(exe, {"art", "club", write(kHead)});
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.output, QString());
+        QVERIFY2(r.errors.contains("abgeschnitten"), qPrintable(r.errors));
+
+        const QString definers = dir.filePath("definer-programm");
+        r = testdb::runCommand(exe, {"filter", good, "hv_laden_1", "club", definers});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.output.toUtf8(), filtered(backup(kView), "club").first);
+        QVERIFY(r.output.contains("\nUSE `hv_laden_1`;\n"));
+        QFile noted(definers);
+        QVERIFY(noted.open(QIODevice::ReadOnly));
+        QCOMPARE(noted.readAll(), QByteArray("VIEW\tv_liste\troot@localhost\n"));
+
+        r = testdb::runCommand(exe, {"filter", dir.filePath("fehlt.sql"), "a", "b", definers});
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(testdb::runCommand(exe, {"filter", good}).exitCode, 2);
+    }
+
+    // Without the program, restore refuses before it looks at anything.
+    void withoutProgram()
+    {
+        QTemporaryDir build;
+        QTemporaryDir run;
+        QVERIFY(build.isValid() && run.isValid());
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HARVELON_BUILD_DIR", build.path());
+        env.insert("HARVELON_RUN_DIR", run.path());
+        p.setProcessEnvironment(env);
+        const testdb::ClientRun r = testdb::runCommand(
+            p, testpaths::source("/scripts/db-server"), {"restore", "club", write(backup({}))});
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.errors, "restore braucht das Programm " + build.path() +
+                               "/src/harvelon-restore, das scripts/build baut; erst nach "
+                               "scripts/build geht restore. Nichts geändert.\n");
+        QCOMPARE(QDir(run.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 };
 
