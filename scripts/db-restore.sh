@@ -458,62 +458,7 @@ loader_client() {
 # line, so the client's line numbers are the file's. The definers it took out
 # go to DEFINERS as "kind TAB name TAB definer".
 restore_stream() {
-    local file="$1" db="$2" source="$3" definers="$4"
-    awk -v from="\`$source\`" -v to="\`$db\`" -v defs="$definers" '
-        function unquote(s) {
-            if (substr(s, 1, 1) != "`") return s
-            s = substr(s, 2, length(s) - 2); gsub(/``/, "`", s); return s
-        }
-        # The name at the start of s, quoted or not.
-        function name_at(s) {
-            if (match(s, /^`([^`]|``)*`/) || match(s, /^[^ (`]+/)) return unquote(substr(s, 1, RLENGTH))
-            return ""
-        }
-        # Takes DEFINER=`u`@`h` out of the line; the definer in $0 no more.
-        function take_definer(   at, rest, d, h) {
-            at = index($0, "DEFINER=")
-            rest = substr($0, at + 8)
-            if (!match(rest, /^`([^`]|``)*`@`([^`]|``)*`/)) return ""
-            d = substr(rest, 1, RLENGTH)
-            h = index(d, "`@`")
-            $0 = substr($0, 1, at - 1) substr(rest, RLENGTH + 1)
-            return unquote(substr(d, 1, h)) "@" unquote(substr(d, h + 2))
-        }
-        function note(kind, name, who) { if (name != "") printf "%s\t%s\t%s\n", kind, name, who > defs }
-        /^(USE |CREATE DATABASE |ALTER DATABASE |\/\*!40000 DROP DATABASE )/ {
-            out = ""; rest = $0
-            while ((i = index(rest, from)) > 0) {
-                out = out substr(rest, 1, i - 1) to; rest = substr(rest, i + length(from))
-            }
-            $0 = out rest
-        }
-        # A view as the dump makes it at its end: not made (root drops every
-        # view after the load, and the schema makes its own), its lines left
-        # empty; the stand-in of the dump is dropped just before.
-        /^\/\*!50001 CREATE ALGORITHM=[A-Z]+ \*\/$/ { in_view = 1; view_who = "" }
-        in_view {
-            if ($0 ~ /^\/\*!50013 DEFINER=/) view_who = take_definer()
-            if (match($0, /^\/\*!50001 VIEW /)) note("VIEW", name_at(substr($0, RLENGTH + 1)), view_who)
-            if ($0 ~ /\*\/;$/) in_view = 0
-            print ""
-            next
-        }
-        # A trigger, event or routine: the keyword as the statement had it.
-        /^\/\*!5[0-9][0-9][0-9][0-9] CREATE\*\/ \/\*!5[0-9][0-9][0-9][0-9] DEFINER=`([^`]|``)*`@`([^`]|``)*`\*\/ \/\*!5[0-9][0-9][0-9][0-9] [A-Za-z]+ / {
-            who = take_definer()
-            sub(/\/\*!5[0-9][0-9][0-9][0-9] \*\/ /, "")
-            match($0, /\/\*!5[0-9][0-9][0-9][0-9] [A-Za-z]+ /)
-            kind = toupper(substr($0, RSTART + 9, RLENGTH - 10))
-            note(kind, name_at(substr($0, RSTART + RLENGTH)), who)
-        }
-        /^CREATE DEFINER=`([^`]|``)*`@`([^`]|``)*` (PROCEDURE|FUNCTION) / {
-            who = take_definer()
-            sub(/^CREATE  /, "CREATE ")
-            match($0, /(PROCEDURE|FUNCTION) /)
-            kind = substr($0, RSTART, RLENGTH - 1)
-            note(kind, name_at(substr($0, RSTART + RLENGTH)), who)
-        }
-        { print }' "$file"
+    "$restore_program" filter "$1" "$2" "$3" "$4"
 }
 
 # Loads the file into the staging database as the loading account. The
@@ -710,39 +655,16 @@ restore_ended() {
 # says. A file that is neither, or is cut short, or has a line that chooses,
 # makes, changes or drops another database, is refused with the reason.
 dump_kind() {
-    local name="$1" file="$2" source="" kind=dump other
-    local refuse="$file wird nicht zurückgeholt; nichts geändert:"
-    if ! [ -f "$file" ] || ! [ -r "$file" ]; then
-        echo "$refuse es gibt keine lesbare Datei $file." >&2
-        exit 3
-    fi
-    # Read whole, not through a pipe that grep -q may close early.
-    if ! grep -qE '^-- (MariaDB|MySQL) dump' <<<"$(head -n 5 -- "$file")"; then
-        echo "$refuse sie ist keine Sicherung (weder von scripts/db-server backup noch von mariadb-dump: die Kopfzeile „-- MariaDB dump …“ fehlt)." >&2
-        exit 3
-    fi
-    if ! grep -q '^-- Dump completed' <<<"$(tail -n 1 -- "$file")"; then
-        echo "$refuse sie ist unvollständig, abgeschnitten (die letzte Zeile „-- Dump completed …“ fehlt). Bitte eine andere Sicherung zurückholen." >&2
-        exit 3
-    fi
-    if grep -aqE '^USE ' -- "$file"; then
-        kind=datenbank source="$name"
-    else
-        source=$(sed -n -e 's/^-- Host: .*Database: \([A-Za-z0-9_$-]*\)$/\1/p' -e 5q -- "$file")
-        source="${source:-$name}"
-    fi
-    # USE and CREATE DATABASE name NAME only; ALTER DATABASE (which the dump
-    # writes around routines) and DROP DATABASE the dumped database too.
-    other=$(grep -anE '^(USE |CREATE DATABASE |ALTER DATABASE |/\*!40000 DROP DATABASE )' -- "$file" |
-        awk -v a="\`$name\`" -v b="\`$source\`" '
-            index($0, a) == 0 && (index($0, b) == 0 || $0 ~ /^[0-9]+:(USE|CREATE)/) { print; exit }' ||
-        true)
-    if [ -n "$other" ]; then
-        echo "$refuse Zeile ${other%%:*} nennt eine andere Datenbank als $name: ${other#*:}" >&2
-        echo "Eine Sicherung von scripts/db-server backup kommt unter dem Namen zurück, unter dem sie gemacht wurde." >&2
-        exit 3
-    fi
-    echo "$kind $source"
+    "$restore_program" art "$1" "$2"
+}
+
+# harvelon-restore, which scripts/build makes, checks and filters the file.
+restore_program="$BUILD_DIR/src/harvelon-restore"
+
+restore_program_there() {
+    [ -x "$restore_program" ] && return 0
+    echo "restore braucht das Programm $restore_program, das scripts/build baut; erst nach scripts/build geht restore. Nichts geändert." >&2
+    return 1
 }
 
 # A restored database: what the schema does not make is named and defused;
@@ -777,6 +699,7 @@ restore() {
         *) echo "usage: $0 restore NAME DATEI [--ersetzen]" >&2; exit 2 ;;
     esac
     check_existing_name "$name"
+    restore_program_there || exit 3
     if ! restore_lock "$name"; then
         echo "Ein restore von $name läuft gerade; nichts geändert." >&2
         exit 3

@@ -1,0 +1,61 @@
+#include "restore/FileRun.h"
+
+#include "restore/DumpFilter.h"
+#include "restore/LineReader.h"
+#include "restore/Output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace restore {
+
+int openFile(const char *path)
+{
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+DumpCheck checkFile(const QByteArray &name, const char *path)
+{
+    DumpCheck check(name);
+    const int fd = openFile(path);
+    if (fd < 0) {
+        check.unreadable();
+    } else {
+        LineReader lines(fd);
+        QByteArrayView line;
+        while (lines.next(line) && check.add(line)) {
+        }
+        if (lines.failed())
+            check.unreadable();
+        ::close(fd);
+    }
+    check.finish();
+    return check;
+}
+
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers)
+{
+    DumpFilter dump(source, db);
+    LineReader lines(in);
+    Output client(out);
+    Output noted(definers);
+    QByteArrayView line;
+    while (lines.next(line)) {
+        client.line(dump.apply(line));
+        for (const Definer &d : dump.noted())
+            noted.line(definerLine(d));
+    }
+    const bool written = client.flush() && noted.flush();
+    return !lines.failed() && written;
+}
+
+} // namespace restore

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "restore/DumpCheck.h"
+
+#include <QByteArray>
+
+namespace restore {
+
+// The file opened for reading, where it is a regular file (a pipe, whose
+// opening could wait, is none); -1 otherwise.
+int openFile(const char *path);
+
+// The check of the file at path for a restore under name, read to its end
+// or to its refusal; finish() has been called.
+DumpCheck checkFile(const QByteArray &name, const char *path);
+
+// The lines of the open file in, filtered for a restore into db of a dump
+// of source, written to out; the definers taken out to definers. False when
+// a read or write failed.
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers);
+
+} // namespace restore
