@@ -383,6 +383,9 @@ private slots:
         QTest::newRow("line 1")
             << QByteArray("USE `andere`;\n-- MariaDB dump\n" + kTail) << QByteArray()
             << other(1, "USE `andere`;");
+        QTest::newRow("control characters of the line written out")
+            << backup("USE `andere`;\x1b[2J\t\xc2\x9b" + kNul + "\n") << QByteArray()
+            << other(10, "USE `andere`;<0x1B>[2J\\t<0x9B><0x00>");
         QTest::newRow("cut short comes first")
             << QByteArray(kHead + "USE `andere`;\n") << QByteArray() << cut;
     }
