@@ -5,7 +5,7 @@
 -- them the schema's again. Reads information_schema only.
 -- Set by the caller: @db, the database (NULL: every member database, one
 -- with tables or views person and rolle); @ref, a database freshly made from
--- db/schema.sql.
+-- db/schema.sql; @ohne, a JSON array of databases left out (restore's own).
 SELECT CONCAT('In der Datenbank ', a.db, ' sind ', GROUP_CONCAT(a.name ORDER BY a.name SEPARATOR ', '),
               ' nicht die des Schemas dieses Programms; scripts/db-server upgrade ', a.db,
               ' macht sie wieder zu seinen.')
@@ -51,6 +51,7 @@ FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(IF(r.ROUTINE_TYPE = 'PROCEDURE', 'Proze
                  AND x.EVENT_DEFINITION <=> REPLACE(r.EVENT_DEFINITION, @ref, s.SCHEMA_NAME)
                  AND (x.DEFINER = r.DEFINER OR harvelon_konten.definer_verwalter(x.DEFINER)))) a
 WHERE (@db IS NULL OR a.db = @db) AND a.db <> @ref
+  AND NOT IFNULL(JSON_CONTAINS(@ohne, JSON_QUOTE(a.db)), FALSE)
   AND (SELECT COUNT(*) FROM information_schema.TABLES t
        WHERE t.TABLE_SCHEMA = a.db AND t.TABLE_NAME IN ('person', 'rolle')) = 2
 GROUP BY a.db

@@ -13,6 +13,9 @@
 
 # What the restore under way made, as its state file names it.
 restore_name="" restore_step="" restore_staging="" restore_copy="" restore_account=""
+# Set when a run of restore stops by itself after the swap began (not killed),
+# and when it has named what it left itself.
+restore_failed="" restore_told=""
 restore_folder="" restore_work="" restore_errors="" restore_ref=""
 # Whether the staged database has this version's row (its code is made).
 restore_current=0
@@ -28,7 +31,10 @@ restore_state() {
     restore_step="$1"
     local f tmp
     f=$(restore_state_file "$restore_name")
-    tmp=$(mktemp "$f.XXXXXX")
+    # A fixed name beside it, which the lock keeps to one run: what a kill
+    # leaves of it, the next command removes (restore_each_interrupted).
+    tmp="$f.neu"
+    rm -f -- "$tmp"
     printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
         "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" >"$tmp"
@@ -97,12 +103,17 @@ restore_swapped() {
 # and returns 5; returns 0 when nobody may. Root reads, loads or runs nothing
 # of a database by name while somebody may put code of his own there.
 builders_refused() {
-    local found
-    found=$({ printf 'SET @db := %s;\n' "$(sql_quote "$1")"; cat "$ROOT/db/konten-bauen.sql"; } |
-        client -N -B -r | shown roh)
+    local found db
+    # harvelon_konten too: every account sync after a restore runs its
+    # routines as root, and refuses while somebody may replace them.
+    for db in "$1" harvelon_konten; do
+        found=$({ printf 'SET @db := %s;\n' "$(sql_quote "$db")"; cat "$ROOT/db/konten-bauen.sql"; } |
+            client -N -B -r | shown roh)
+        [ -z "$found" ] || break
+    done
     [ -n "$found" ] || return 0
     {
-        echo "$2: in $1 könnte Code eines Kontos mit den Rechten des Verwalters laufen."
+        echo "$2: in $db könnte Code eines Kontos mit den Rechten des Verwalters laufen."
         printf '%s\n' "$found" | sed 's/^/  /'
         echo "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter."
     } >&2
@@ -167,6 +178,9 @@ restore_schema_code() {
         while IFS=$'\t' read -r oname kind; do
             if [ "$kind" = fehlt ]; then
                 printf '  In %s fehlt die Tabelle %s.\n' "$name" "$oname"
+            elif [ "$kind" = tabelle ]; then
+                printf '  In %s ist %s eine Tabelle; das Schema legt unter diesem Namen eine Sicht an.\n' \
+                    "$name" "$oname"
             else
                 printf '  In %s ist %s keine Tabelle, sondern %s.\n' "$name" "$oname" "$kind"
             fi
@@ -215,11 +229,14 @@ restore_make_code() {
 # "still" the leftovers are not named (they are cleared next).
 restore_mend() {
     local f="$1" name="$2" swapped="" left=() held=""
+    # "abgebrochen" only for a kill; a run that stopped by itself says so.
+    local stopped="wurde mitten im Ersetzen abgebrochen" ended="wurde abgebrochen"
+    [ -z "$restore_failed" ] || stopped="blieb mitten im Ersetzen stehen" ended="blieb stehen"
     restore_read "$f"
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
         exists "$name" &&
-        ! builders_refused "$name" "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name nicht neu angelegt"; then
+        ! builders_refused "$name" "Ein restore von $name $stopped; der Code des Schemas wird in $name nicht neu angelegt"; then
         # Mended once the grant is gone: the state stays as it is.
         held=1
     elif [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
@@ -232,7 +249,7 @@ restore_mend() {
             # The new database the swap had made, still empty.
             client -e "DROP DATABASE IF EXISTS \`$name\`;"
         else
-            echo "Ein restore von $name wurde mitten im Ersetzen abgebrochen; der Code des Schemas wird in $name neu angelegt." >&2
+            echo "Ein restore von $name $stopped; der Code des Schemas wird in $name neu angelegt." >&2
         fi
         if ! exists "$name"; then
             :
@@ -256,7 +273,7 @@ restore_mend() {
     left+=("die Datei $f")
     [ "${3:-}" != still ] || return 0
     {
-        echo "Ein restore von $name wurde abgebrochen. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
+        echo "Ein restore von $name $ended. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
         if [ -n "$swapped" ] && exists "$restore_copy"; then
             echo "Die Datenbank $name ist die aus der Sicherung, vollständig; ihr Stand vor restore liegt in der Datenbank $restore_copy."
             echo "    scripts/db-server restore-aufraeumen $name"
@@ -281,6 +298,13 @@ restore_mend() {
 # runs now is left alone.
 restore_each_interrupted() {
     local f name
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand.neu; do
+        [ -f "$f" ] || continue
+        name=${f##*/restore-}
+        name=${name%.zustand.neu}
+        [[ "$name" =~ ^[A-Za-z0-9_-]{1,64}$ ]] || continue
+        restore_busy "$name" || rm -f -- "$f"
+    done
     for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
         [ -f "$f" ] || continue
         name=${f##*/restore-}
@@ -305,12 +329,27 @@ restore_loaders_gone() {
     restore_account="$keep"
 }
 
+# The databases that restores have made for their runs (loading, copy,
+# reference), as a JSON array: they are no member databases, and the lists
+# of start and upgrade leave them out (the leftovers' text names them).
+restore_scratch_names() {
+    local f out="" db
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
+        [ -f "$f" ] || continue
+        for db in $(sed -n 's/^\(laden\|kopie\|referenz\)=\([A-Za-z0-9_]\{1,64\}\)$/\2/p' "$f"); do
+            out+="${out:+,}\"$db\""
+        done
+    done
+    printf '[%s]' "$out"
+}
+
 # Names (on stderr) what every interrupted restore left, and mends what needs
 # it.
 restore_leftovers() {
     local f name
     restore_loaders_gone
-    restore_each_interrupted restore_mend
+    restore_each_interrupted restore_mend 2> >(worded >&2)
+    wait $! 2>/dev/null || true
     # The copy that restore dumped before it replaced a database, in versions
     # before the swap.
     for f in "$HARVELON_RUN_DIR"/vor-restore-*.*; do
@@ -330,7 +369,7 @@ restore_clear_state() {
     [ -z "$restore_account" ] || loader_gone
     [ -z "$drop" ] || client -e "$drop" || return 1
     restore_remove_folders
-    rm -f -- "$(restore_state_file "$restore_name")"
+    rm -f -- "$(restore_state_file "$restore_name")" "$(restore_state_file "$restore_name").neu"
 }
 
 # The folders a state names, where they are restore's own: the loading
@@ -370,6 +409,7 @@ restore_clear() {
         exit 3
     fi
     f=$(restore_state_file "$name")
+    rm -f -- "$f.neu"
     if ! [ -f "$f" ]; then
         echo "Von einem abgebrochenen restore von $name ist nichts übrig."
         return 0
@@ -397,8 +437,9 @@ restore_clear() {
         restore_names_free || exit 3
         builders_refused "$name" "Die Datenbank $name bleibt, wie sie ist" || exit 5
         restore_version=$(table_version "$restore_staging")
-        restore_swap
-        restore_make_code "$name" "$restore_version" || exit 1
+        restore_swap || exit $?
+        restore_make_code "$name" "$restore_version" 2> >(worded >&2) || exit 1
+        wait $! 2>/dev/null || true
         echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
     fi
     restore_clear_state || exit 1
@@ -546,6 +587,11 @@ restore_check_staged() {
                     "${given:+; an ihrer Stelle macht sie eine Sicht (von $given)}"
                 continue
             fi
+            if [ "$kind" = tabelle ]; then
+                printf '  In der Sicherung ist %s eine Tabelle; das Schema legt unter diesem Namen eine Sicht an, die es neben ihr nicht geben kann.\n' \
+                    "$oname"
+                continue
+            fi
             [ "$kind" = VIEW ] && kind="eine Sicht"
             printf '  In der Sicherung ist %s keine Tabelle, sondern %s%s; wo die Zeilen der Tabelle geblieben sind, muss der Verwalter selbst klären.\n' \
                 "$oname" "$kind" "${given:+ (von $given)}"
@@ -595,42 +641,109 @@ definer_in() {
     awk -F '\t' -v k="$2" -v n="$3" '$1 == k && $2 == n { print $3; exit }' "$1"
 }
 
+# The server's errors of a step after the load, as the administrator reads
+# them: a refusal of the schema's routines (SQLSTATE 45000) as its German
+# sentence, any other error as the server's message after "Der Server
+# meldete:", cut short; never the statement or the client's "ERROR" line.
+worded() {
+    awk '
+        /^-+$/ { skip = !skip; next }
+        skip { next }
+        sub(/^ERROR [0-9]+ \(45000\)( at line [0-9]+)?: /, "") { print; next }
+        sub(/^ERROR [0-9]+ \([0-9A-Z]+\)( at line [0-9]+)?: /, "") {
+            print "Der Server meldete: " substr($0, 1, 300); next
+        }
+        /^ERROR/ { sub(/^ERROR[^:]*: /, ""); print "Der Server meldete: " substr($0, 1, 300); next }
+        { print }'
+}
+
 # Swaps the staged tables in: the database's triggers, views, routines and
 # events go first (triggers do not move between databases), then one RENAME
 # TABLE moves its tables to the copy and the staged ones in. A new database
-# is made first, in the staging database's character set.
+# is made first, in the staging database's character set. All in one
+# session, which asks the privilege tables again right before it drops the
+# code and right before the RENAME (db/restore-sperre.sql): a grant given
+# after the script's own checks stops it there. Returns 5 when it stopped
+# before anything changed (the state as it was), 6 when the database's code
+# was gone but its tables had not moved, 1 on another failure before the
+# swap (the state stays, for the mend).
 restore_swap() {
-    local name="$restore_name" charset there
+    local name="$restore_name" charset there saved rc=0 found errors
     IFS=$'\t' read -r charset there < <(client -N -B -e "SELECT CONCAT('CHARACTER SET ',
         DEFAULT_CHARACTER_SET_NAME, ' COLLATE ', DEFAULT_COLLATION_NAME), EXISTS (SELECT 1 FROM
         information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$name")) FROM
         information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$restore_staging")")
     [ -n "$charset" ] || return 1
-    if [ "$there" = 1 ]; then
-        restore_state tausch
-        reference_db
-        routine_rights_keep "$name"
-        # Every view, routine, trigger and event goes: none of the database's
-        # own code is left for root to run when the schema's is made.
-        { printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
-          printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$name")" \
-              "$(sql_quote "$reference")"
-          cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
-        restore_halt vor-tausch
-        { printf 'SET @name := %s, @neu := %s, @alt := %s;\n' "$(sql_quote "$name")" \
-              "$(sql_quote "$restore_staging")" "$(sql_quote "$restore_copy")"
-          cat "$ROOT/db/restore-tausch.sql"
-          printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"; } | client
+    saved=$(cat -- "$(restore_state_file "$name")" 2>/dev/null || true)
+    [ "$there" = 1 ] || restore_copy=""
+    restore_state tausch
+    reference_db
+    [ "$there" != 1 ] || routine_rights_keep "$name"
+    restore_halt vor-tausch
+    # In the work folder, which goes with the state.
+    if [ -n "$restore_work" ] && [ -d "$restore_work" ]; then
+        errors="$restore_work/tausch-fehler"
     else
-        restore_copy=""
-        restore_state tausch
-        client -e "CREATE DATABASE \`$name\` $charset;"
-        restore_halt vor-tausch
-        { printf 'SET @name := %s, @neu := %s, @alt := NULL;\n' "$(sql_quote "$name")" \
-              "$(sql_quote "$restore_staging")"
-          cat "$ROOT/db/restore-tausch.sql"; } | client
+        errors=$(mktemp "$HARVELON_RUN_DIR/restore-tausch.XXXXXX")
+        scratch_file "$errors"
     fi
-    restore_state code
+    found=$({
+        printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$(sql_quote "$name")" \
+            "$(sql_quote "$restore_staging")" "$([ "$there" = 1 ] && sql_quote "$restore_copy" || echo NULL)"
+        cat "$ROOT/db/restore-sperre.sql"
+        if [ "$there" = 1 ]; then
+            # Every view, routine, trigger and event goes: none of the
+            # database's own code is left for root to run when the schema's
+            # is made.
+            printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
+            printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$reference")"
+            cat "$ROOT/db/code-entfernen.sql"
+        else
+            printf 'CREATE DATABASE `%s` %s;\n' "$name" "$charset"
+        fi
+        printf 'SET @stufe := 2;\n'
+        cat "$ROOT/db/restore-sperre.sql"
+        cat "$ROOT/db/restore-tausch.sql"
+        [ "$there" != 1 ] || printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"
+    } | client -N -B -r "$([ "$there" = 1 ] && echo "$name" || echo mysql)" 2>"$errors" | shown roh) || rc=$?
+    if [ "$rc" = 0 ] || { ! has_tables "$restore_staging" && has_tables "$name"; }; then
+        restore_state code
+        return 0
+    fi
+    if grep -q 'hv-sperre-' "$errors"; then
+        {
+            echo "Während restore lief, hat ein Konto neue Rechte erhalten; restore tauscht die Tabellen von $name nicht:"
+            printf '%s\n' "$found" | sed 's/^/  /'
+        } >&2
+        if grep -q 'hv-sperre-2' "$errors" && [ "$there" = 1 ]; then
+            echo "Die Zeilen von $name sind unverändert, ihre Sichten, Prozeduren und Trigger aber schon entfernt. Sobald der Verwalter diese Rechte zurückgenommen hat, legt scripts/db-server restore-aufraeumen $name sie wieder an." >&2
+            return 6
+        fi
+        # Nothing else had changed: the new database made for it, still
+        # empty, goes.
+        if [ "$there" = 1 ]; then
+            echo "Die Datenbank $name bleibt unverändert. Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter." >&2
+        else
+            client -e "DROP DATABASE IF EXISTS \`$name\`;"
+            echo "Die Datenbank $name wird nicht angelegt. Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter." >&2
+        fi
+        restore_step_back "$saved"
+        return 5
+    fi
+    {
+        echo "Die Tabellen von $name ließen sich nicht tauschen; sie sind unverändert."
+        worded <"$errors"
+    } >&2
+    return 1
+}
+
+# Writes back the state a run saved before a step that changed nothing.
+restore_step_back() {
+    local f
+    f=$(restore_state_file "$restore_name")
+    printf '%s\n' "$1" >"$f.neu"
+    mv -f "$f.neu" "$f"
+    restore_read "$f"
 }
 
 # The end of a run of restore that did not finish: before the swap,
@@ -643,9 +756,44 @@ restore_ended() {
         fertig) ;;
         *)
             exec 8>&-
-            restore_mend "$(restore_state_file "$restore_name")" "$restore_name" || true ;;
+            # What is left, the run has said already.
+            if [ -z "$restore_told" ]; then
+                restore_mend "$(restore_state_file "$restore_name")" "$restore_name" 2> >(worded >&2) || true
+                wait $! 2>/dev/null || true
+            fi ;;
     esac
     restore_name=""
+}
+
+# After the swap a step failed (not a kill): the database's state before the
+# restore comes back from its copy, as restore-aufraeumen --alt-zurueck
+# brings it, with its code and its accounts' rights; a database that was not
+# there before goes again. What is left when that fails too stays named.
+restore_back() {
+    local name="$restore_name" file="$1" made version
+    echo "Ein Schritt nach dem Tausch ist misslungen (siehe oben); restore holt den Stand von $name vor restore zurück." >&2
+    if [ -z "$restore_copy" ]; then
+        restore_state zurueck
+        client -e "DROP DATABASE IF EXISTS \`$name\`;"
+    else
+        has_tables "$restore_copy" || return 1
+        client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
+        restore_staging="$restore_copy"
+        pick_free_name alt || return 1
+        restore_copy="$made"
+        version=$(table_version "$restore_staging")
+        restore_swap || return 1
+        restore_make_code "$name" "$version" 2> >(worded >&2) || { wait $! 2>/dev/null; return 1; }
+        wait $! 2>/dev/null || true
+    fi
+    restore_state fertig
+    restore_clear_state
+    restore_name=""
+    if [ -z "$restore_copy" ] && ! exists "$name"; then
+        echo "$file wurde nicht zurückgeholt; die Datenbank $name wurde nicht angelegt." >&2
+    else
+        echo "$file wurde nicht zurückgeholt; die Datenbank $name ist wieder so, wie sie vor restore war." >&2
+    fi
 }
 
 # What a file given to restore is, as "KIND SOURCE": "datenbank" for a
@@ -692,7 +840,7 @@ rights_after_restore() {
 # on the server, not in the backup: the database's accounts there get the
 # rights its rolle gives them.
 restore() {
-    local name="${1:-}" file="${2:-}" replace="" kind source line definers made
+    local name="${1:-}" file="${2:-}" replace="" kind source line why definers made
     case "$#:${3:-}" in
         2:) ;;
         3:--ersetzen) replace=1 ;;
@@ -764,11 +912,20 @@ TXT
         fi
         sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
         line=$(damaged_line "$restore_errors")
+        why=$(refused_why "$restore_errors")
         {
             printf 'Die Sicherung %s ließ sich nicht laden' "$file"
-            if [ -n "$line" ]; then printf '; sie ist bei Zeile %s beschädigt (siehe oben)' "$line"; else printf ' (siehe oben)'; fi
+            # A line the server or the client refused is not broken: it asks
+            # for more than restore allows.
+            if [ -n "$line" ] && [ -n "$why" ]; then
+                printf '; ihre Zeile %s tut etwas, das restore nicht zulässt (siehe oben)' "$line"
+            elif [ -n "$line" ]; then
+                printf '; sie ist bei Zeile %s beschädigt (siehe oben)' "$line"
+            else
+                printf ' (siehe oben)'
+            fi
             printf '.\n'
-            refused_why "$restore_errors"
+            [ -z "$why" ] || printf '%s\n' "$why"
             if exists "$name"; then
                 printf 'Die Datenbank %s ist unverändert. ' "$name"
             else
@@ -788,12 +945,30 @@ TXT
     # Just before the swap, once more: a grant given while the file loaded.
     restore_names_free || exit 3
     builders_refused "$name" "$refused_lead" || exit 5
-    restore_swap
+    local rc=0
+    restore_swap || rc=$?
+    case "$rc" in
+        0) ;;
+        5) exit 5 ;;
+        6) restore_told=1; exit 5 ;;
+        *) restore_failed=1; exit 1 ;;
+    esac
     restore_halt nach-tausch
     # A backup makes no demo database: grants a demo database of this name
     # left on the server go, as for every database not in the demo list.
     if is_demo "$name"; then mark_demo "$name"; fi
-    restore_make_code "$name" "$restore_version" || exit $?
+    restore_make_code "$name" "$restore_version" 2> >(worded >&2) || rc=$?
+    wait $! 2>/dev/null || true
+    if [ "$rc" = 5 ]; then
+        # Nothing of the database runs as root while somebody may replace it:
+        # it stays as it is, named with the grant.
+        restore_failed=1
+        exit 5
+    elif [ "$rc" != 0 ]; then
+        restore_failed=1
+        restore_back "$file" || exit 1
+        exit 1
+    fi
     restore_state fertig
     restore_clear_state
     restore_name=""
