@@ -770,8 +770,10 @@ restore_ended() {
 # brings it, with its code and its accounts' rights; a database that was not
 # there before goes again. What is left when that fails too stays named.
 restore_back() {
-    local name="$restore_name" file="$1" made version
+    local name="$restore_name" file="$1" was_demo="$2" made version
     echo "Ein Schritt nach dem Tausch ist misslungen (siehe oben); restore holt den Stand von $name vor restore zurück." >&2
+    # A demo database stays one, with the demo accounts' rights.
+    [ -z "$was_demo" ] || mark_demo "$name" demo
     if [ -z "$restore_copy" ]; then
         restore_state zurueck
         client -e "DROP DATABASE IF EXISTS \`$name\`;"
@@ -785,6 +787,7 @@ restore_back() {
         restore_swap || return 1
         restore_make_code "$name" "$version" 2> >(worded >&2) || { wait $! 2>/dev/null; return 1; }
         wait $! 2>/dev/null || true
+        [ -z "$was_demo" ] || grant_demo_rights "$name" 2> >(worded >&2)
     fi
     restore_state fertig
     restore_clear_state
@@ -956,7 +959,8 @@ TXT
     restore_halt nach-tausch
     # A backup makes no demo database: grants a demo database of this name
     # left on the server go, as for every database not in the demo list.
-    if is_demo "$name"; then mark_demo "$name"; fi
+    local was_demo=""
+    if is_demo "$name"; then was_demo=1; mark_demo "$name"; fi
     restore_make_code "$name" "$restore_version" 2> >(worded >&2) || rc=$?
     wait $! 2>/dev/null || true
     if [ "$rc" = 5 ]; then
@@ -966,7 +970,7 @@ TXT
         exit 5
     elif [ "$rc" != 0 ]; then
         restore_failed=1
-        restore_back "$file" || exit 1
+        restore_back "$file" "$was_demo" || exit 1
         exit 1
     fi
     restore_state fertig

@@ -492,6 +492,40 @@ private slots:
                  QStringList{"Untere Hauptstraße gegenüber der alten Mühle, im Hinterhaus."});
     }
 
+    // A club's dump of an older version, brought back by restore, has no
+    // views and procedures until its upgrade: the previous program no longer
+    // opens it, so a refusal over too long values sends the administrator
+    // to the mariadb client or to the dump, not to that program.
+    void tooLongAfterRestore()
+    {
+        const QString old = QStringLiteral("hv_upgrade_lang_alt");
+        const QString db = QStringLiteral("hv_upgrade_lang_zurueck");
+        makeOld(old, QStringLiteral("schema_predecessor.sql"),
+                testdb::fixture(QStringLiteral("values_too_wide.sql")));
+        testdb::adminExec(QString(), QStringLiteral("alter database `%1` character set utf8mb4 "
+                                                    "collate utf8mb4_unicode_ci")
+                                         .arg(old));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("verein.sql"));
+        plainDump(old, file);
+        testdb::adminExec(QString(), QStringLiteral("drop database if exists `%1`").arg(db));
+        const testdb::ClientRun r = testdb::dbServer({"restore", db, file});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
+
+        const testdb::ClientRun up = testdb::dbServer({"upgrade", db});
+        QCOMPARE(up.exitCode, 4);
+        QVERIFY2(up.errors.contains("das bisherige Programm öffnet sie nicht mehr") &&
+                     up.errors.contains("mit dem Programm mariadb kürzen (UPDATE) oder in der "
+                                        "Sicherungsdatei"),
+                 qPrintable(up.errors));
+        QVERIFY2(!up.errors.contains("im bisherigen Programm"), qPrintable(up.errors));
+        // The database left as it was keeps the old advice.
+        const testdb::ClientRun inPlace = testdb::dbServer({"upgrade", old});
+        QCOMPARE(inPlace.exitCode, 4);
+        QVERIFY2(inPlace.errors.contains("im bisherigen Programm"), qPrintable(inPlace.errors));
+    }
+
     // Every text column that the old shape shares with a new database gets
     // the schema's width; one value a character too long in any one of them
     // stops the upgrade, which names it and changes nothing. The columns come

@@ -46,6 +46,17 @@ QStringList clubPrivileges()
         "from mysql.procs_priv where User like 'hvt\\_%' order by 1");
 }
 
+// The names of the club database's routines, views and triggers.
+QStringList codeNames()
+{
+    return testdb::adminColumn(
+        QString(), "select concat_ws(' ', ROUTINE_TYPE, ROUTINE_NAME) from "
+                   "information_schema.ROUTINES where ROUTINE_SCHEMA = 'hv_rennen' union all "
+                   "select TABLE_NAME from information_schema.VIEWS where TABLE_SCHEMA = "
+                   "'hv_rennen' union all select TRIGGER_NAME from information_schema.TRIGGERS "
+                   "where TRIGGER_SCHEMA = 'hv_rennen' order by 1");
+}
+
 // Databases and accounts a restore makes for its run.
 QStringList restoreLeftovers()
 {
@@ -192,7 +203,7 @@ private slots:
     void init()
     {
         testdb::adminExec(QString(), "revoke all privileges, grant option from "
-                                     "'hvt_technik'@'%'");
+                                     "'hvt_technik'@'%'; drop role if exists hvt_rolle");
         testdb::dbServer({"restore-aufraeumen", kDb});
         testdb::createMemberDb(kDb, true);
         testdb::adminExec(kDb, "create table spur (wer text)");
@@ -225,6 +236,60 @@ private slots:
         QCOMPARE(clubRows(), rows);
         QCOMPARE(testdb::privilegeSnapshot(), privileges);
         QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    void refusedBeforeTheSwap_data()
+    {
+        QTest::addColumn<QString>("grant");
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("named");
+        // harvelon_konten, whose routines every account sync runs as root,
+        // reached by a role's pattern.
+        QTest::newRow("a role's pattern reaches harvelon_konten, before the restore")
+            << "grant create on `harvelon%`.* to hvt_rolle" << QString()
+            << "Konto hvt_rolle darf in harvelon_konten";
+        QTest::newRow("a role's pattern reaches harvelon_konten, just before the swap")
+            << "grant create on `harvelon%`.* to hvt_rolle" << "vor-tausch"
+            << "Konto hvt_rolle darf in harvelon_konten";
+        QTest::newRow("his grant on the database, just before the swap")
+            << "grant create view on hv_rennen.* to 'hvt_technik'@'%'" << "vor-tausch"
+            << "Konto hvt_technik@% darf in hv_rennen";
+    }
+
+    // A grant that lets somebody make objects in the database or in
+    // harvelon_konten, given before the restore or after its checks just
+    // before the swap, stops it before anything changed: named with the
+    // REVOKE, the database with its rows, code and rights as they were.
+    void refusedBeforeTheSwap()
+    {
+        QFETCH(QString, grant);
+        QFETCH(QString, step);
+        QFETCH(QString, named);
+        testdb::adminExec(QString(), "drop role if exists hvt_rolle; create role hvt_rolle");
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
+        const QStringList rows = clubRows();
+        const QStringList code = codeNames();
+        QVERIFY(!code.isEmpty());
+        testdb::ClientRun run;
+        if (step.isEmpty()) {
+            testdb::adminExec(QString(), grant);
+            run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
+        } else {
+            QVERIFY(restoreWaitingAt(step));
+            testdb::adminExec(QString(), grant);
+            run = finish();
+        }
+        testdb::adminExec(QString(), "drop role hvt_rolle");
+        QCOMPARE(run.exitCode, 5);
+        QVERIFY2(run.errors.contains(named) && run.errors.contains("REVOKE ALL PRIVILEGES ON") &&
+                     run.errors.contains("hv_rennen bleibt unverändert"),
+                 qPrintable(run.errors));
+        for (const QString word : {"ERROR", "abgebrochen"})
+            QVERIFY2(!run.errors.contains(word), qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(codeNames(), code);
+        QCOMPARE(restoreLeftovers(), QStringList());
+        QVERIFY(!QFile::exists(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand")));
     }
 
     void hisCodeNeverRunsAsRoot_data()

@@ -93,7 +93,7 @@ class RestoreSandboxTest : public QObject
     QStringList runFolderLeftovers() const
     {
         return QDir(server.runDir())
-            .entryList({"restore-*.zustand", "restore-arbeit.*"},
+            .entryList({"restore-*.zustand", "restore-*.zustand.*", "restore-arbeit.*"},
                        QDir::AllEntries | QDir::NoDotAndDotDot);
     }
 
@@ -175,8 +175,12 @@ private slots:
 
         const testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
         QVERIFY(run.exitCode != 0);
-        QVERIFY2(run.errors.contains(QStringLiteral("bei Zeile %1 beschädigt").arg(text.size() - 1)),
+        // Not broken: the line asks for more than restore allows.
+        QVERIFY2(run.errors.contains(
+                     QStringLiteral("ihre Zeile %1 tut etwas, das restore nicht zulässt")
+                         .arg(text.size() - 1)),
                  qPrintable(run.errors));
+        QVERIFY2(!run.errors.contains("beschädigt"), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(why), qPrintable(run.errors));
         QVERIFY2(run.errors.contains(QStringLiteral("Die Datenbank %1 ist unverändert").arg(kDb)),
                  qPrintable(run.errors));
@@ -288,14 +292,20 @@ private slots:
         }
         QVERIFY(loader.startsWith("hv_restore_"));
 
-        for (const QString command : {"status", "backup", "upgrade", "restore"}) {
+        for (const QString command : {"status", "start", "backup", "upgrade", "restore"}) {
             const QStringList args =
                 command == "status"    ? QStringList{"status"}
+                : command == "start"   ? QStringList{"start"}
                 : command == "backup"  ? QStringList{"backup", kDb, files.filePath("danach.sql")}
                 : command == "upgrade" ? QStringList{"upgrade", kDb}
                                        : QStringList{"restore", kDb, backup, "--ersetzen"};
             run = testdb::dbServer(args);
             QVERIFY2(run.errors.contains("scripts/db-server restore-aufraeumen " + kDb),
+                     qPrintable(command + ": " + run.output + run.errors));
+            // restore's own databases are named as its leftovers, never as
+            // databases to upgrade.
+            const QRegularExpression scratch("upgrade \\w*(laden|alt|referenz)");
+            QVERIFY2(!(run.output + run.errors).contains(scratch),
                      qPrintable(command + ": " + run.output + run.errors));
             QCOMPARE(clubRows(kDb), newState ? fileRows : before);
             QCOMPARE(codeOf(kDb), fileCode);
@@ -322,6 +332,83 @@ private slots:
         run = testdb::dbServer({"restore", kDb, backup, "--ersetzen"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         QCOMPARE(clubRows(kDb), fileRows);
+    }
+
+    void refusedOrGivenBack_data()
+    {
+        QTest::addColumn<QString>("added");
+        QTest::addColumn<QString>("tableLine");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("swapped");
+        // A base table where the schema makes a view: refused before the swap.
+        QTest::newRow("a table named like a view")
+            << "CREATE TABLE `v_person` (x int);" << QString()
+            << "In der Sicherung ist v_person eine Tabelle" << false;
+        // A value the schema's code cannot take in a file of this version:
+        // found only once the schema's code is made, after the swap.
+        QTest::newRow("a value the schema's code cannot take")
+            << "INSERT INTO `benutzer` (konto, rechner) VALUES (REPEAT('x', 150), '%');"
+            << "  `konto` varchar(128)" << "Ein Schritt nach dem Tausch ist misslungen" << true;
+    }
+
+    // What would fail after the swap is refused before it; what still fails
+    // after it brings the old database back by itself, with its code, and
+    // the words say so: no server's statement, no "ERROR", no "abgebrochen".
+    void refusedOrGivenBack()
+    {
+        QFETCH(QString, added);
+        QFETCH(QString, tableLine);
+        QFETCH(QString, said);
+        QFETCH(bool, swapped);
+        QStringList text = lines(backup);
+        if (!tableLine.isEmpty()) {
+            const qsizetype at = text.indexOf(QRegularExpression(
+                "^" + QRegularExpression::escape(tableLine) + " "));
+            QVERIFY(at > 0);
+            text[at].replace("varchar(128)", "varchar(200)");
+        }
+        text.insert(text.size() - 1, added);
+        const QString file = files.filePath("spaeter.sql");
+        write(file, text);
+        // A demo database, whose demo accounts hold rights, stays one.
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
+        const QStringList club = clubRows(kDb);
+        const QStringList code = codeOf(kDb);
+        const QStringList privileges = testdb::privilegeSnapshot();
+
+        const testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
+        if (swapped)
+            QVERIFY2(run.errors.contains(
+                         QStringLiteral("die Datenbank %1 ist wieder so, wie sie vor restore war")
+                             .arg(kDb)),
+                     qPrintable(run.errors));
+        else
+            QVERIFY2(run.errors.contains("nichts geändert"), qPrintable(run.errors));
+        for (const QString word : {"ERROR", "abgebrochen", "SELECT", "BEGIN", "`"})
+            QVERIFY2(!run.errors.contains(word), qPrintable(word + ": " + run.errors));
+        QCOMPARE(clubRows(kDb), club);
+        QCOMPARE(codeOf(kDb), code);
+        QCOMPARE(testdb::privilegeSnapshot(), privileges);
+        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(runFolderLeftovers(), QStringList());
+    }
+
+    // A state file's temporary twin that a kill left while it was written is
+    // gone after the next command.
+    void halfWrittenState()
+    {
+        for (const QStringList &args :
+             {QStringList{"status"}, QStringList{"restore-aufraeumen", kDb}}) {
+            QFile twin(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand.neu"));
+            QVERIFY(twin.open(QIODevice::WriteOnly));
+            twin.close();
+            const testdb::ClientRun run = testdb::dbServer(args);
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+            QCOMPARE(runFolderLeftovers(), QStringList());
+        }
     }
 
     void staging_data()
