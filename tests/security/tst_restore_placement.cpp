@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <unistd.h>
 
 // A file handed to restore may ask for a table's files anywhere the server's
 // system user may write (DATA DIRECTORY, INDEX DIRECTORY, for InnoDB and
@@ -123,6 +126,50 @@ private slots:
         run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         QCOMPARE(clubRows(), rows);
+    }
+
+    // A table whose files a server of an older start put outside its folders
+    // (it followed DATA DIRECTORY then) is named by start and by upgrade,
+    // with the statement that brings it in.
+    void tablesOutsideNamed()
+    {
+        QVERIFY(server.stop());
+        const QString dir = server.serverDir();
+        QStringList args{"--no-defaults", "--datadir=" + dir + "/data",
+                         "--socket=" + dir + "/mysqld.sock",
+                         "--port=" + QString::number(server.port()), "--bind-address=127.0.0.1",
+                         "--pid-file=" + dir + "/mysqld.pid", "--log-error=" + dir + "/aelter.log",
+                         "--tmpdir=" + dir + "/tmp", "--skip-name-resolve", "--symbolic-links=1"};
+        if (geteuid() == 0)
+            args << "--user=mysql";
+        QProcess older;
+        older.start("mariadbd", args);
+        QVERIFY(older.waitForStarted());
+        const QStringList ping{"--no-defaults", "--socket=" + dir + "/mysqld.sock", "-u", "root",
+                               "ping"};
+        bool up = false;
+        for (int i = 0; i < 1800 && !up; ++i) {
+            up = QProcess::execute("mariadb-admin", ping) == 0;
+            if (!up)
+                QTest::qWait(100);
+        }
+        QVERIFY(up);
+        testdb::adminExec(kDb, "create table aussen (x int) engine = InnoDB data directory = '" +
+                                   elsewhere.path() + "'");
+        QProcess::execute("mariadb-admin", QStringList(ping.mid(0, 4)) << "shutdown");
+        QVERIFY(older.waitForFinished(180000));
+        QVERIFY(!filesUnder(elsewhere.path()).isEmpty());
+        QVERIFY(server.start());
+
+        const QString named = "Die Tabelle hv_ablage.aussen liegt nicht im Datenordner";
+        for (const QStringList &command : {QStringList{"start"}, QStringList{"upgrade", kDb}}) {
+            const testdb::ClientRun run = testdb::dbServer(command);
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+            QVERIFY2((run.output + run.errors).contains(named) &&
+                         (run.output + run.errors).contains("ALTER TABLE `hv_ablage`.`aussen` FORCE"),
+                     qPrintable(command.join(' ') + ": " + run.output + run.errors));
+        }
+        testdb::adminExec(kDb, "drop table aussen");
     }
 };
 

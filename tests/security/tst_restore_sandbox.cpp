@@ -362,9 +362,10 @@ private slots:
         QFETCH(bool, swapped);
         QStringList text = lines(backup);
         if (!tableLine.isEmpty()) {
-            const qsizetype at = text.indexOf(QRegularExpression(
-                "^" + QRegularExpression::escape(tableLine) + " "));
-            QVERIFY(at > 0);
+            qsizetype at = 0;
+            while (at < text.size() && !text[at].startsWith(tableLine + " "))
+                ++at;
+            QVERIFY(at < text.size());
             text[at].replace("varchar(128)", "varchar(200)");
         }
         text.insert(text.size() - 1, added);
