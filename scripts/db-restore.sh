@@ -419,7 +419,8 @@ restore_clear() {
         ""|offen|laden|pruefen) ;;
         *) builders_refused "$name" "Die Reste des abgebrochenen restore von $name bleiben" || exit 5 ;;
     esac
-    restore_mend "$f" "$name" still
+    restore_mend "$f" "$name" still 2> >(worded >&2)
+    wait $! 2>/dev/null || true
     restore_read "$f"
     restore_name="$name"
     if [ -n "$back" ]; then
@@ -943,12 +944,14 @@ TXT
     reference_db_wait
     restore_state pruefen
     restore_names_free || exit 3
-    restore_check_staged "$name" "$file" "$definers" || exit 1
+    local rc=0
+    restore_check_staged "$name" "$file" "$definers" 2> >(worded >&2) || rc=$?
+    wait $! 2>/dev/null || true
+    [ "$rc" = 0 ] || exit 1
     restore_halt geprueft
     # Just before the swap, once more: a grant given while the file loaded.
     restore_names_free || exit 3
     builders_refused "$name" "$refused_lead" || exit 5
-    local rc=0
     restore_swap || rc=$?
     case "$rc" in
         0) ;;
