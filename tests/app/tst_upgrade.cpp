@@ -256,6 +256,23 @@ class UpgradeTest : public QObject
                                   rows.join(QStringLiteral(", ")));
     }
 
+    // An older version's database of the name, with the extra rows, dumped
+    // with mariadb-dump NAME into the folder; the dump's path. A plain dump
+    // does not say the database's default character set; restore makes the
+    // database in utf8mb4, as the upgrade sets it. The routines made in
+    // latin1 then come with the ALTER DATABASE lines that the dump writes
+    // around them, naming the old database.
+    static QString oldPlainDump(const QString &db, const QString &extra, const QTemporaryDir &dir)
+    {
+        makeOld(db, QStringLiteral("schema_predecessor.sql"), extra);
+        testdb::adminExec(QString(), QStringLiteral("alter database `%1` character set utf8mb4 "
+                                                    "collate utf8mb4_unicode_ci")
+                                         .arg(db));
+        const QString file = dir.filePath(QStringLiteral("verein.sql"));
+        plainDump(db, file);
+        return file;
+    }
+
     static void addFixtures()
     {
         QTest::addColumn<QString>("db");
@@ -500,15 +517,10 @@ private slots:
     {
         const QString old = QStringLiteral("hv_upgrade_lang_alt");
         const QString db = QStringLiteral("hv_upgrade_lang_zurueck");
-        makeOld(old, QStringLiteral("schema_predecessor.sql"),
-                testdb::fixture(QStringLiteral("values_too_wide.sql")));
-        testdb::adminExec(QString(), QStringLiteral("alter database `%1` character set utf8mb4 "
-                                                    "collate utf8mb4_unicode_ci")
-                                         .arg(old));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString file = dir.filePath(QStringLiteral("verein.sql"));
-        plainDump(old, file);
+        const QString file =
+            oldPlainDump(old, testdb::fixture(QStringLiteral("values_too_wide.sql")), dir);
         testdb::adminExec(QString(), QStringLiteral("drop database if exists `%1`").arg(db));
         const testdb::ClientRun r = testdb::dbServer({"restore", db, file});
         QVERIFY2(r.exitCode == 0, qPrintable(r.output + r.errors));
@@ -808,18 +820,9 @@ private slots:
     {
         const QString old = QStringLiteral("hv_dump_alt");
         const QString db = QStringLiteral("hv_dump_neu");
-        makeOld(old, "schema_predecessor.sql", QString());
-        // A plain dump does not say the database's default character set;
-        // restore makes the database in utf8mb4, as the upgrade sets it. The
-        // routines made in latin1 then come with the ALTER DATABASE lines
-        // that the dump writes around them, naming the old database.
-        testdb::adminExec(QString(), QStringLiteral("alter database `%1` character set utf8mb4 "
-                                                    "collate utf8mb4_unicode_ci")
-                                         .arg(old));
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString file = dir.filePath(QStringLiteral("verein.sql"));
-        plainDump(old, file);
+        const QString file = oldPlainDump(old, QString(), dir);
         // Its rows and tables; its code the upgrade makes.
         const QStringList state = tableState(old);
         testdb::adminExec(QString(), QStringLiteral("drop database if exists `%1`").arg(db));
