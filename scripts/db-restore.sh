@@ -29,17 +29,24 @@ restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; 
 # (HARVELON_RESTORE_HALT=STEP sends the script SIGKILL as the step begins).
 restore_state() {
     restore_step="$1"
+    restore_write_state
+    restore_halt "$1"
+}
+
+# Writes the restore_ variables to the state file; "ende=selbst" when the
+# run stopped by itself, so that later commands do not call it killed.
+restore_write_state() {
     local f tmp
     f=$(restore_state_file "$restore_name")
     # A fixed name beside it, which the lock keeps to one run: what a kill
     # leaves of it, the next command removes (restore_each_interrupted).
     tmp="$f.neu"
     rm -f -- "$tmp"
-    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\n' \
+    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\nende=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
-        "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" >"$tmp"
+        "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" \
+        "${restore_failed:+selbst}" >"$tmp"
     mv -f "$tmp" "$f"
-    restore_halt "$1"
 }
 
 # HARVELON_RESTORE_PAUSE=STEP:FILE makes the run wait at the step while FILE
@@ -59,7 +66,7 @@ restore_halt() {
 restore_read() {
     local key value
     restore_step="" restore_staging="" restore_copy="" restore_account=""
-    restore_folder="" restore_work="" restore_ref="" restore_version=""
+    restore_folder="" restore_work="" restore_ref="" restore_version="" restore_failed=""
     while IFS='=' read -r key value; do
         case "$key" in
             schritt) restore_step="$value" ;;
@@ -70,6 +77,7 @@ restore_read() {
             arbeit) restore_work="$value" ;;
             referenz) restore_ref="$value" ;;
             stand) restore_version="$value" ;;
+            ende) [ "$value" != selbst ] || restore_failed=1 ;;
         esac
     done <"$1"
 }
@@ -229,10 +237,10 @@ restore_make_code() {
 # "still" the leftovers are not named (they are cleared next).
 restore_mend() {
     local f="$1" name="$2" swapped="" left=() held=""
+    restore_read "$f"
     # "abgebrochen" only for a kill; a run that stopped by itself says so.
     local stopped="wurde mitten im Ersetzen abgebrochen" ended="wurde abgebrochen"
     [ -z "$restore_failed" ] || stopped="blieb mitten im Ersetzen stehen" ended="blieb stehen"
-    restore_read "$f"
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
         exists "$name" &&
@@ -756,6 +764,8 @@ restore_ended() {
             restore_clear_state || true ;;
         fertig) ;;
         *)
+            # Later commands read how the run ended.
+            [ -z "$restore_failed" ] || restore_write_state
             exec 8>&-
             # What is left, the run has said already.
             if [ -z "$restore_told" ]; then
@@ -956,7 +966,7 @@ TXT
     case "$rc" in
         0) ;;
         5) exit 5 ;;
-        6) restore_told=1; exit 5 ;;
+        6) restore_failed=1 restore_told=1; exit 5 ;;
         *) restore_failed=1; exit 1 ;;
     esac
     restore_halt nach-tausch

@@ -335,6 +335,14 @@ private slots:
                      qPrintable(args.join(' ') + ": " + run.output + run.errors));
             if (args.first() != "status")
                 QVERIFY(run.exitCode != 0);
+            else if (killed)
+                QVERIFY2(run.errors.contains("wurde mitten im Ersetzen abgebrochen"),
+                         qPrintable(run.errors));
+            else
+                // The run stopped by itself: no later command calls it killed.
+                QVERIFY2(run.errors.contains("blieb mitten im Ersetzen stehen") &&
+                             !run.errors.contains("abgebrochen"),
+                         qPrintable(run.errors));
             QCOMPARE(ranAsRoot(), QString());
         }
         QCOMPARE(testdb::adminValue(QString(), "select count(*) from mysql.db where User = "
