@@ -436,19 +436,7 @@ restore_clear() {
             echo "Einen Stand von $name vor restore gibt es nicht mehr; $name bleibt, wie sie ist. Nichts geändert." >&2
             exit 3
         fi
-        # The copy is swapped in as a restore's staged tables are; what is
-        # in the database now goes to a copy of its own, dropped at the end.
-        local made
-        [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
-        restore_staging="$restore_copy"
-        pick_free_name alt || exit 3
-        restore_copy="$made"
-        restore_names_free || exit 3
-        builders_refused "$name" "Die Datenbank $name bleibt, wie sie ist" || exit 5
-        restore_version=$(table_version "$restore_staging")
-        restore_swap || exit $?
-        restore_make_code "$name" "$restore_version" 2> >(worded >&2) || exit 1
-        wait $! 2>/dev/null || true
+        restore_copy_back pruefen || exit $?
         echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
     fi
     restore_clear_state || exit 1
@@ -776,12 +764,36 @@ restore_ended() {
     restore_name=""
 }
 
+# The copy of the database before a restore comes back in its place,
+# swapped as a restore's staged tables are, with the schema's code; what is
+# in the database now goes to a copy of its own, dropped at the end. With
+# "pruefen" the names and who may build there are checked first, as before a
+# restore's swap. Returns 3 when no name is free, 5 when somebody may build
+# there, what restore_swap returns, or 1 when the code fails.
+restore_copy_back() {
+    local made rc=0
+    [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
+    restore_staging="$restore_copy"
+    pick_free_name alt || return 3
+    restore_copy="$made"
+    if [ "${1:-}" = pruefen ]; then
+        restore_names_free || return 3
+        builders_refused "$restore_name" "Die Datenbank $restore_name bleibt, wie sie ist" || return 5
+    fi
+    # The copy's own version, also in the state a kill leaves.
+    restore_version=$(table_version "$restore_staging")
+    restore_swap || return $?
+    restore_make_code "$restore_name" "$restore_version" 2> >(worded >&2) || rc=1
+    wait $! 2>/dev/null || true
+    return "$rc"
+}
+
 # After the swap a step failed (not a kill): the database's state before the
 # restore comes back from its copy, as restore-aufraeumen --alt-zurueck
 # brings it, with its code and its accounts' rights; a database that was not
 # there before goes again. What is left when that fails too stays named.
 restore_back() {
-    local name="$restore_name" file="$1" was_demo="$2" made version
+    local name="$restore_name" file="$1" was_demo="$2"
     echo "Ein Schritt nach dem Tausch ist misslungen (siehe oben); restore holt den Stand von $name vor restore zurück." >&2
     # A demo database stays one, with the demo accounts' rights.
     [ -z "$was_demo" ] || mark_demo "$name" demo
@@ -790,14 +802,7 @@ restore_back() {
         client -e "DROP DATABASE IF EXISTS \`$name\`;"
     else
         has_tables "$restore_copy" || return 1
-        client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
-        restore_staging="$restore_copy"
-        pick_free_name alt || return 1
-        restore_copy="$made"
-        version=$(table_version "$restore_staging")
-        restore_swap || return 1
-        restore_make_code "$name" "$version" 2> >(worded >&2) || { wait $! 2>/dev/null; return 1; }
-        wait $! 2>/dev/null || true
+        restore_copy_back || return 1
         [ -z "$was_demo" ] || grant_demo_rights "$name" 2> >(worded >&2)
     fi
     restore_state fertig
