@@ -16,7 +16,7 @@ restore_name="" restore_step="" restore_staging="" restore_copy="" restore_accou
 # Set when a run of restore stops by itself after the swap began (not killed),
 # and when it has named what it left itself.
 restore_failed="" restore_told=""
-restore_folder="" restore_work="" restore_errors="" restore_ref=""
+restore_folder="" restore_work="" restore_errors="" restore_refused="" restore_ref=""
 # Whether the staged database has this version's row (its code is made).
 restore_current=0
 # The version the staged tables have, read on the staged database before the
@@ -25,8 +25,7 @@ restore_version=""
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
-# Writes the state, then stops the run there when a test asks for it
-# (HARVELON_RESTORE_HALT=STEP sends the script SIGKILL as the step begins).
+# Writes the state; a test may stop the run there (restore_halt).
 restore_state() {
     restore_step="$1"
     restore_write_state
@@ -49,17 +48,10 @@ restore_write_state() {
     mv -f "$tmp" "$f"
 }
 
-# HARVELON_RESTORE_PAUSE=STEP:FILE makes the run wait at the step while FILE
-# is there, FILE.da saying it waits (for tests of what happens meanwhile).
+# Where a test asks, its build of the program stops the run at the step or
+# makes it wait there (the product's build has no such points).
 restore_halt() {
-    [ "${HARVELON_RESTORE_HALT:-}" != "$1" ] || kill -9 $$
-    [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = "$1" ] || return 0
-    local f="${HARVELON_RESTORE_PAUSE#*:}" i
-    : >"$f.da"
-    for i in $(seq 1 3000); do
-        [ -e "$f" ] || break
-        sleep 0.1
-    done
+    [ -z "${HARVELON_RESTORE_PROGRAM:-}" ] || "$restore_program" halt "$1" $$
 }
 
 # Reads a state file into the restore_ variables (values are never run).
@@ -494,14 +486,17 @@ loader_client() {
 # DEFINER clauses that mariadb-dump writes go (the loading account defines
 # what it makes; root drops it all afterwards), and so do its views, line for
 # line, so the client's line numbers are the file's. The definers it took out
-# go to DEFINERS as "kind TAB name TAB definer".
+# go to DEFINERS as "kind TAB name TAB definer". The file is checked again as
+# it goes: a file that is no longer the one checked makes it stop with the
+# refusal (status 3).
 restore_stream() {
-    "$restore_program" filter "$1" "$2" "$3" "$4"
+    HARVELON_RESTORE_LAUF=$$ "$restore_program" filter "$restore_name" "$1" "$2" "$3" \
+        "$restore_staging" "$4"
 }
 
 # Loads the file into the staging database as the loading account. The
-# client's errors go to stderr from its first ERROR on (before it, the client
-# may repeat the whole statement, members and all), and to $restore_errors.
+# client's errors go to $restore_errors, the filter's refusal to
+# $restore_refused.
 restore_load() {
     local file="$1" kind="$2" source="$3" definers="$4" rc=0
     local -a into=()
@@ -514,18 +509,8 @@ restore_load() {
     # a group's "8>&-" would keep a copy of it open in the subshells of the
     # pipeline's functions, and a killed run's client, still loading, would
     # hold it and hide the run from the next command.
-    if [ "${HARVELON_RESTORE_HALT:-}" = laden-mitte ]; then
-        (exec 8>&-; restore_stream "$file" "$restore_staging" "$source" "$definers" |
-            awk -v me=$$ 'NR == 60 { system("kill -9 " me); exit } { print }' |
-            loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
-    elif [ -n "${HARVELON_RESTORE_PAUSE:-}" ] && [ "${HARVELON_RESTORE_PAUSE%%:*}" = laden-mitte ]; then
-        (exec 8>&-; restore_stream "$file" "$restore_staging" "$source" "$definers" |
-            awk -v f="${HARVELON_RESTORE_PAUSE#*:}" 'NR == 60 { fflush(); system("f=\"" f "\"; : >\"$f.da\"; i=0; while [ -e \"$f\" ] && [ $i -lt 3000 ]; do sleep 0.1; i=$((i + 1)); done") } { print }' |
-            loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
-    else
-        (exec 8>&-; restore_stream "$file" "$restore_staging" "$source" "$definers" |
-            loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
-    fi
+    (exec 8>&-; restore_stream "$file" "$kind" "$source" "$definers" 2>"$restore_refused" |
+        loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
     return "$rc"
 }
 
@@ -826,7 +811,7 @@ dump_kind() {
 }
 
 # harvelon-restore, which scripts/build makes, checks and filters the file.
-restore_program="$BUILD_DIR/src/harvelon-restore"
+restore_program="${HARVELON_RESTORE_PROGRAM:-$BUILD_DIR/src/harvelon-restore}"
 
 restore_program_there() {
     [ -x "$restore_program" ] && return 0
@@ -909,6 +894,7 @@ TXT
     # the run folder, which no other user writes in.
     restore_work=$(mktemp -d "$HARVELON_RUN_DIR/restore-arbeit.XXXXXX")
     restore_errors="$restore_work/fehler"
+    restore_refused="$restore_work/pruefung"
     definers="$restore_work/definer"
     : >"$definers"
     # The schema's reference is made while the file loads.
@@ -918,6 +904,10 @@ TXT
     if ! restore_load "$file" "$kind" "$source" "$definers"; then
         loader_gone
         wait "$reference_job" 2>/dev/null || true
+        if [ -s "$restore_refused" ]; then
+            cat -- "$restore_refused" >&2
+            exit 3
+        fi
         if not_logged_in "$restore_errors"; then
             {
                 echo "Die Sicherung $file wurde nicht geladen: das Konto $restore_account, das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine Verbindung hielt oder das Konto geändert hat; an der Sicherung liegt es nicht."

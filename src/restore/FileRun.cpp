@@ -42,17 +42,28 @@ DumpCheck checkFile(const QByteArray &name, const char *path)
     return check;
 }
 
-bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers)
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers,
+                DumpCheck *check, const LineHook &hook)
 {
     DumpFilter dump(source, db);
     LineReader lines(in);
     Output client(out);
     Output noted(definers);
     QByteArrayView line;
-    while (lines.next(line)) {
+    qint64 number = 0;
+    while (lines.next(line) && (!check || check->add(line))) {
+        if (hook) {
+            client.flush();
+            hook(++number);
+        }
         client.line(dump.apply(line));
         for (const Definer &d : dump.noted())
             noted.line(definerLine(d));
+    }
+    if (check) {
+        if (lines.failed())
+            check->unreadable();
+        check->finish();
     }
     const bool written = client.flush() && noted.flush();
     return !lines.failed() && written;

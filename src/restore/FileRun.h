@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 namespace restore {
 
 // The file opened for reading, where it is a regular file (a pipe, whose
@@ -14,9 +16,16 @@ int openFile(const char *path);
 // or to its refusal; finish() has been called.
 DumpCheck checkFile(const QByteArray &name, const char *path);
 
+// Called with a line's number before the line goes out, what went before
+// it written through.
+using LineHook = std::function<void(qint64 number)>;
+
 // The lines of the open file in, filtered for a restore into db of a dump
-// of source, written to out; the definers taken out to definers. False when
-// a read or write failed.
-bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers);
+// of source, written to out; the definers taken out to definers. With a
+// check, every line goes through it too and none goes out once it refuses
+// the file: what the client loads is what was checked, in the same read;
+// finish() has been called. False when a read or write failed.
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers,
+                DumpCheck *check = nullptr, const LineHook &hook = {});
 
 } // namespace restore

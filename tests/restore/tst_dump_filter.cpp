@@ -456,7 +456,8 @@ private slots:
         QVERIFY2(r.errors.contains("abgeschnitten"), qPrintable(r.errors));
 
         const QString definers = dir.filePath("definer-programm");
-        r = testdb::runCommand(exe, {"filter", good, "hv_laden_1", "club", definers});
+        r = testdb::runCommand(exe, {"filter", "club", good, "datenbank", "club", "hv_laden_1",
+                                     definers});
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.output.toUtf8(), filtered(backup(kView), "club").first);
         QVERIFY(r.output.contains("\nUSE `hv_laden_1`;\n"));
@@ -464,9 +465,57 @@ private slots:
         QVERIFY(noted.open(QIODevice::ReadOnly));
         QCOMPARE(noted.readAll(), QByteArray("VIEW\tv_liste\troot@localhost\n"));
 
-        r = testdb::runCommand(exe, {"filter", dir.filePath("fehlt.sql"), "a", "b", definers});
+        r = testdb::runCommand(exe, {"filter", "club", dir.filePath("fehlt.sql"), "datenbank", "a",
+                                     "b", definers});
         QCOMPARE(r.exitCode, 2);
         QCOMPARE(testdb::runCommand(exe, {"filter", good}).exitCode, 2);
+        // The product's build stops no run: that is the tests' build alone.
+        QCOMPARE(testdb::runCommand(exe, {"halt", "laden", "1"}).exitCode, 2);
+    }
+
+    void filterChecksAgain_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("kind");
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("cut short since its check")
+            << backup("INSERT INTO `person` VALUES (1);\n").chopped(kTail.size()) << QByteArray("datenbank")
+            << QByteArray("club") << "abgeschnitten";
+        QTest::newRow("another database since its check")
+            << backup("USE `andere`;\n") << QByteArray("datenbank") << QByteArray("club")
+            << "nennt eine andere Datenbank als club: USE `andere`;";
+        QTest::newRow("no dump any more")
+            << QByteArray("SELECT 1;\n\n\n\n\nSELECT 2;\n") << QByteArray("datenbank")
+            << QByteArray("club") << "sie ist keine Sicherung";
+        QTest::newRow("a backup where a dump was checked")
+            << backup({}) << QByteArray("dump") << QByteArray("club")
+            << "die Datei hat sich geändert, während restore sie las";
+        QTest::newRow("a dump of another source")
+            << plainDump({}) << QByteArray("dump") << QByteArray("neu")
+            << "die Datei hat sich geändert, während restore sie las";
+    }
+
+    // The program's filter checks the file as it reads it: a file that is
+    // no longer the one art checked (written to, or replaced, in between) is
+    // refused with status 3, and nothing after the first line that refuses
+    // it reaches the client.
+    void filterChecksAgain()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, kind);
+        QFETCH(QByteArray, source);
+        QFETCH(QString, refusal);
+        const QString exe = QCoreApplication::applicationDirPath() + "/../src/harvelon-restore";
+        const QString path = write(file);
+        const testdb::ClientRun r = testdb::runCommand(
+            exe, {"filter", "club", path, kind, source, "hv_laden_1", dir.filePath("definer-2")});
+        QCOMPARE(r.exitCode, 3);
+        QVERIFY2(r.errors.startsWith(path + " wird nicht zurückgeholt; nichts geändert: ") &&
+                     r.errors.contains(refusal),
+                 qPrintable(r.errors));
+        if (QTest::currentDataTag() == QByteArrayLiteral("no dump any more"))
+            QVERIFY2(!r.output.contains("SELECT 2"), qPrintable(r.output));
     }
 
     // Without the program, restore refuses before it looks at anything.
@@ -479,6 +528,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HARVELON_BUILD_DIR", build.path());
         env.insert("HARVELON_RUN_DIR", run.path());
+        env.remove("HARVELON_RESTORE_PROGRAM");
         p.setProcessEnvironment(env);
         const testdb::ClientRun r = testdb::runCommand(
             p, testpaths::source("/scripts/db-server"), {"restore", "club", write(backup({}))});

@@ -135,7 +135,7 @@ class RestoreRacesTest : public QObject
 
     // restore, stopped at the step until the pause file goes; true once it
     // waits there.
-    bool restoreWaitingAt(const QString &step)
+    bool restoreWaitingAt(const QString &step, const QString &file = QString())
     {
         QFile(pause).open(QIODevice::WriteOnly);
         QFile::remove(pause + ".da");
@@ -143,8 +143,8 @@ class RestoreRacesTest : public QObject
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HARVELON_RESTORE_PAUSE", step + ":" + pause);
         running->setProcessEnvironment(env);
-        running->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb, backup,
-                                "--ersetzen"});
+        running->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb,
+                                file.isEmpty() ? backup : file, "--ersetzen"});
         for (int i = 0; i < 6000 && !waiting() && running->state() != QProcess::NotRunning; ++i)
             QTest::qWait(100);
         return waiting();
@@ -389,6 +389,35 @@ private slots:
         QCOMPARE(run.exitCode, 3);
         QVERIFY2(run.errors.contains("hvt_muster@%") && run.errors.contains(pattern) &&
                      run.errors.contains(reached),
+                 qPrintable(run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    // A file cut short after restore checked it, while the run waits before
+    // its load: what loads is checked again as it is read, so the half file
+    // is refused as cut short and the database stays as it was.
+    void fileChangedAfterItsCheck()
+    {
+        const QString copy = files.filePath("geaendert.sql");
+        QFile::remove(copy);
+        QVERIFY(QFile::copy(backup, copy));
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
+        const QStringList rows = clubRows();
+        QVERIFY(restoreWaitingAt("konto", copy));
+        {
+            // At a line's end in the middle of its rows.
+            QFile f(copy);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const QByteArray all = f.readAll();
+            const qsizetype cut = all.indexOf("\nINSERT INTO", all.size() / 2);
+            QVERIFY(cut > 0);
+            QVERIFY(f.resize(cut + 1));
+        }
+        const testdb::ClientRun run = finish();
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.errors.contains(copy + " wird nicht zurückgeholt; nichts geändert: sie ist "
+                                            "unvollständig, abgeschnitten"),
                  qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
         QCOMPARE(restoreLeftovers(), QStringList());
