@@ -1,6 +1,7 @@
 #include "restore/DumpCheck.h"
 
 #include "restore/Identifier.h"
+#include "restore/Words.h"
 
 namespace restore {
 
@@ -29,35 +30,6 @@ bool hostDatabase(QByteArrayView line, QByteArray &name)
     }
     name = rest.toByteArray();
     return true;
-}
-
-// A line of the file as a terminal may show it: its control characters
-// (C0, DEL, C1 in UTF-8) written out, as the scripts show stored values.
-QByteArray shown(const QByteArray &line)
-{
-    QByteArray out;
-    out.reserve(line.size());
-    const auto hex = [](unsigned char c) {
-        return "<0x" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0') + ">";
-    };
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
-        if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else if (c == '\r')
-            out += "\\r";
-        else if (c < 0x20 || c == 0x7f)
-            out += hex(c);
-        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
-            out += hex(next);
-            ++i;
-        } else
-            out += char(c);
-    }
-    return out;
 }
 
 // Whether the line is one statement that names databases in backquotes,

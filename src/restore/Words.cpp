@@ -1,0 +1,39 @@
+#include "restore/Words.h"
+
+namespace restore {
+
+QByteArray shown(QByteArrayView line)
+{
+    QByteArray out;
+    out.reserve(line.size());
+    const auto hex = [](unsigned char c) {
+        return "<0x" + QByteArray::number(c, 16).toUpper().rightJustified(2, '0') + ">";
+    };
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+        if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c < 0x20 || c == 0x7f)
+            out += hex(c);
+        else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+            out += hex(next);
+            ++i;
+        } else
+            out += char(c);
+    }
+    return out;
+}
+
+QByteArray worded(const SqlError &error)
+{
+    if (error.state == "45000")
+        return error.message;
+    return "Der Server meldete: " + error.message.left(300);
+}
+
+} // namespace restore

@@ -1,0 +1,303 @@
+#include "restore/Mend.h"
+#include "restore/RootSession.h"
+#include "restore/SqlScript.h"
+#include "restore/StateFile.h"
+#include "restore/Words.h"
+
+#include "TestDb.h"
+#include "TestPaths.h"
+
+#include <QtTest>
+
+using namespace restore;
+
+// The parts of restore that hold no file of a club: the statements of the
+// scripts' SQL files, root's session, the state file and what the mend of an
+// interrupted run does.
+class RestorePartsTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+
+    static QByteArray socket()
+    {
+        return QFile::encodeName(testdb::serverDirOf(testdb::env("HARVELON_RUN_DIR")) +
+                                 "/mysqld.sock");
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir.isValid()); }
+
+    void statements_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QByteArrayList>("texts");
+        QTest::addColumn<QList<qint64>>("lines");
+        QTest::newRow("two") << QByteArray("SELECT 1;\nSELECT 2;\n")
+                             << QByteArrayList{"SELECT 1", "SELECT 2"} << QList<qint64>{1, 2};
+        QTest::newRow("no final delimiter") << QByteArray("SELECT 1;\n\nSELECT 2")
+                                            << QByteArrayList{"SELECT 1", "SELECT 2"}
+                                            << QList<qint64>{1, 3};
+        QTest::newRow("delimiter in quotes and comments")
+            << QByteArray("SELECT ';', \"a;\", `b;c`, 'it''s;', 'x\\';' -- c;\n;\n# d;\n/* e; */ SELECT 3;")
+            << QByteArrayList{"SELECT ';', \"a;\", `b;c`, 'it''s;', 'x\\';' -- c;", "# d;\n/* e; */ SELECT 3"}
+            << QList<qint64>{1, 3};
+        QTest::newRow("comments alone are no statement")
+            << QByteArray("-- head;\n-- more\n\n/* c */\nSELECT 1;\n-- tail\n")
+            << QByteArrayList{"-- head;\n-- more\n\n/* c */\nSELECT 1"} << QList<qint64>{1};
+        QTest::newRow("versioned comments are code")
+            << QByteArray("/*!40101 SET @x = 1 */;\n") << QByteArrayList{"/*!40101 SET @x = 1 */"}
+            << QList<qint64>{1};
+        QTest::newRow("DELIMITER")
+            << QByteArray("SET @a := 1;\nDELIMITER //\nBEGIN NOT ATOMIC\n  SELECT 1;\n  SELECT 2;\nEND //\n"
+                          "delimiter ;\nSELECT 3;\n")
+            << QByteArrayList{"SET @a := 1", "BEGIN NOT ATOMIC\n  SELECT 1;\n  SELECT 2;\nEND",
+                              "SELECT 3"}
+            << QList<qint64>{1, 3, 8};
+        QTest::newRow("DELIMITER only where a statement starts")
+            << QByteArray("SELECT 'a'\nDELIMITER //\n;") << QByteArrayList{"SELECT 'a'\nDELIMITER //"}
+            << QList<qint64>{1};
+    }
+
+    // Split as the mariadb client splits the scripts' files.
+    void statements()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(QByteArrayList, texts);
+        QFETCH(QList<qint64>, lines);
+        QByteArrayList gotTexts;
+        QList<qint64> gotLines;
+        for (const Statement &s : restore::statements(script)) {
+            gotTexts << s.text;
+            gotLines << s.line;
+        }
+        QCOMPARE(gotTexts, texts);
+        QCOMPARE(gotLines, lines);
+    }
+
+    // Every file of db/ splits into statements the server takes one by one:
+    // none is left with a DELIMITER line or an empty body.
+    void dbFilesSplit()
+    {
+        const QDir db(testpaths::source("/db"));
+        for (const QString &f : db.entryList({"*.sql"})) {
+            QFile file(db.filePath(f));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QList<Statement> all = restore::statements(file.readAll());
+            QVERIFY2(!all.isEmpty(), qPrintable(f));
+            for (const Statement &s : all)
+                QVERIFY2(!s.text.toUpper().contains("\nDELIMITER ") &&
+                             !s.text.toUpper().startsWith("DELIMITER "),
+                         qPrintable(f + ": " + QString::fromUtf8(s.text)));
+        }
+    }
+
+    // Root's one session: variables hold from one statement to the next, a
+    // compound statement runs whole, every result of a CALL is read, a
+    // value comes back byte for byte, and an error stops the script with
+    // its line and SQLSTATE.
+    void rootSession()
+    {
+        RootSession s;
+        QVERIFY2(s.open(socket()), s.error().message.constData());
+        const QByteArray odd("a'b\\c\0d\n\xc3\xa4", 11);
+        Rows rows;
+        QVERIFY2(s.run("SET @v := " + s.literal(odd) + ";\nDELIMITER //\nBEGIN NOT ATOMIC\n"
+                       "  SELECT @v;\n  SELECT NULL, 2;\nEND //\nDELIMITER ;\nSELECT " +
+                           RootSession::ident("x`y") + ".a FROM (SELECT 5 AS a) AS " +
+                           RootSession::ident("x`y") + ";\n",
+                       &rows),
+                 s.error().message.constData());
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0], Row{odd});
+        QVERIFY(rows[1][0].isNull());
+        QCOMPARE(rows[1][1], QByteArray("2"));
+        QCOMPARE(rows[2], Row{"5"});
+        QCOMPARE(s.value("SELECT @v"), odd);
+
+        QVERIFY(!s.run("SELECT 1;\n\nSIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Nein, nicht so.';\nSELECT 3;"));
+        QCOMPARE(s.error().state, QByteArray("45000"));
+        QCOMPARE(s.error().line, qint64(3));
+        QCOMPARE(worded(s.error()), QByteArray("Nein, nicht so."));
+        QVERIFY(!s.run("SELECT * FROM keine_datenbank.keine_tabelle"));
+        QCOMPARE(worded(s.error()),
+                 "Der Server meldete: " + s.error().message);
+        QVERIFY(!s.error().message.isEmpty() && !worded(s.error()).contains("SELECT"));
+
+        const QString file = dir.filePath("vars.sql");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("SELECT @a, @b IS NULL;\n");
+        f.close();
+        rows.clear();
+        QVERIFY(s.runFile(file, {{"a", "x'y"}, {"b", QByteArray()}}, &rows));
+        QCOMPARE(rows, (Rows{{"x'y", "1"}}));
+    }
+
+    void shownValues_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("plain") << QByteArray("Müller") << QByteArray("Müller");
+        QTest::newRow("C0 and DEL") << QByteArray("a\tb\nc\rd\x1b[2Je\x7f")
+                                    << QByteArray("a\\tb\\nc\\rd<0x1B>[2Je<0x7F>");
+        QTest::newRow("C1 in UTF-8") << QByteArray("x\xc2\x9by") << QByteArray("x<0x9B>y");
+    }
+
+    void shownValues()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, text);
+        QCOMPARE(shown(value), text);
+    }
+
+    // Written whole under its own name, read back key by key; a file
+    // that a kill left half-written beside it is replaced.
+    void stateFile()
+    {
+        const QString path = restore::stateFile(dir.path(), "verein");
+        QCOMPARE(path, dir.path() + "/restore-verein.zustand");
+        QFile half(path + ".neu");
+        QVERIFY(half.open(QIODevice::WriteOnly));
+        half.write("schritt=la");
+        half.close();
+        RestoreState s;
+        s.step = "tausch";
+        s.staging = "hv_laden_1";
+        s.copy = "hv_alt_1";
+        s.account = "hv_restore_ab";
+        s.work = "/run/restore-arbeit.X";
+        s.ref = "hv_referenz_1";
+        s.version = "1.8.3.0";
+        s.stoppedItself = true;
+        QVERIFY(writeState(path, s));
+        QVERIFY(!QFile::exists(path + ".neu"));
+        const RestoreState back = readState(path);
+        QCOMPARE(back.step, s.step);
+        QCOMPARE(back.staging, s.staging);
+        QCOMPARE(back.copy, s.copy);
+        QCOMPARE(back.account, s.account);
+        QCOMPARE(back.folder, QByteArray());
+        QCOMPARE(back.work, s.work);
+        QCOMPARE(back.ref, s.ref);
+        QCOMPARE(back.version, s.version);
+        QVERIFY(back.stoppedItself);
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("\nordner=\n"));
+    }
+
+    void mend_data()
+    {
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<bool>("withCopy");
+        QTest::addColumn<QByteArray>("facts");
+        QTest::addColumn<int>("code");
+        // facts: n = name there, o = objects in it, c = current version,
+        // s = staged tables left, b = an account may build there.
+        QTest::newRow("killed while loading") << QByteArray("laden") << true << QByteArray("noc")
+                                              << int(CodeMend::Nothing);
+        QTest::newRow("killed while checking") << QByteArray("pruefen") << true
+                                               << QByteArray("nocs") << int(CodeMend::Nothing);
+        QTest::newRow("mended before") << QByteArray("offen") << true << QByteArray("noc")
+                                       << int(CodeMend::Nothing);
+        QTest::newRow("swap begun, tables not moved")
+            << QByteArray("tausch") << true << QByteArray("nocs") << int(CodeMend::SchemaCode);
+        QTest::newRow("swap begun, older version")
+            << QByteArray("tausch") << true << QByteArray("nos") << int(CodeMend::OldVersion);
+        QTest::newRow("new database made, still empty")
+            << QByteArray("tausch") << false << QByteArray("ns") << int(CodeMend::DropEmpty);
+        QTest::newRow("new database gone") << QByteArray("tausch") << false << QByteArray("s")
+                                           << int(CodeMend::Nothing);
+        QTest::newRow("swapped") << QByteArray("code") << true << QByteArray("noc")
+                                 << int(CodeMend::MakeCode);
+        QTest::newRow("swapped into a new database")
+            << QByteArray("code") << false << QByteArray("noc") << int(CodeMend::MakeCode);
+        QTest::newRow("swapped, somebody may build there")
+            << QByteArray("code") << true << QByteArray("nocb") << int(CodeMend::Held);
+        QTest::newRow("swap begun, somebody may build there")
+            << QByteArray("tausch") << true << QByteArray("nocsb") << int(CodeMend::Held);
+    }
+
+    // What the mend does with the database's code, by the step the state
+    // names and what is on the server.
+    void mend()
+    {
+        QFETCH(QByteArray, step);
+        QFETCH(bool, withCopy);
+        QFETCH(QByteArray, facts);
+        QFETCH(int, code);
+        RestoreState s;
+        s.step = step;
+        s.staging = "hv_laden_1";
+        s.copy = withCopy ? "hv_alt_1" : "";
+        ServerFacts f;
+        f.nameExists = facts.contains('n');
+        f.nameHasObjects = facts.contains('o');
+        f.nameCurrent = facts.contains('c');
+        f.stagingHasTables = f.stagingExists = facts.contains('s');
+        f.buildersFound = facts.contains('b');
+        QCOMPARE(int(codeMend(s, f)), code);
+    }
+
+    void leftoverText_data()
+    {
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<bool>("itself");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<bool>("name");
+        QTest::addColumn<QByteArray>("says");
+        QTest::newRow("killed after the swap, copy kept")
+            << QByteArray("code") << false << true << true
+            << QByteArray("Ein restore von verein wurde abgebrochen. Übrig sind: das Konto "
+                          "hv_restore_ab@127.0.0.1, die Datei /r/restore-verein.zustand.\n"
+                          "Die Datenbank verein ist die aus der Sicherung, vollständig; ihr Stand "
+                          "vor restore liegt in der Datenbank hv_alt_1.\n"
+                          "    scripts/db-server restore-aufraeumen verein\n"
+                          "löscht diese Kopie und die übrigen Reste;\n"
+                          "    scripts/db-server restore-aufraeumen verein --alt-zurueck\n"
+                          "holt den Stand vor restore zurück.\n");
+        QTest::newRow("stopped by itself before the swap")
+            << QByteArray("tausch") << true << false << true
+            << QByteArray("Ein restore von verein blieb stehen. Übrig sind: die Ladedatenbank "
+                          "hv_laden_1, das Konto hv_restore_ab@127.0.0.1, die Datei "
+                          "/r/restore-verein.zustand.\n"
+                          "Die Datenbank verein ist so, wie sie vor restore war.\n"
+                          "    scripts/db-server restore-aufraeumen verein\n"
+                          "räumt die Reste weg.\n");
+        QTest::newRow("killed before a new database was made")
+            << QByteArray("tausch") << false << false << false
+            << QByteArray("Ein restore von verein wurde abgebrochen. Übrig sind: die "
+                          "Ladedatenbank hv_laden_1, das Konto hv_restore_ab@127.0.0.1, die Datei "
+                          "/r/restore-verein.zustand.\n"
+                          "Die Datenbank verein wurde nicht angelegt.\n"
+                          "    scripts/db-server restore-aufraeumen verein\n"
+                          "räumt die Reste weg.\n");
+    }
+
+    // What the next command says of a run's leftovers.
+    void leftoverText()
+    {
+        QFETCH(QByteArray, step);
+        QFETCH(bool, itself);
+        QFETCH(bool, copy);
+        QFETCH(bool, name);
+        QFETCH(QByteArray, says);
+        RestoreState s;
+        s.step = step;
+        s.staging = "hv_laden_1";
+        s.copy = "hv_alt_1";
+        s.account = "hv_restore_ab";
+        s.stoppedItself = itself;
+        ServerFacts f;
+        f.nameExists = name;
+        f.copyExists = copy;
+        f.stagingHasTables = f.stagingExists = step != "code";
+        f.accountThere = true;
+        QCOMPARE(leftovers("verein", "/r/restore-verein.zustand", s, f), says);
+    }
+};
+
+QTEST_GUILESS_MAIN(RestorePartsTest)
+#include "tst_restore_parts.moc"
