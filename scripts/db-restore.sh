@@ -16,7 +16,7 @@ restore_name="" restore_step="" restore_staging="" restore_copy="" restore_accou
 # Set when a run of restore stops by itself after the swap began (not killed),
 # and when it has named what it left itself.
 restore_failed="" restore_told=""
-restore_folder="" restore_work="" restore_errors="" restore_refused="" restore_ref=""
+restore_folder="" restore_work="" restore_ref=""
 # Whether the staged database has this version's row (its code is made).
 restore_current=0
 # The version the staged tables have, read on the staged database before the
@@ -436,115 +436,19 @@ restore_clear() {
     echo "Die Reste des abgebrochenen restore von $name sind weggeräumt."
 }
 
-# The account that loads the file: a random name and password, rights on
-# the staging database only, one connection. Its password is in no file:
-# only this run and its client hold it.
-restore_password=""
-make_loader() {
-    restore_password=$(new_password)
-    restore_state laden
-    { printf 'SET @konto := %s, @passwort := %s, @db := %s;\n' "$(sql_quote "$restore_account")" \
-          "$(sql_quote "$restore_password")" "$(sql_quote "$restore_staging")"
-      cat "$ROOT/db/restore-konto.sql"; } | client
-    restore_halt konto
-}
-
-# A user id that no user of the machine has and no process runs as: where
-# the script is root, the loading client runs as it alone, so no other
-# user's process can signal it, read it or share its files.
-lone_uid() {
-    local uid i
-    for i in 1 2 3 4 5 6 7 8; do
-        uid=$(($(od -An -N4 -tu4 /dev/urandom) % 1000000000 + 1000000000))
-        ! getent passwd "$uid" >/dev/null || continue
-        [ -z "$(ps -o pid= -u "$uid" 2>/dev/null)" ] || continue
-        echo "$uid"
-        return 0
-    done
-    return 1
-}
-
-# The mariadb client as the loading account, over TCP (the socket's folder
-# may be closed to other users), as a user id of its own where the script is
-# root. Its options come through a pipe that only it reads (fd 4, then
-# 3 in the client's own user), the statements on standard input.
-loader_client() {
-    local -a as=()
-    if [ "$(id -u)" = 0 ]; then
-        local uid
-        uid=$(lone_uid) || return 1
-        as=(setpriv --reuid="$uid" --regid="$uid" --clear-groups --no-new-privs --)
-    fi
-    (cd / && "${as[@]}" bash -c 'exec mariadb --defaults-file=/dev/fd/3 --protocol=TCP \
-        --host=127.0.0.1 --port="$1" --sandbox --local-infile=0 "${@:2}" 3< <(cat <&4) 4<&-' \
-        loader "$HARVELON_DB_PORT" "$@") \
-        4<<<"$(printf '[client]\nuser=%s\npassword=%s\n' "$restore_account" "$restore_password")"
-}
-
-# The file as the client gets it: the lines of the dump that name its
-# database (USE, CREATE, ALTER and DROP DATABASE) name DB instead, the
-# DEFINER clauses that mariadb-dump writes go (the loading account defines
-# what it makes; root drops it all afterwards), and so do its views, line for
-# line, so the client's line numbers are the file's. The definers it took out
-# go to DEFINERS as "kind TAB name TAB definer". The file is checked again as
-# it goes: a file that is no longer the one checked makes it stop with the
-# refusal (status 3).
-restore_stream() {
-    HARVELON_RESTORE_LAUF=$$ "$restore_program" filter "$restore_name" "$1" "$2" "$3" \
-        "$restore_staging" "$4"
-}
-
-# Loads the file into the staging database as the loading account. The
-# client's errors go to $restore_errors, the filter's refusal to
-# $restore_refused.
+# Loads the file into the staging database as an account of its own that
+# reaches that database only, with one connection; its password is in no
+# file, only the program and its client hold it. The mariadb client loads
+# the file in sandbox mode, as a user id of its own where the script is
+# root; the program feeds it the file, filtered and checked again as it
+# goes, and from the load's end on the account logs in no more (see
+# src/restore/LoadStep.h). The program says why a load failed; it returns
+# 3 when the file is no longer the one checked. The lock stays with the
+# script: a killed run's client, still loading, must not hold it.
 restore_load() {
-    local file="$1" kind="$2" source="$3" definers="$4" rc=0
-    local -a into=()
-    if [ "$kind" = dump ]; then
-        client -e "CREATE DATABASE \`$restore_staging\` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;" || return 1
-        into=("$restore_staging")
-    fi
-    # A backup makes its database itself, with its own character set.
-    # The pipeline runs in a subshell that has let go of the lock for good:
-    # a group's "8>&-" would keep a copy of it open in the subshells of the
-    # pipeline's functions, and a killed run's client, still loading, would
-    # hold it and hide the run from the next command.
-    (exec 8>&-; restore_stream "$file" "$kind" "$source" "$definers" 2>"$restore_refused" |
-        loader_client "${into[@]}" 2>"$restore_errors") || rc=$?
-    return "$rc"
-}
-
-# Whether the client never got to the file: its first error is no line's
-# (the login failed, the account's one connection was taken).
-not_logged_in() {
-    local first
-    first=$(grep -m 1 '^ERROR' "$1" || true)
-    [ -n "$first" ] && ! [[ "$first" =~ ^ERROR\ ([0-9]+\ \([0-9A-Z]+\)\ )?at\ line ]]
-}
-
-# The line of the file at which the client stopped: the line its statement
-# starts at ("ERROR ... at line N"), moved on by the line within the
-# statement where the server's message names one.
-damaged_line() {
-    awk '
-        start == "" && match($0, /^ERROR ([0-9]+ \([0-9A-Z]+\) )?at line [0-9]+/) {
-            start = substr($0, RSTART, RLENGTH); sub(/.* /, "", start)
-        }
-        start != "" && match($0, /(in Zeile|at line) [0-9]+$/) {
-            inner = substr($0, RSTART, RLENGTH); sub(/.* /, "", inner)
-        }
-        END { if (start != "") print (inner != "" ? start + inner - 1 : start) }' "$1"
-}
-
-# Why the client stopped, when the line reached beyond the staging database:
-# a command of the client itself, or a statement the server refused for want
-# of a right.
-refused_why() {
-    if grep -q '^ERROR at line [0-9]*: Not allowed in the sandbox mode' "$1"; then
-        echo "Die Zeile ist ein Befehl an das Programm mariadb selbst (etwa \\! oder system); solche Befehle führt restore nicht aus."
-    elif grep -qE '^ERROR (1044|1045|1142|1143|1227|1370|1410|1211|1698) ' "$1"; then
-        echo "Die Zeile braucht Rechte ausserhalb der Datenbank, die restore anlegt (andere Datenbanken, Konten, Rechte, Einstellungen des Servers oder Dateien); solche Zeilen führt restore nicht aus."
-    fi
+    restore_state laden
+    HARVELON_RESTORE_LAUF=$$ HARVELON_SQL_DIR="$ROOT/db" "$restore_program" laden "$restore_name" \
+        "$1" "$2" "$3" "$restore_staging" "$restore_account" "$4" "$restore_work/fehler" 8>&-
 }
 
 # The staged database, after its load, as root: the schema's tables must be
@@ -844,7 +748,7 @@ rights_after_restore() {
 # on the server, not in the backup: the database's accounts there get the
 # rights its rolle gives them.
 restore() {
-    local name="${1:-}" file="${2:-}" replace="" kind source line why definers made
+    local name="${1:-}" file="${2:-}" replace="" kind source definers made
     case "$#:${3:-}" in
         2:) ;;
         3:--ersetzen) replace=1 ;;
@@ -893,63 +797,20 @@ TXT
     # The client's errors and the definers the file gave, in a folder of
     # the run folder, which no other user writes in.
     restore_work=$(mktemp -d "$HARVELON_RUN_DIR/restore-arbeit.XXXXXX")
-    restore_errors="$restore_work/fehler"
-    restore_refused="$restore_work/pruefung"
     definers="$restore_work/definer"
-    : >"$definers"
     # The schema's reference is made while the file loads.
     reference_db_start || exit 3
     restore_ref="$reference_next"
-    make_loader
-    if ! restore_load "$file" "$kind" "$source" "$definers"; then
-        loader_gone
+    local rc=0
+    restore_load "$file" "$kind" "$source" "$definers" || rc=$?
+    if [ "$rc" != 0 ]; then
         wait "$reference_job" 2>/dev/null || true
-        if [ -s "$restore_refused" ]; then
-            cat -- "$restore_refused" >&2
-            exit 3
-        fi
-        if not_logged_in "$restore_errors"; then
-            {
-                echo "Die Sicherung $file wurde nicht geladen: das Konto $restore_account, das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine Verbindung hielt oder das Konto geändert hat; an der Sicherung liegt es nicht."
-                if exists "$name"; then
-                    echo "Die Datenbank $name ist unverändert. Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal aufrufen."
-                else
-                    echo "Die Datenbank $name wurde nicht angelegt. Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal aufrufen."
-                fi
-            } >&2
-            exit 1
-        fi
-        sed -n '/^ERROR/,$p' "$restore_errors" | cut -c 1-400 >&2
-        line=$(damaged_line "$restore_errors")
-        why=$(refused_why "$restore_errors")
-        {
-            printf 'Die Sicherung %s ließ sich nicht laden' "$file"
-            # A line the server or the client refused is not broken: it asks
-            # for more than restore allows.
-            if [ -n "$line" ] && [ -n "$why" ]; then
-                printf '; ihre Zeile %s tut etwas, das restore nicht zulässt (siehe oben)' "$line"
-            elif [ -n "$line" ]; then
-                printf '; sie ist bei Zeile %s beschädigt (siehe oben)' "$line"
-            else
-                printf ' (siehe oben)'
-            fi
-            printf '.\n'
-            [ -z "$why" ] || printf '%s\n' "$why"
-            if exists "$name"; then
-                printf 'Die Datenbank %s ist unverändert. ' "$name"
-            else
-                printf 'Die Datenbank %s wurde nicht angelegt. ' "$name"
-            fi
-            echo "Bitte eine andere Sicherung zurückholen."
-        } >&2
-        exit 1
+        [ "$rc" = 3 ] || rc=1
+        exit "$rc"
     fi
-    # From the load's end on the account logs in no more.
-    loader_gone
     reference_db_wait
     restore_state pruefen
     restore_names_free || exit 3
-    local rc=0
     restore_check_staged "$name" "$file" "$definers" 2> >(worded >&2) || rc=$?
     wait $! 2>/dev/null || true
     [ "$rc" = 0 ] || exit 1

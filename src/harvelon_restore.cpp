@@ -1,11 +1,16 @@
 // harvelon-restore: what restore (scripts/db-server) does with the file it
 // is handed, which is outside input.
 //   art NAME FILE                              prints "KIND SOURCE", or the refusal (exit 3)
-//   filter NAME FILE KIND SOURCE DB DEFINERS   the lines the loading client gets, checked
-//                                              again as they go (refusal: exit 3)
+//   laden NAME FILE KIND SOURCE STAGING ACCOUNT DEFINERS ERRORS
+//                                              loads the file as the loading account (see
+//                                              restore/LoadStep.h), with root's session over
+//                                              HARVELON_DB_SOCKET, db/ in HARVELON_SQL_DIR
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks:
 //   halt STEP PID                              see faultPoint()
 #include "restore/FileRun.h"
+#include "restore/LoadStep.h"
+#include "restore/RootSession.h"
+#include "restore/Words.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -59,48 +64,36 @@ int kind(const QByteArray &name, const char *file)
     return 0;
 }
 
-int filter(const QByteArray &name, const char *file, const QByteArray &kind,
-           const QByteArray &source, const QByteArray &db, const char *definers)
+int loadFile(char **argv)
 {
-    const int in = openFile(file);
-    if (in < 0) {
-        err(QByteArray("harvelon-restore: ") + file + " lässt sich nicht lesen.\n");
-        return 2;
+    RootSession root;
+    if (!root.open(qgetenv("HARVELON_DB_SOCKET"))) {
+        err(worded(root.error()) + "\n");
+        return 1;
     }
-    const int noted = ::open(definers, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (noted < 0) {
-        err(QByteArray("harvelon-restore: ") + definers + " lässt sich nicht schreiben.\n");
-        return 2;
-    }
-    LineHook hook;
+    LoadJob job;
+    job.name = argv[2];
+    job.file = argv[3];
+    job.kind = argv[4];
+    job.source = argv[5];
+    job.staging = argv[6];
+    job.account = argv[7];
+    job.definers = argv[8];
+    job.errors = argv[9];
+    job.port = qgetenv("HARVELON_DB_PORT");
+    job.sqlDir = qEnvironmentVariable("HARVELON_SQL_DIR");
 #ifdef HARVELON_FAULT_POINTS
-    // In the middle of the load: the client has taken the lines before.
     const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
     if (script > 0) {
-        hook = [script](qint64 number) {
+        job.accountMade = [script] { faultPoint("konto", script); };
+        // In the middle of the load: the client has taken the lines before.
+        job.lineHook = [script](qint64 number) {
             if (number == 60)
                 faultPoint("laden-mitte", script);
         };
     }
 #endif
-    DumpCheck check(name);
-    const bool done = filterFile(in, db, source, STDOUT_FILENO, noted, &check, hook);
-    if (!check.refusal(file).isEmpty()) {
-        err(check.refusal(file));
-        return 3;
-    }
-    // Another file than the one checked before the load.
-    if (check.kind() != kind || check.source() != source) {
-        err(QByteArray(file) + " wird nicht zurückgeholt; nichts geändert: die Datei hat sich "
-                               "geändert, während restore sie las. Bitte restore noch einmal "
-                               "aufrufen, sobald niemand mehr in die Datei schreibt.\n");
-        return 3;
-    }
-    if (!done || ::close(noted) != 0) {
-        err(QByteArray("harvelon-restore: ") + file + " ließ sich nicht ganz filtern.\n");
-        return 2;
-    }
-    return 0;
+    return load(root, job);
 }
 
 } // namespace
@@ -110,8 +103,8 @@ int main(int argc, char **argv)
     const QByteArray command = argc > 1 ? argv[1] : "";
     if (command == "art" && argc == 4)
         return kind(argv[2], argv[3]);
-    if (command == "filter" && argc == 8)
-        return filter(argv[2], argv[3], argv[4], argv[5], argv[6], argv[7]);
+    if (command == "laden" && argc == 10)
+        return loadFile(argv);
 #ifdef HARVELON_FAULT_POINTS
     if (command == "halt" && argc == 4) {
         faultPoint(argv[2], QByteArray(argv[3]).toInt());
@@ -119,7 +112,8 @@ int main(int argc, char **argv)
     }
 #endif
     std::fprintf(stderr,
-                 "usage: %s art NAME DATEI\n       %s filter NAME DATEI ART QUELLE DB DEFINER\n",
+                 "usage: %s art NAME DATEI\n"
+                 "       %s laden NAME DATEI ART QUELLE LADEDB KONTO DEFINER FEHLER\n",
                  argv[0], argv[0]);
     return 2;
 }

@@ -69,4 +69,17 @@ bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out,
     return !lines.failed() && written;
 }
 
+QByteArray refusalAfterLoad(const DumpCheck &check, const QByteArray &file, const QByteArray &kind,
+                            const QByteArray &source)
+{
+    const QByteArray refusal = check.refusal(file);
+    if (!refusal.isEmpty())
+        return refusal;
+    if (check.kind() != kind || check.source() != source)
+        return file + " wird nicht zurückgeholt; nichts geändert: die Datei hat sich geändert, "
+                      "während restore sie las. Bitte restore noch einmal aufrufen, sobald "
+                      "niemand mehr in die Datei schreibt.\n";
+    return {};
+}
+
 } // namespace restore

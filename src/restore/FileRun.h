@@ -28,4 +28,10 @@ using LineHook = std::function<void(qint64 number)>;
 bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers,
                 DumpCheck *check = nullptr, const LineHook &hook = {});
 
+// After a filter with check: the refusal of the file as it was read, also
+// where it is no longer the file of kind and source that was checked before
+// the load (written to or replaced since); empty when it is that file.
+QByteArray refusalAfterLoad(const DumpCheck &check, const QByteArray &file, const QByteArray &kind,
+                            const QByteArray &source);
+
 } // namespace restore

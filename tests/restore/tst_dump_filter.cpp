@@ -455,22 +455,9 @@ private slots:
         QCOMPARE(r.output, QString());
         QVERIFY2(r.errors.contains("abgeschnitten"), qPrintable(r.errors));
 
-        const QString definers = dir.filePath("definer-programm");
-        r = testdb::runCommand(exe, {"filter", "club", good, "datenbank", "club", "hv_laden_1",
-                                     definers});
-        QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.output.toUtf8(), filtered(backup(kView), "club").first);
-        QVERIFY(r.output.contains("\nUSE `hv_laden_1`;\n"));
-        QFile noted(definers);
-        QVERIFY(noted.open(QIODevice::ReadOnly));
-        QCOMPARE(noted.readAll(), QByteArray("VIEW\tv_liste\troot@localhost\n"));
-
-        r = testdb::runCommand(exe, {"filter", "club", dir.filePath("fehlt.sql"), "datenbank", "a",
-                                     "b", definers});
-        QCOMPARE(r.exitCode, 2);
-        QCOMPARE(testdb::runCommand(exe, {"filter", good}).exitCode, 2);
         // The product's build stops no run: that is the tests' build alone.
         QCOMPARE(testdb::runCommand(exe, {"halt", "laden", "1"}).exitCode, 2);
+        QCOMPARE(testdb::runCommand(exe, {"laden", "club", good}).exitCode, 2);
     }
 
     void filterChecksAgain_data()
@@ -480,8 +467,8 @@ private slots:
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("cut short since its check")
-            << backup("INSERT INTO `person` VALUES (1);\n").chopped(kTail.size()) << QByteArray("datenbank")
-            << QByteArray("club") << "abgeschnitten";
+            << backup("INSERT INTO `person` VALUES (1);\n").chopped(kTail.size())
+            << QByteArray("datenbank") << QByteArray("club") << "abgeschnitten";
         QTest::newRow("another database since its check")
             << backup("USE `andere`;\n") << QByteArray("datenbank") << QByteArray("club")
             << "nennt eine andere Datenbank als club: USE `andere`;";
@@ -494,28 +481,42 @@ private slots:
         QTest::newRow("a dump of another source")
             << plainDump({}) << QByteArray("dump") << QByteArray("neu")
             << "die Datei hat sich geändert, während restore sie las";
+        QTest::newRow("the file checked") << backup(kView) << QByteArray("datenbank")
+                                          << QByteArray("club") << QString();
     }
 
-    // The program's filter checks the file as it reads it: a file that is
-    // no longer the one art checked (written to, or replaced, in between) is
-    // refused with status 3, and nothing after the first line that refuses
-    // it reaches the client.
+    // The filter checks the file as it passes it on: a file that is no
+    // longer the one checked before the load (written to, or replaced, in
+    // between) is refused, and nothing after the line that refuses it
+    // reaches the client.
     void filterChecksAgain()
     {
         QFETCH(QByteArray, file);
         QFETCH(QByteArray, kind);
         QFETCH(QByteArray, source);
         QFETCH(QString, refusal);
-        const QString exe = QCoreApplication::applicationDirPath() + "/../src/harvelon-restore";
-        const QString path = write(file);
-        const testdb::ClientRun r = testdb::runCommand(
-            exe, {"filter", "club", path, kind, source, "hv_laden_1", dir.filePath("definer-2")});
-        QCOMPARE(r.exitCode, 3);
-        QVERIFY2(r.errors.startsWith(path + " wird nicht zurückgeholt; nichts geändert: ") &&
-                     r.errors.contains(refusal),
-                 qPrintable(r.errors));
+        const QByteArray path = QFile::encodeName(write(file));
+        const int in = openFile(path.constData());
+        const QByteArray outPath = QFile::encodeName(dir.filePath("aus-2"));
+        const int out = ::open(outPath.constData(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+        const int defs = ::open("/dev/null", O_WRONLY);
+        QVERIFY(in >= 0 && out >= 0 && defs >= 0);
+        DumpCheck check("club");
+        QVERIFY(filterFile(in, "hv_laden_1", source, out, defs, &check));
+        const QByteArray client = readAll(out);
+        ::close(in);
+        ::close(out);
+        ::close(defs);
+        const QString said = QString::fromUtf8(refusalAfterLoad(check, path, kind, source));
+        if (refusal.isEmpty()) {
+            QCOMPARE(said, QString());
+            return;
+        }
+        QVERIFY2(said.startsWith(path + " wird nicht zurückgeholt; nichts geändert: ") &&
+                     said.contains(refusal),
+                 qPrintable(said));
         if (QTest::currentDataTag() == QByteArrayLiteral("no dump any more"))
-            QVERIFY2(!r.output.contains("SELECT 2"), qPrintable(r.output));
+            QVERIFY2(!client.contains("SELECT 2"), client.constData());
     }
 
     // Without the program, restore refuses before it looks at anything.

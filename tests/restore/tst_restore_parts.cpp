@@ -1,3 +1,4 @@
+#include "restore/LoadErrors.h"
 #include "restore/Mend.h"
 #include "restore/RootSession.h"
 #include "restore/SqlScript.h"
@@ -133,6 +134,62 @@ private slots:
         rows.clear();
         QVERIFY(s.runFile(file, {{"a", "x'y"}, {"b", QByteArray()}}, &rows));
         QCOMPARE(rows, (Rows{{"x'y", "1"}}));
+    }
+
+    void loadErrors_data()
+    {
+        QTest::addColumn<QByteArray>("errors");
+        QTest::addColumn<bool>("notLoggedIn");
+        QTest::addColumn<qint64>("line");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QByteArray>("shownLines");
+        QTest::newRow("login refused")
+            << QByteArray("ERROR 1045 (28000): Access denied for user 'hv_restore_1'@'localhost'\n")
+            << true << qint64(0) << true
+            << QByteArray("Der Server meldete: Access denied for user 'hv_restore_1'@'localhost'\n");
+        QTest::newRow("connection taken")
+            << QByteArray("ERROR 1226 (42000): User 'hv_restore_1' has exceeded the "
+                          "'max_user_connections' resource (current value: 1)\n")
+            << true << qint64(0) << false
+            << QByteArray("Der Server meldete: User 'hv_restore_1' has exceeded the "
+                          "'max_user_connections' resource (current value: 1)\n");
+        QTest::newRow("damaged, inner line")
+            << QByteArray("ERROR 1064 (42000) at line 40: You have an error in your SQL syntax; "
+                          "check the manual near 'x\x1b[2J' at line 3\n")
+            << false << qint64(42) << false
+            << QByteArray("Der Server meldete: You have an error in your SQL syntax; check the "
+                          "manual near 'x<0x1B>[2J' at line 3\n");
+        QTest::newRow("another database")
+            << QByteArray("ERROR 1044 (42000) at line 7: Access denied for user "
+                          "'hv_restore_1'@'127.0.0.1' to database 'andere'\n")
+            << false << qint64(7) << true
+            << QByteArray("Der Server meldete: Access denied for user 'hv_restore_1'@'127.0.0.1' "
+                          "to database 'andere'\n");
+        QTest::newRow("the client's own command")
+            << QByteArray("ERROR at line 12: Not allowed in the sandbox mode.\n") << false
+            << qint64(12) << true << QByteArray("mariadb meldete: Not allowed in the sandbox mode.\n");
+        QTest::newRow("what the client repeats before its error stays out")
+            << QByteArray("INSERT INTO person VALUES (1, 'geheim');\nERROR 1146 (42S02) at line 9: "
+                          "Table 'x.y' doesn't exist\n")
+            << false << qint64(9) << false
+            << QByteArray("Der Server meldete: Table 'x.y' doesn't exist\n");
+    }
+
+    // What the loading client's errors say: whether it got to the file, at
+    // which line of the file it stopped, whether the line asked for more
+    // than restore allows; shown without the file's control characters.
+    void loadErrors()
+    {
+        QFETCH(QByteArray, errors);
+        QFETCH(bool, notLoggedIn);
+        QFETCH(qint64, line);
+        QFETCH(bool, refused);
+        QFETCH(QByteArray, shownLines);
+        const LoadErrors e = readLoadErrors(errors);
+        QCOMPARE(e.notLoggedIn, notLoggedIn);
+        QCOMPARE(e.line, line);
+        QCOMPARE(!e.why.isEmpty(), refused);
+        QCOMPARE(e.shownLines, shownLines);
     }
 
     void shownValues_data()

@@ -466,6 +466,20 @@ private slots:
                 QFAIL(qPrintable("no client on " + qEnvironmentVariable("HARVELON_DB_PORT") +
                                  ":\n" + QString::fromUtf8(ps.readAllStandardOutput())));
             }
+            // A user id of its own, holding no file of root's run: one
+            // socket, its own connection, and not root's session.
+            QFileInfo proc("/proc/" + pid);
+            QVERIFY(proc.ownerId() != 0 && proc.ownerId() != 65534);
+            int sockets = 0;
+            const QDir fds("/proc/" + pid + "/fd");
+            for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+                char target[256] = {};
+                if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target,
+                               sizeof target - 1) > 0 &&
+                    QByteArray(target).startsWith("socket:"))
+                    ++sockets;
+            }
+            QCOMPARE(sockets, 1);
             QVERIFY(asNobody({"kill", "-0", pid}) != 0);
             QVERIFY(asNobody({"cat", "/proc/" + pid + "/environ"}) != 0);
             QStringList places{server.runDir()};

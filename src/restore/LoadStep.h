@@ -1,0 +1,41 @@
+#pragma once
+
+#include "restore/FileRun.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace restore {
+
+class RootSession;
+
+// One load of a file given to restore into its staging database, as the
+// loading account: the account is made (db/restore-konto.sql), the
+// client started as it, the file filtered and checked on its way there,
+// and from the load's end on the account can no longer log in.
+struct LoadJob
+{
+    QByteArray name;     // the database restored
+    QByteArray file;
+    QByteArray kind;     // "datenbank" or "dump", as the check said
+    QByteArray source;
+    QByteArray staging;
+    QByteArray account;
+    QByteArray definers; // the file the filter notes the definers in
+    QByteArray errors;   // the file the client's errors go to
+    QByteArray port;
+    QString sqlDir;      // db/ of the checkout
+    // Called once the account is there, and with each line before it goes.
+    std::function<void()> accountMade;
+    LineHook lineHook;
+};
+
+// 0 when the file loaded; 3 when it is no longer the file checked (the
+// refusal printed); 1 otherwise, with what the administrator reads printed.
+int load(RootSession &root, const LoadJob &job);
+
+// The loading account can no longer log in, and a session of it still
+// open is ended.
+void loaderGone(RootSession &root, const QByteArray &account);
+
+} // namespace restore
