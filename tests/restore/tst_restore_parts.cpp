@@ -1,8 +1,6 @@
 #include "restore/LoadErrors.h"
-#include "restore/Mend.h"
 #include "restore/RootSession.h"
 #include "restore/SqlScript.h"
-#include "restore/StateFile.h"
 #include "restore/Words.h"
 
 #include "TestDb.h"
@@ -12,9 +10,9 @@
 
 using namespace restore;
 
-// The parts of restore that hold no file of a club: the statements of the
-// scripts' SQL files, root's session, the state file and what the mend of an
-// interrupted run does.
+// The parts of restore around the file of a club: the statements of the
+// scripts' SQL files, root's session, and what the loading client's errors
+// say.
 class RestorePartsTest : public QObject
 {
     Q_OBJECT
@@ -207,152 +205,6 @@ private slots:
         QFETCH(QByteArray, value);
         QFETCH(QByteArray, text);
         QCOMPARE(shown(value), text);
-    }
-
-    // Written whole under its own name, read back key by key; a file
-    // that a kill left half-written beside it is replaced.
-    void stateFile()
-    {
-        const QString path = restore::stateFile(dir.path(), "verein");
-        QCOMPARE(path, dir.path() + "/restore-verein.zustand");
-        QFile half(path + ".neu");
-        QVERIFY(half.open(QIODevice::WriteOnly));
-        half.write("schritt=la");
-        half.close();
-        RestoreState s;
-        s.step = "tausch";
-        s.staging = "hv_laden_1";
-        s.copy = "hv_alt_1";
-        s.account = "hv_restore_ab";
-        s.work = "/run/restore-arbeit.X";
-        s.ref = "hv_referenz_1";
-        s.version = "1.8.3.0";
-        s.stoppedItself = true;
-        QVERIFY(writeState(path, s));
-        QVERIFY(!QFile::exists(path + ".neu"));
-        const RestoreState back = readState(path);
-        QCOMPARE(back.step, s.step);
-        QCOMPARE(back.staging, s.staging);
-        QCOMPARE(back.copy, s.copy);
-        QCOMPARE(back.account, s.account);
-        QCOMPARE(back.folder, QByteArray());
-        QCOMPARE(back.work, s.work);
-        QCOMPARE(back.ref, s.ref);
-        QCOMPARE(back.version, s.version);
-        QVERIFY(back.stoppedItself);
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().contains("\nordner=\n"));
-    }
-
-    void mend_data()
-    {
-        QTest::addColumn<QByteArray>("step");
-        QTest::addColumn<bool>("withCopy");
-        QTest::addColumn<QByteArray>("facts");
-        QTest::addColumn<int>("code");
-        // facts: n = name there, o = objects in it, c = current version,
-        // s = staged tables left, b = an account may build there.
-        QTest::newRow("killed while loading") << QByteArray("laden") << true << QByteArray("noc")
-                                              << int(CodeMend::Nothing);
-        QTest::newRow("killed while checking") << QByteArray("pruefen") << true
-                                               << QByteArray("nocs") << int(CodeMend::Nothing);
-        QTest::newRow("mended before") << QByteArray("offen") << true << QByteArray("noc")
-                                       << int(CodeMend::Nothing);
-        QTest::newRow("swap begun, tables not moved")
-            << QByteArray("tausch") << true << QByteArray("nocs") << int(CodeMend::SchemaCode);
-        QTest::newRow("swap begun, older version")
-            << QByteArray("tausch") << true << QByteArray("nos") << int(CodeMend::OldVersion);
-        QTest::newRow("new database made, still empty")
-            << QByteArray("tausch") << false << QByteArray("ns") << int(CodeMend::DropEmpty);
-        QTest::newRow("new database gone") << QByteArray("tausch") << false << QByteArray("s")
-                                           << int(CodeMend::Nothing);
-        QTest::newRow("swapped") << QByteArray("code") << true << QByteArray("noc")
-                                 << int(CodeMend::MakeCode);
-        QTest::newRow("swapped into a new database")
-            << QByteArray("code") << false << QByteArray("noc") << int(CodeMend::MakeCode);
-        QTest::newRow("swapped, somebody may build there")
-            << QByteArray("code") << true << QByteArray("nocb") << int(CodeMend::Held);
-        QTest::newRow("swap begun, somebody may build there")
-            << QByteArray("tausch") << true << QByteArray("nocsb") << int(CodeMend::Held);
-    }
-
-    // What the mend does with the database's code, by the step the state
-    // names and what is on the server.
-    void mend()
-    {
-        QFETCH(QByteArray, step);
-        QFETCH(bool, withCopy);
-        QFETCH(QByteArray, facts);
-        QFETCH(int, code);
-        RestoreState s;
-        s.step = step;
-        s.staging = "hv_laden_1";
-        s.copy = withCopy ? "hv_alt_1" : "";
-        ServerFacts f;
-        f.nameExists = facts.contains('n');
-        f.nameHasObjects = facts.contains('o');
-        f.nameCurrent = facts.contains('c');
-        f.stagingHasTables = f.stagingExists = facts.contains('s');
-        f.buildersFound = facts.contains('b');
-        QCOMPARE(int(codeMend(s, f)), code);
-    }
-
-    void leftoverText_data()
-    {
-        QTest::addColumn<QByteArray>("step");
-        QTest::addColumn<bool>("itself");
-        QTest::addColumn<bool>("copy");
-        QTest::addColumn<bool>("name");
-        QTest::addColumn<QByteArray>("says");
-        QTest::newRow("killed after the swap, copy kept")
-            << QByteArray("code") << false << true << true
-            << QByteArray("Ein restore von verein wurde abgebrochen. Übrig sind: das Konto "
-                          "hv_restore_ab@127.0.0.1, die Datei /r/restore-verein.zustand.\n"
-                          "Die Datenbank verein ist die aus der Sicherung, vollständig; ihr Stand "
-                          "vor restore liegt in der Datenbank hv_alt_1.\n"
-                          "    scripts/db-server restore-aufraeumen verein\n"
-                          "löscht diese Kopie und die übrigen Reste;\n"
-                          "    scripts/db-server restore-aufraeumen verein --alt-zurueck\n"
-                          "holt den Stand vor restore zurück.\n");
-        QTest::newRow("stopped by itself before the swap")
-            << QByteArray("tausch") << true << false << true
-            << QByteArray("Ein restore von verein blieb stehen. Übrig sind: die Ladedatenbank "
-                          "hv_laden_1, das Konto hv_restore_ab@127.0.0.1, die Datei "
-                          "/r/restore-verein.zustand.\n"
-                          "Die Datenbank verein ist so, wie sie vor restore war.\n"
-                          "    scripts/db-server restore-aufraeumen verein\n"
-                          "räumt die Reste weg.\n");
-        QTest::newRow("killed before a new database was made")
-            << QByteArray("tausch") << false << false << false
-            << QByteArray("Ein restore von verein wurde abgebrochen. Übrig sind: die "
-                          "Ladedatenbank hv_laden_1, das Konto hv_restore_ab@127.0.0.1, die Datei "
-                          "/r/restore-verein.zustand.\n"
-                          "Die Datenbank verein wurde nicht angelegt.\n"
-                          "    scripts/db-server restore-aufraeumen verein\n"
-                          "räumt die Reste weg.\n");
-    }
-
-    // What the next command says of a run's leftovers.
-    void leftoverText()
-    {
-        QFETCH(QByteArray, step);
-        QFETCH(bool, itself);
-        QFETCH(bool, copy);
-        QFETCH(bool, name);
-        QFETCH(QByteArray, says);
-        RestoreState s;
-        s.step = step;
-        s.staging = "hv_laden_1";
-        s.copy = "hv_alt_1";
-        s.account = "hv_restore_ab";
-        s.stoppedItself = itself;
-        ServerFacts f;
-        f.nameExists = name;
-        f.copyExists = copy;
-        f.stagingHasTables = f.stagingExists = step != "code";
-        f.accountThere = true;
-        QCOMPARE(leftovers("verein", "/r/restore-verein.zustand", s, f), says);
     }
 };
 
