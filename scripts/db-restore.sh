@@ -17,14 +17,14 @@ restore_name="" restore_step="" restore_staging="" restore_copy="" restore_accou
 # and when it has named what it left itself.
 restore_failed="" restore_told=""
 restore_folder="" restore_work="" restore_errors="" restore_ref=""
-# "zurueck" when the last swap brings the state before restore back: the
-# staging name then holds that state, the copy what the database held.
-restore_direction=""
 # Whether the staged database has this version's row (its code is made).
 restore_current=0
 # The version the staged tables have, read on the staged database before the
 # swap: after it, root reads nothing of the database to learn it.
 restore_version=""
+# "zurueck" when the last swap brings the state before restore back: the
+# staging name then holds that state, the copy what the database held.
+restore_direction=""
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
