@@ -12,8 +12,8 @@ BEGIN NOT ATOMIC
     DECLARE gefunden TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT_WS('\n',
         NULLIF(harvelon_konten.bauer(@name, TRUE), ''),
         NULLIF(harvelon_konten.bauer('harvelon_konten', TRUE), ''),
-        (SELECT GROUP_CONCAT(DISTINCT CONCAT('Konto ', IF(x.Host = '', x.User,
-                                                          CONCAT(x.User, '@', x.Host)),
+        (SELECT GROUP_CONCAT(DISTINCT CONCAT(IF(x.Host = '', CONCAT('Rolle ', x.User),
+                                                CONCAT('Konto ', x.User, '@', x.Host)),
                                              ' hat ein Recht auf das Muster ', x.Db,
                                              ', das die Datenbank ', x.n, ' von restore erreicht.')
                              ORDER BY x.n, x.User, x.Host SEPARATOR '\n')

@@ -1174,7 +1174,7 @@ END //
 CREATE OR REPLACE FUNCTION harvelon_konten.stand()
     RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
     DETERMINISTIC SQL SECURITY INVOKER
-    RETURN '1.8.3.0' //
+    RETURN '1.8.4.0' //
 
 -- An administrator of the server: an account with SUPER, which may give any
 -- object any definer and so is as good as root.
@@ -1218,15 +1218,16 @@ CREATE OR REPLACE FUNCTION harvelon_konten.definer_eigen(p_db VARCHAR(200) CHARA
 -- The accounts and roles, other than the server's administrators (SUPER),
 -- that may make or replace tables, views, routines, triggers or events in
 -- the database: such an account could put its own code where root's
--- procedures read or call. Their names as "name@host" separated by ", ", or
--- in full, one line each, with where the privilege stands and the REVOKE
+-- procedures read or call. Their names as "name@host" (a role's without
+-- host) separated by ", ", or in full, one line each naming an account or
+-- a role as such, with where the privilege stands and the REVOKE
 -- that takes it back; NULL for none. A row of mysql.db counts only where
 -- the server takes it (gilt): one that another row comes before never
 -- applies. PUBLIC stands for every account.
 CREATE OR REPLACE FUNCTION harvelon_konten.bauer(p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin, p_ausfuehrlich BOOL)
     RETURNS TEXT CHARACTER SET utf8mb4 READS SQL DATA SQL SECURITY INVOKER
     RETURN (SELECT IF(p_ausfuehrlich,
-                      GROUP_CONCAT(CONCAT('Konto ', x.wer, ' darf in ', p_db, ' Tabellen, ',
+                      GROUP_CONCAT(CONCAT(IF(x.h = '', 'Rolle ', 'Konto '), x.wer, ' darf in ', p_db, ' Tabellen, ',
                                           'Sichten, Prozeduren oder Trigger anlegen oder ',
                                           'ersetzen (', x.wo, '); der Verwalter nimmt es zurück ',
                                           'mit: REVOKE ALL PRIVILEGES ON ', x.auf, ' FROM ',
@@ -1978,7 +1979,7 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_anlegen('1.8.3.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_anlegen('1.8.4.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1992,7 +1993,7 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_aendern('1.8.3.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_aendern('1.8.4.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -2001,17 +2002,17 @@ CREATE OR REPLACE PROCEDURE konto_sperren(
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_aktiv BOOL)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_sperren('1.8.3.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
+    CALL harvelon_konten.konto_sperren('1.8.4.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
 
 CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_loeschen('1.8.3.0', DATABASE(), p_konto, p_rechner) //
+    CALL harvelon_konten.konto_loeschen('1.8.4.0', DATABASE(), p_konto, p_rechner) //
 
 CREATE OR REPLACE PROCEDURE konto_abgleich()
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_abgleich('1.8.3.0', DATABASE()) //
+    CALL harvelon_konten.konto_abgleich('1.8.4.0', DATABASE()) //
 
 -- For the server's administrator: gives an account its right here
 -- (LESEN, SCHREIBEN or ERWEITERT), taking back what it held here before.
@@ -2020,7 +2021,7 @@ CREATE OR REPLACE PROCEDURE konto_recht(
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
-    CALL harvelon_konten.konto_recht('1.8.3.0', DATABASE(), p_konto, p_rechner, p_recht) //
+    CALL harvelon_konten.konto_recht('1.8.4.0', DATABASE(), p_konto, p_rechner, p_recht) //
 
 CREATE OR REPLACE FUNCTION konto_eigen(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -2068,8 +2069,8 @@ DELIMITER ;
 -- The database is now at this version; the program refuses an older one.
 -- Written last, so a run that stopped half-way leaves the older version.
 INSERT INTO rolle (name, recht)
-SELECT 'ver_db', '1.8.3.0' FROM DUAL
+SELECT 'ver_db', '1.8.4.0' FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
-UPDATE rolle SET recht = '1.8.3.0' WHERE name = 'ver_db';
+UPDATE rolle SET recht = '1.8.4.0' WHERE name = 'ver_db';
 
 SET foreign_key_checks = 1;

@@ -22,6 +22,9 @@ restore_current=0
 # The version the staged tables have, read on the staged database before the
 # swap: after it, root reads nothing of the database to learn it.
 restore_version=""
+# "zurueck" when the last swap brings the state before restore back: the
+# staging name then holds that state, the copy what the database held.
+restore_direction=""
 
 restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
@@ -33,7 +36,8 @@ restore_state() {
 }
 
 # Writes the restore_ variables to the state file; "ende=selbst" when the
-# run stopped by itself, so that later commands do not call it killed.
+# run stopped by itself, so that later commands do not call it killed;
+# "richtung=zurueck" when the swap is the one back to the state before.
 restore_write_state() {
     local f tmp
     f=$(restore_state_file "$restore_name")
@@ -41,10 +45,10 @@ restore_write_state() {
     # leaves of it, the next command removes (restore_each_interrupted).
     tmp="$f.neu"
     rm -f -- "$tmp"
-    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\nende=%s\n' \
+    printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\nende=%s\nrichtung=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
         "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" \
-        "${restore_failed:+selbst}" >"$tmp"
+        "${restore_failed:+selbst}" "${restore_direction:-hin}" >"$tmp"
     mv -f "$tmp" "$f"
 }
 
@@ -59,6 +63,7 @@ restore_read() {
     local key value
     restore_step="" restore_staging="" restore_copy="" restore_account=""
     restore_folder="" restore_work="" restore_ref="" restore_version="" restore_failed=""
+    restore_direction=""
     while IFS='=' read -r key value; do
         case "$key" in
             schritt) restore_step="$value" ;;
@@ -70,6 +75,7 @@ restore_read() {
             referenz) restore_ref="$value" ;;
             stand) restore_version="$value" ;;
             ende) [ "$value" != selbst ] || restore_failed=1 ;;
+            richtung) [ "$value" != zurueck ] || restore_direction=zurueck ;;
         esac
     done <"$1"
 }
@@ -265,23 +271,45 @@ restore_mend() {
         restore_state offen
         restore_name="$keep_name"
     fi
-    exists "$restore_staging" && left+=("die Ladedatenbank $restore_staging")
+    # After a swap back the staging name holds the state before restore.
+    if [ "$restore_direction" = zurueck ]; then
+        exists "$restore_staging" && left+=("die Datenbank $restore_staging")
+    else
+        exists "$restore_staging" && left+=("die Ladedatenbank $restore_staging")
+    fi
     exists "$restore_ref" && left+=("die Vergleichsdatenbank $restore_ref")
     account_there "$restore_account" && left+=("das Konto $restore_account@127.0.0.1")
     [ -n "$restore_folder" ] && [ -e "$restore_folder" ] && left+=("der Ordner $restore_folder")
     [ -n "$restore_work" ] && [ -e "$restore_work" ] && left+=("der Ordner $restore_work")
     left+=("die Datei $f")
     [ "${3:-}" != still ] || return 0
+    # Where the file's tables and the state before restore are: a swap back
+    # that happened put the file's in the copy, one that did not left the
+    # state before restore under the staging name.
+    local from_file="$swapped" before="$restore_copy"
+    if [ "$restore_direction" = zurueck ] && [ -z "$swapped" ]; then
+        from_file=1 before="$restore_staging"
+    fi
     {
         echo "Ein restore von $name $ended. Übrig sind: $(IFS=,; echo "${left[*]}" | sed 's/,/, /g')."
-        if [ -n "$swapped" ] && exists "$restore_copy"; then
-            echo "Die Datenbank $name ist die aus der Sicherung, vollständig; ihr Stand vor restore liegt in der Datenbank $restore_copy."
+        if [ "$restore_direction" = zurueck ] && [ -n "$swapped" ]; then
+            if exists "$restore_copy"; then
+                echo "Die Datenbank $name hat wieder ihren Stand vor restore, vollständig; die Tabellen aus der Sicherung liegen in der Datenbank $restore_copy."
+                echo "    scripts/db-server restore-aufraeumen $name"
+                echo "löscht diese Kopie und die übrigen Reste."
+            else
+                echo "Die Datenbank $name hat wieder ihren Stand vor restore, vollständig."
+                echo "    scripts/db-server restore-aufraeumen $name"
+                echo "räumt die Reste weg."
+            fi
+        elif [ -n "$from_file" ] && exists "$before"; then
+            echo "Die Datenbank $name ist die aus der Sicherung, vollständig; ihr Stand vor restore liegt in der Datenbank $before."
             echo "    scripts/db-server restore-aufraeumen $name"
             echo "löscht diese Kopie und die übrigen Reste;"
             echo "    scripts/db-server restore-aufraeumen $name --alt-zurueck"
             echo "holt den Stand vor restore zurück."
         else
-            if [ -n "$swapped" ]; then
+            if [ -n "$from_file" ]; then
                 echo "Die Datenbank $name ist die aus der Sicherung, vollständig."
             elif exists "$name"; then
                 echo "Die Datenbank $name ist so, wie sie vor restore war."
@@ -423,8 +451,13 @@ restore_clear() {
     wait $! 2>/dev/null || true
     restore_read "$f"
     restore_name="$name"
-    if [ -n "$back" ]; then
-        if ! has_tables "$restore_copy"; then
+    if [ -n "$back" ] && [ "$restore_direction" = zurueck ] && ! has_tables "$restore_staging"; then
+        # The swap back has happened: the copy holds the file's tables.
+        echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
+    elif [ -n "$back" ]; then
+        local before="$restore_copy"
+        [ "$restore_direction" != zurueck ] || before="$restore_staging"
+        if ! has_tables "$before"; then
             echo "Einen Stand von $name vor restore gibt es nicht mehr; $name bleibt, wie sie ist. Nichts geändert." >&2
             exit 3
         fi
@@ -661,8 +694,18 @@ restore_ended() {
 # there, what restore_swap returns, or 1 when the code fails.
 restore_copy_back() {
     local made rc=0
-    [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
-    restore_staging="$restore_copy"
+    if [ "$restore_direction" = zurueck ] && has_tables "$restore_staging"; then
+        # A swap back that did not happen: the state before restore is still
+        # under the staging name. The copy made for it stays unless empty.
+        if has_tables "$restore_copy"; then
+            echo "In der Datenbank $restore_copy liegen Tabellen; $restore_name bleibt, wie sie ist. Nichts geändert." >&2
+            return 3
+        fi
+        [ -z "$restore_copy" ] || client -e "DROP DATABASE IF EXISTS \`$restore_copy\`;"
+    else
+        [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
+        restore_staging="$restore_copy"
+    fi
     pick_free_name alt || return 3
     restore_copy="$made"
     if [ "${1:-}" = pruefen ]; then
@@ -671,6 +714,7 @@ restore_copy_back() {
     fi
     # The copy's own version, also in the state a kill leaves.
     restore_version=$(table_version "$restore_staging")
+    restore_direction=zurueck
     restore_swap || return $?
     restore_make_code "$restore_name" "$restore_version" 2> >(worded >&2) || rc=1
     wait $! 2>/dev/null || true

@@ -149,29 +149,35 @@ private slots:
 
     // Each grant lets hvq_bau (or his role) make or replace code in the
     // database: the manager's account work and the upgrade refuse, naming
-    // who holds it.
+    // who holds it, an account or a role.
     void mayBuildIsRefused_data()
     {
         QTest::addColumn<QString>("grant");
         QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("holder");
         QTest::newRow("one table") << "grant alter on hv_gk_a.person to 'hvq_bau'@'%'"
-                                   << "hvq_bau@%";
+                                   << "hvq_bau@%" << "Konto";
         QTest::newRow("one routine")
             << "grant alter routine on procedure hv_gk_a.ordnung_in to 'hvq_bau'@'%'"
-            << "hvq_bau@%";
+            << "hvq_bau@%" << "Konto";
         QTest::newRow("a name pattern") << "grant create on `hv\\_gk%`.* to 'hvq_bau'@'%'"
-                                        << "hvq_bau@%";
+                                        << "hvq_bau@%" << "Konto";
         QTest::newRow("the whole server") << "grant create view on *.* to 'hvq_bau'@'%'"
-                                          << "hvq_bau@%";
+                                          << "hvq_bau@%" << "Konto";
         QTest::newRow("a role") << "create role hvq_rbau; grant trigger on hv_gk_a.* to hvq_rbau; "
                                    "grant hvq_rbau to 'hvq_bau'@'%'"
-                                << "hvq_rbau";
+                                << "hvq_rbau" << "Rolle";
+        QTest::newRow("a role's name pattern")
+            << "create role hvq_rmuster; grant create on `hv\\_gk%`.* to hvq_rmuster; "
+               "grant hvq_rmuster to 'hvq_bau'@'%'"
+            << "hvq_rmuster" << "Rolle";
     }
 
     void mayBuildIsRefused()
     {
         QFETCH(QString, grant);
         QFETCH(QString, named);
+        QFETCH(QString, holder);
         testdb::adminExec(kDb, "create user 'hvq_bau'@'%' identified by 'Konto-2026'; " + grant);
         const testdb::ClientRun sync =
             testdb::clientAs("hvq_chef", "Chef-2026", kDb, "call konto_abgleich()");
@@ -181,7 +187,7 @@ private slots:
                  qPrintable(sync.errors));
         const testdb::ClientRun upgrade = testdb::dbServer({"upgrade", kDb});
         QVERIFY2(upgrade.exitCode == 5, qPrintable(upgrade.output + upgrade.errors));
-        QVERIFY2(upgrade.errors.contains("Konto " + named + " darf in hv_gk_a Tabellen"),
+        QVERIFY2(upgrade.errors.contains(holder + " " + named + " darf in hv_gk_a Tabellen"),
                  qPrintable(upgrade.errors));
     }
 

@@ -247,13 +247,16 @@ private slots:
         // reached by a role's pattern.
         QTest::newRow("a role's pattern reaches harvelon_konten, before the restore")
             << "grant create on `harvelon%`.* to hvt_rolle" << QString()
-            << "Konto hvt_rolle darf in harvelon_konten";
+            << "Rolle hvt_rolle darf in harvelon_konten";
         QTest::newRow("a role's pattern reaches harvelon_konten, just before the swap")
             << "grant create on `harvelon%`.* to hvt_rolle" << "vor-tausch"
-            << "Konto hvt_rolle darf in harvelon_konten";
+            << "Rolle hvt_rolle darf in harvelon_konten";
         QTest::newRow("his grant on the database, just before the swap")
             << "grant create view on hv_rennen.* to 'hvt_technik'@'%'" << "vor-tausch"
             << "Konto hvt_technik@% darf in hv_rennen";
+        QTest::newRow("a role's pattern reaches the loaded file, just before the swap")
+            << "grant create on `hv\\_%`.* to hvt_rolle" << "vor-tausch"
+            << "Rolle hvt_rolle hat ein Recht auf das Muster hv\\_%, das die Datenbank hv_laden_";
     }
 
     // A grant that lets somebody make objects in the database or in

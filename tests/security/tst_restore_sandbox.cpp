@@ -397,6 +397,75 @@ private slots:
         QCOMPARE(runFolderLeftovers(), QStringList());
     }
 
+    void wayBackFails_data()
+    {
+        QTest::addColumn<bool>("bringBack");
+        QTest::newRow("then cleared") << false;
+        QTest::newRow("then cleared with --alt-zurueck") << true;
+    }
+
+    // The file and the database before restore both hold a value the
+    // schema's code cannot take: the way back swaps the old tables in and
+    // fails on them too. The words say the database holds its state before
+    // restore and the copy the file's; the state file says which way the
+    // swap went; clearing, also with --alt-zurueck, keeps the old state.
+    void wayBackFails()
+    {
+        QFETCH(bool, bringBack);
+        const QString bad = "INSERT INTO `benutzer` (konto, rechner) VALUES (REPEAT('x', 150), '%');";
+        QStringList text = lines(backup);
+        qsizetype at = 0;
+        while (at < text.size() && !text[at].startsWith("  `konto` varchar(128) "))
+            ++at;
+        QVERIFY(at < text.size());
+        text[at].replace("varchar(128)", "varchar(200)");
+        text.insert(text.size() - 1, bad);
+        const QString file = files.filePath("beide.sql");
+        write(file, text);
+        testdb::createMemberDb(kDb, true);
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151; "
+                               "alter table benutzer modify konto varchar(200) character set "
+                               "utf8mb4 collate utf8mb4_nopad_bin not null; " +
+                                   bad);
+        const QStringList club = clubRows(kDb);
+
+        testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(clubRows(kDb), club);
+        QString richtung;
+        QFile state(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand"));
+        QVERIFY(state.open(QIODevice::ReadOnly));
+        for (const QByteArray &line : state.readAll().split('\n'))
+            if (line.startsWith("richtung="))
+                richtung = QString::fromUtf8(line.mid(9));
+        QCOMPARE(richtung, QStringLiteral("zurueck"));
+        const QString said =
+            QStringLiteral("Die Datenbank %1 hat wieder ihren Stand vor restore, vollständig; "
+                           "die Tabellen aus der Sicherung liegen in der Datenbank hv_alt_")
+                .arg(kDb);
+        for (const QStringList &args : {QStringList{}, QStringList{"status"}}) {
+            if (!args.isEmpty())
+                run = testdb::dbServer(args);
+            QVERIFY2(run.errors.contains(said) &&
+                         run.errors.contains("restore-aufraeumen " + kDb + "\nlöscht diese "
+                                             "Kopie und die übrigen Reste."),
+                     qPrintable(run.errors));
+            for (const QString word : {"ist die aus der Sicherung", "--alt-zurueck"})
+                QVERIFY2(!run.errors.contains(word), qPrintable(word + ": " + run.errors));
+            QCOMPARE(clubRows(kDb), club);
+        }
+
+        QStringList clear{"restore-aufraeumen", kDb};
+        if (bringBack)
+            clear << "--alt-zurueck";
+        run = testdb::dbServer(clear);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(clubRows(kDb), club);
+        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(runFolderLeftovers(), QStringList());
+        testdb::createMemberDb(kDb, true);
+    }
+
     // A state file's temporary twin that a kill left while it was written is
     // gone after the next command.
     void halfWrittenState()
