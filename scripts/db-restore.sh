@@ -695,6 +695,7 @@ worded() {
 # swap (the state stays, for the mend).
 restore_swap() {
     local name="$restore_name" charset="" there="" rights="" saved rc=0 found errors
+    local qname qneu qalt=NULL qref into=mysql
     # The grants on its routines (one line), then the staged database's
     # character set and whether the database is there.
     { IFS= read -r rights; IFS=$'\t' read -r charset there; } < <(
@@ -707,6 +708,13 @@ restore_swap() {
     restore_state tausch
     reference_db
     [ "$there" != 1 ] || routine_rights_keep "$rights"
+    sql_quote_to qname "$name"
+    sql_quote_to qneu "$restore_staging"
+    sql_quote_to qref "$reference"
+    if [ "$there" = 1 ]; then
+        sql_quote_to qalt "$restore_copy"
+        into="$name"
+    fi
     restore_halt vor-tausch
     # In the work folder, which goes with the state.
     if [ -n "$restore_work" ] && [ -d "$restore_work" ]; then
@@ -716,15 +724,14 @@ restore_swap() {
         scratch_file "$errors"
     fi
     found=$({
-        printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$(sql_quote "$name")" \
-            "$(sql_quote "$restore_staging")" "$([ "$there" = 1 ] && sql_quote "$restore_copy" || echo NULL)"
+        printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$qname" "$qneu" "$qalt"
         cat "$ROOT/db/restore-sperre.sql"
         if [ "$there" = 1 ]; then
             # Every view, routine, trigger and event goes: none of the
             # database's own code is left for root to run when the schema's
             # is made.
             printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
-            printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$reference")"
+            printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$qref"
             cat "$ROOT/db/code-entfernen.sql"
         else
             printf 'CREATE DATABASE `%s` %s;\n' "$name" "$charset"
@@ -733,7 +740,7 @@ restore_swap() {
         cat "$ROOT/db/restore-sperre.sql"
         cat "$ROOT/db/restore-tausch.sql"
         [ "$there" != 1 ] || printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"
-    } | client -N -B -r "$([ "$there" = 1 ] && echo "$name" || echo mysql)" 2>"$errors" | shown roh) || rc=$?
+    } | client -N -B -r "$into" 2>"$errors" | shown roh) || rc=$?
     if [ "$rc" = 0 ] || { ! has_tables "$restore_staging" && has_tables "$name"; }; then
         restore_state code
         return 0
