@@ -120,7 +120,7 @@ builders_refused() {
     # harvelon_konten too: every account sync after a restore runs its
     # routines as root, and refuses while somebody may replace them. The
     # first of the two where somebody may comes first, on a line of its own.
-    found=$({ sql_set db "$1"; cat "$ROOT/db/konten-bauen.sql"; } | client -N -B -r | shown roh)
+    found=$({ sql_set db "$1"; sql_file konten-bauen.sql; } | client -N -B -r | shown roh)
     [ -n "$found" ] || return 0
     db=${found%%$'\n'*}
     found=${found#*$'\n'}
@@ -141,12 +141,12 @@ restore_names_free() {
     [ -z "$restore_copy" ] || names+=(alt "$restore_copy")
     [ ${#names[@]} -gt 0 ] || return 0
     # Both at once; the grant of one that is reached is named then.
-    reached=$({ sql_set "${names[@]}"; cat "$ROOT/db/namen-frei.sql"; } | client -N -B)
+    reached=$({ sql_set "${names[@]}"; sql_file namen-frei.sql; } | client -N -B)
     [ -n "$reached" ] || return 0
     for db in "$restore_staging" "$restore_copy"; do
         [ -n "$db" ] || continue
         [[ $'\n'"$reached"$'\n' == *$'\n'"$db"$'\n'* ]] || continue
-        hit=$({ sql_set name "$db"; cat "$ROOT/db/name-frei.sql"; } | client -N -B -r)
+        hit=$({ sql_set name "$db"; sql_file name-frei.sql; } | client -N -B -r)
         [ -n "$hit" ] || continue
         echo "Während restore lief, hat das Konto ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
         return 1
@@ -156,7 +156,7 @@ restore_names_free() {
 # The version in a database's rolle ("" for none), read only where rolle is
 # a table; the caller has made sure nobody may replace it (builders_refused).
 table_version() {
-    { sql_set db "$1"; cat "$ROOT/db/stand-lesen.sql"; } | client -N -B
+    { sql_set db "$1"; sql_file stand-lesen.sql; } | client -N -B
 }
 
 # The grants on a database's routines go with the routines: they are kept in
@@ -175,7 +175,7 @@ routine_rights_back() {
     IFS= read -r rights <"$f" || true
     # No grant to give back.
     [ "$rights" != "[]" ] || return 0
-    { sql_set db "$1" rechte "$rights"; cat "$ROOT/db/routinen-rechte-geben.sql"; } | client
+    { sql_set db "$1" rechte "$rights"; sql_file routinen-rechte-geben.sql; } | client
 }
 
 # The schema's code, made in the database after a swap (or the mend of one):
@@ -189,7 +189,7 @@ restore_schema_code() {
     # checked, also where the first failed.
     found=$({ sql_set db "$name" ref "$reference"
               printf 'SET @drucken := 0, @behalten := 0, @alle := 1;\n'
-              cat "$ROOT/db/code-entfernen.sql" "$ROOT/db/restore-tabellen.sql"; } |
+              sql_file code-entfernen.sql; sql_file restore-tabellen.sql; } |
         client -N -B --force "$name" |
         while IFS=$'\t' read -r oname kind; do
             if [ "$kind" = fehlt ]; then
@@ -393,7 +393,7 @@ restore_clear_state() {
     done
     # The loading account goes first, in the same session as the databases.
     if [ -n "$restore_account" ] || [ -n "$drop" ]; then
-        { [ -z "$restore_account" ] || { sql_set konto "$restore_account"; cat "$ROOT/db/konto-weg.sql"; }
+        { [ -z "$restore_account" ] || { sql_set konto "$restore_account"; sql_file konto-weg.sql; }
           printf '%s\n' "$drop"; } | client || return 1
     fi
     # Dropped already: the end of the run need not drop it again.
@@ -475,7 +475,7 @@ make_loader() {
     restore_password=$(new_password)
     restore_state laden
     { sql_set konto "$restore_account" passwort "$restore_password" db "$restore_staging"
-      cat "$ROOT/db/restore-konto.sql"; } | client
+      sql_file restore-konto.sql; } | client
     restore_halt konto
 }
 
@@ -599,7 +599,7 @@ restore_check_staged() {
     restore_current="$alle"
     found=$({ sql_set db "$restore_staging" ref "$reference"
               printf 'SET @alle := %s;\n' "$alle"
-              cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
+              sql_file restore-tabellen.sql; } | client -N -B |
         while IFS=$'\t' read -r oname kind; do
             given=$(definer_in "$definers" VIEW "$oname")
             if [ "$kind" = fehlt ]; then
@@ -628,7 +628,7 @@ restore_check_staged() {
     local out views="" line
     out=$({ sql_set db "$restore_staging" ref "$reference"
             printf 'SET @drucken := 1, @behalten := 0;\n'
-            cat "$ROOT/db/code-entfernen.sql" "$ROOT/db/schema-sichten.sql"; } |
+            sql_file code-entfernen.sql; sql_file schema-sichten.sql; } |
         client -N -B "$restore_staging")
     {
         while IFS=$'\t' read -r kind oname who; do
@@ -659,7 +659,7 @@ restore_check_staged() {
 # The loading account can no longer log in, and a session of it that is
 # still open (nobody's but restore's client, which has ended) is ended.
 loader_gone() {
-    { sql_set konto "$restore_account"; cat "$ROOT/db/konto-weg.sql"; } | client
+    { sql_set konto "$restore_account"; sql_file konto-weg.sql; } | client
 }
 
 # The definer the file gave an object of a kind and name ("" for none).
@@ -700,7 +700,7 @@ restore_swap() {
     # character set and whether the database is there.
     { IFS= read -r rights; IFS=$'\t' read -r charset there; } < <(
         { sql_set db "$name" neu "$restore_staging"
-          cat "$ROOT/db/routinen-rechte-lesen.sql" "$ROOT/db/restore-zeichensatz.sql"; } |
+          sql_file routinen-rechte-lesen.sql; sql_file restore-zeichensatz.sql; } |
             client -N -B -r)
     [ -n "$charset" ] || return 1
     saved=$(cat -- "$(restore_state_file "$name")" 2>/dev/null || true)
@@ -725,20 +725,20 @@ restore_swap() {
     fi
     found=$({
         printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$qname" "$qneu" "$qalt"
-        cat "$ROOT/db/restore-sperre.sql"
+        sql_file restore-sperre.sql
         if [ "$there" = 1 ]; then
             # Every view, routine, trigger and event goes: none of the
             # database's own code is left for root to run when the schema's
             # is made.
             printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
             printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$qref"
-            cat "$ROOT/db/code-entfernen.sql"
+            sql_file code-entfernen.sql
         else
             printf 'CREATE DATABASE `%s` %s;\n' "$name" "$charset"
         fi
         printf 'SET @stufe := 2;\n'
-        cat "$ROOT/db/restore-sperre.sql"
-        cat "$ROOT/db/restore-tausch.sql"
+        sql_file restore-sperre.sql
+        sql_file restore-tausch.sql
         [ "$there" != 1 ] || printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"
     } | client -N -B -r "$into" 2>"$errors" | shown roh) || rc=$?
     if [ "$rc" = 0 ] || { ! has_tables "$restore_staging" && has_tables "$name"; }; then
@@ -924,7 +924,7 @@ restore() {
     # Whether the database is there, and whether the server has the check
     # of who may build there (bauer), in one call.
     local there="" has_check=""
-    read -r there has_check < <({ sql_set db "$name"; cat "$ROOT/db/restore-anfang.sql"; } | client -N -B) || true
+    read -r there has_check < <({ sql_set db "$name"; sql_file restore-anfang.sql; } | client -N -B) || true
     if [ "$there" = 1 ] && [ -z "$replace" ]; then
         cat >&2 <<TXT
 Die Datenbank $name gibt es schon; restore hat nichts geändert.
