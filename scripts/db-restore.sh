@@ -41,7 +41,7 @@ restore_write_state() {
     # A fixed name beside it, which the lock keeps to one run: what a kill
     # leaves of it, the next command removes (restore_each_interrupted).
     tmp="$f.neu"
-    rm -f -- "$tmp"
+    if [ -e "$tmp" ] || [ -L "$tmp" ]; then rm -f -- "$tmp"; fi
     printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\nende=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
         "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" \
@@ -485,7 +485,7 @@ make_loader() {
 lone_uid() {
     local uid i
     for i in 1 2 3 4 5 6 7 8; do
-        uid=$(($(od -An -N4 -tu4 /dev/urandom) % 1000000000 + 1000000000))
+        uid=$((SRANDOM % 1000000000 + 1000000000))
         ! getent passwd "$uid" >/dev/null || continue
         [ -z "$(ps -o pid= -u "$uid" 2>/dev/null)" ] || continue
         echo "$uid"
