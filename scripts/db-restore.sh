@@ -23,7 +23,10 @@ restore_current=0
 # swap: after it, root reads nothing of the database to learn it.
 restore_version=""
 
-restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
+restore_state_file() { local state_file; restore_state_file_to "$1"; printf '%s' "$state_file"; }
+
+# The same into $state_file, without a subshell.
+restore_state_file_to() { printf -v state_file '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
 # Writes the state, then stops the run there when a test asks for it
 # (HARVELON_RESTORE_HALT=STEP sends the script SIGKILL as the step begins).
@@ -36,8 +39,9 @@ restore_state() {
 # Writes the restore_ variables to the state file; "ende=selbst" when the
 # run stopped by itself, so that later commands do not call it killed.
 restore_write_state() {
-    local f tmp
-    f=$(restore_state_file "$restore_name")
+    local f tmp state_file
+    restore_state_file_to "$restore_name"
+    f="$state_file"
     # A fixed name beside it, which the lock keeps to one run: what a kill
     # leaves of it, the next command removes (restore_each_interrupted).
     tmp="$f.neu"
@@ -694,7 +698,7 @@ worded() {
 # was gone but its tables had not moved, 1 on another failure before the
 # swap (the state stays, for the mend).
 restore_swap() {
-    local name="$restore_name" charset="" there="" rights="" saved rc=0 found errors
+    local name="$restore_name" charset="" there="" rights="" saved="" rc=0 found errors state_file
     local qname qneu qalt=NULL qref into=mysql
     # The grants on its routines (one line), then the staged database's
     # character set and whether the database is there.
@@ -703,7 +707,10 @@ restore_swap() {
           sql_file routinen-rechte-lesen.sql; sql_file restore-zeichensatz.sql; } |
             client -N -B -r)
     [ -n "$charset" ] || return 1
-    saved=$(cat -- "$(restore_state_file "$name")" 2>/dev/null || true)
+    restore_state_file_to "$name"
+    { IFS= read -r -d '' saved <"$state_file"; } 2>/dev/null || true
+    # As a command substitution would keep it: without the line ends at its end.
+    while [ "${saved%$'\n'}" != "$saved" ]; do saved=${saved%$'\n'}; done
     [ "$there" = 1 ] || restore_copy=""
     restore_state tausch
     reference_db
