@@ -26,7 +26,10 @@ restore_version=""
 # staging name then holds that state, the copy what the database held.
 restore_direction=""
 
-restore_state_file() { printf '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
+restore_state_file() { local state_file; restore_state_file_to "$1"; printf '%s' "$state_file"; }
+
+# The same into $state_file, without a subshell.
+restore_state_file_to() { printf -v state_file '%s/restore-%s.zustand' "$HARVELON_RUN_DIR" "$1"; }
 
 # Writes the state; a test may stop the run there (restore_halt).
 restore_state() {
@@ -39,12 +42,13 @@ restore_state() {
 # run stopped by itself, so that later commands do not call it killed;
 # "richtung=zurueck" when the swap is the one back to the state before.
 restore_write_state() {
-    local f tmp
-    f=$(restore_state_file "$restore_name")
+    local f tmp state_file
+    restore_state_file_to "$restore_name"
+    f="$state_file"
     # A fixed name beside it, which the lock keeps to one run: what a kill
     # leaves of it, the next command removes (restore_each_interrupted).
     tmp="$f.neu"
-    rm -f -- "$tmp"
+    if [ -e "$tmp" ] || [ -L "$tmp" ]; then rm -f -- "$tmp"; fi
     printf 'schritt=%s\nladen=%s\nkopie=%s\nkonto=%s\nordner=%s\narbeit=%s\nreferenz=%s\nstand=%s\nende=%s\nrichtung=%s\n' \
         "$restore_step" "$restore_staging" "$restore_copy" "$restore_account" \
         "$restore_folder" "$restore_work" "$restore_ref" "$restore_version" \
@@ -89,13 +93,18 @@ restore_lock() {
 restore_busy() { ! (flock -n 9) 9>>"$HARVELON_RUN_DIR/restore-$1.lock"; }
 
 has_tables() {
-    [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.TABLES
-        WHERE TABLE_SCHEMA = $(sql_quote "$1") AND TABLE_TYPE = 'BASE TABLE' LIMIT 1")" ]
+    local q
+    [ -n "$1" ] || return 1
+    sql_quote_to q "$1"
+    [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.TABLES
+        WHERE TABLE_SCHEMA = $q AND TABLE_TYPE = 'BASE TABLE' LIMIT 1")" ]
 }
 
 account_there() {
-    [ -n "$1" ] && [ -n "$(client -N -B -e "SELECT 1 FROM mysql.global_priv
-        WHERE User = $(sql_quote "$1") AND Host = '127.0.0.1'")" ]
+    local q
+    [ -n "$1" ] || return 1
+    sql_quote_to q "$1"
+    [ -n "$(client -N -B -e "SELECT 1 FROM mysql.global_priv WHERE User = $q AND Host = '127.0.0.1'")" ]
 }
 
 # Whether the swap of the state read has happened: the staged tables are in.
@@ -111,13 +120,12 @@ restore_swapped() {
 builders_refused() {
     local found db
     # harvelon_konten too: every account sync after a restore runs its
-    # routines as root, and refuses while somebody may replace them.
-    for db in "$1" harvelon_konten; do
-        found=$({ printf 'SET @db := %s;\n' "$(sql_quote "$db")"; cat "$ROOT/db/konten-bauen.sql"; } |
-            client -N -B -r | shown roh)
-        [ -z "$found" ] || break
-    done
+    # routines as root, and refuses while somebody may replace them. The
+    # first of the two where somebody may comes first, on a line of its own.
+    found=$({ sql_set db "$1"; sql_file konten-bauen.sql; } | client -N -B -r | shown roh)
     [ -n "$found" ] || return 0
+    db=${found%%$'\n'*}
+    found=${found#*$'\n'}
     {
         echo "$2: in $db könnte Code eines Kontos mit den Rechten des Verwalters laufen."
         printf '%s\n' "$found" | sed 's/^/  /'
@@ -129,11 +137,18 @@ builders_refused() {
 # Whether the database names a restore works with are still free of every
 # grant: one given while it runs would reach the loaded file or the copy.
 restore_names_free() {
-    local db hit
+    local db hit reached
+    local -a names=()
+    [ -z "$restore_staging" ] || names+=(laden "$restore_staging")
+    [ -z "$restore_copy" ] || names+=(alt "$restore_copy")
+    [ ${#names[@]} -gt 0 ] || return 0
+    # Both at once; the grant of one that is reached is named then.
+    reached=$({ sql_set "${names[@]}"; sql_file namen-frei.sql; } | client -N -B)
+    [ -n "$reached" ] || return 0
     for db in "$restore_staging" "$restore_copy"; do
         [ -n "$db" ] || continue
-        hit=$({ printf 'SET @name := %s;\n' "$(sql_quote "$db")"; cat "$ROOT/db/name-frei.sql"; } |
-            client -N -B -r)
+        [[ $'\n'"$reached"$'\n' == *$'\n'"$db"$'\n'* ]] || continue
+        hit=$({ sql_set name "$db"; sql_file name-frei.sql; } | client -N -B -r)
         [ -n "$hit" ] || continue
         echo "Während restore lief, hat das Konto ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
         return 1
@@ -143,29 +158,26 @@ restore_names_free() {
 # The version in a database's rolle ("" for none), read only where rolle is
 # a table; the caller has made sure nobody may replace it (builders_refused).
 table_version() {
-    [ "$(client -N -B -e "SELECT TABLE_TYPE FROM information_schema.TABLES
-          WHERE TABLE_SCHEMA = $(sql_quote "$1") AND TABLE_NAME = 'rolle'")" = "BASE TABLE" ] ||
-        return 0
-    db_version "$1"
+    { sql_set db "$1"; sql_file stand-lesen.sql; } | client -N -B
 }
 
 # The grants on a database's routines go with the routines: they are kept in
-# the work folder before the swap drops them, and given back once the
-# schema's routines are there again.
+# the work folder before the swap drops them (as db/routinen-rechte-lesen.sql
+# read them, given here), and given back once the schema's routines are
+# there again.
 routine_rights_keep() {
-    local tmp
     [ -n "$restore_work" ] && [ -d "$restore_work" ] || return 0
-    tmp=$(mktemp "$restore_work/routinen-rechte.XXXXXX")
-    { printf 'SET @db := %s;\n' "$(sql_quote "$1")"; cat "$ROOT/db/routinen-rechte-lesen.sql"; } |
-        client -N -B -r >"$tmp"
-    mv -f "$tmp" "$restore_work/routinen-rechte"
+    printf '%s\n' "$1" >"$restore_work/routinen-rechte.neu"
+    mv -f "$restore_work/routinen-rechte.neu" "$restore_work/routinen-rechte"
 }
 
 routine_rights_back() {
-    local f="$restore_work/routinen-rechte"
+    local f="$restore_work/routinen-rechte" rights=""
     [ -n "$restore_work" ] && [ -s "$f" ] || return 0
-    { printf 'SET @db := %s, @rechte := %s;\n' "$(sql_quote "$1")" "$(sql_quote "$(cat "$f")")"
-      cat "$ROOT/db/routinen-rechte-geben.sql"; } | client
+    IFS= read -r rights <"$f" || true
+    # No grant to give back.
+    [ "$rights" != "[]" ] || return 0
+    { sql_set db "$1" rechte "$rights"; sql_file routinen-rechte-geben.sql; } | client
 }
 
 # The schema's code, made in the database after a swap (or the mend of one):
@@ -175,12 +187,12 @@ routine_rights_back() {
 restore_schema_code() {
     local name="$1" found
     reference_db
-    { printf 'SET @db := %s, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$name")" \
-          "$(sql_quote "$reference")"
-      cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$name" >/dev/null
-    found=$({ printf 'SET @db := %s, @ref := %s, @alle := 1;\n' "$(sql_quote "$name")" \
-                  "$(sql_quote "$reference")"
-              cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
+    # One session: the code goes (printing nothing), then the tables are
+    # checked, also where the first failed.
+    found=$({ sql_set db "$name" ref "$reference"
+              printf 'SET @drucken := 0, @behalten := 0, @alle := 1;\n'
+              sql_file code-entfernen.sql; sql_file restore-tabellen.sql; } |
+        client -N -B --force "$name" |
         while IFS=$'\t' read -r oname kind; do
             if [ "$kind" = fehlt ]; then
                 printf '  In %s fehlt die Tabelle %s.\n' "$name" "$oname"
@@ -222,7 +234,8 @@ restore_make_code() {
     fi
     # A state file of an older version names no version.
     [ -n "$version" ] || version=$(table_version "$name")
-    if [ "$version" = "$(schema_version)" ]; then
+    read_schema_version
+    if [ "$version" = "$schema_stand" ]; then
         restore_schema_code "$name" || return 1
     fi
     # Grants a demo database of this name left go, also those just given back.
@@ -361,12 +374,14 @@ restore_loaders_gone() {
 # reference), as a JSON array: they are no member databases, and the lists
 # of start and upgrade leave them out (the leftovers' text names them).
 restore_scratch_names() {
-    local f out="" db
+    local f out="" key db
     for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
         [ -f "$f" ] || continue
-        for db in $(sed -n 's/^\(laden\|kopie\|referenz\)=\([A-Za-z0-9_]\{1,64\}\)$/\2/p' "$f"); do
+        while IFS='=' read -r key db || [ -n "$key" ]; do
+            case "$key" in laden|kopie|referenz) ;; *) continue ;; esac
+            [[ "$db" =~ ^[A-Za-z0-9_]{1,64}$ ]] || continue
             out+="${out:+,}\"$db\""
-        done
+        done <"$f"
     done
     printf '[%s]' "$out"
 }
@@ -376,8 +391,13 @@ restore_scratch_names() {
 restore_leftovers() {
     local f name
     restore_loaders_gone
-    restore_each_interrupted restore_mend 2> >(worded >&2)
-    wait $! 2>/dev/null || true
+    # Only where a state file is there (no awk started for nothing).
+    for f in "$HARVELON_RUN_DIR"/restore-*.zustand; do
+        [ -f "$f" ] || continue
+        restore_each_interrupted restore_mend 2> >(worded >&2)
+        wait $! 2>/dev/null || true
+        break
+    done
     # The copy that restore dumped before it replaced a database, in versions
     # before the swap.
     for f in "$HARVELON_RUN_DIR"/vor-restore-*.*; do
@@ -391,11 +411,18 @@ restore_leftovers() {
 # Drops what the state names and the state file itself.
 restore_clear_state() {
     local db drop=""
+    local -a keep=()
     for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
         [ -z "$db" ] || drop+="DROP DATABASE IF EXISTS \`$db\`;"
     done
-    [ -z "$restore_account" ] || loader_gone
-    [ -z "$drop" ] || client -e "$drop" || return 1
+    # The loading account goes first, in the same session as the databases.
+    if [ -n "$restore_account" ] || [ -n "$drop" ]; then
+        { [ -z "$restore_account" ] || { sql_set konto "$restore_account"; sql_file konto-weg.sql; }
+          printf '%s\n' "$drop"; } | client || return 1
+    fi
+    # Dropped already: the end of the run need not drop it again.
+    for db in "${scratch_dbs[@]}"; do [ "$db" = "$restore_ref" ] || keep+=("$db"); done
+    scratch_dbs=("${keep[@]}")
     restore_remove_folders
     rm -f -- "$(restore_state_file "$restore_name")" "$(restore_state_file "$restore_name").neu"
 }
@@ -494,11 +521,12 @@ restore_check_staged() {
     # The loading account is gone (loader_gone): nothing of it runs from here on.
     local alle=0
     restore_version=$(table_version "$restore_staging")
-    [ "$restore_version" != "$(schema_version)" ] || alle=1
+    read_schema_version
+    [ "$restore_version" != "$schema_stand" ] || alle=1
     restore_current="$alle"
-    found=$({ printf 'SET @db := %s, @ref := %s, @alle := %s;\n' "$(sql_quote "$restore_staging")" \
-                  "$(sql_quote "$reference")" "$alle"
-              cat "$ROOT/db/restore-tabellen.sql"; } | client -N -B |
+    found=$({ sql_set db "$restore_staging" ref "$reference"
+              printf 'SET @alle := %s;\n' "$alle"
+              sql_file restore-tabellen.sql; } | client -N -B |
         while IFS=$'\t' read -r oname kind; do
             given=$(definer_in "$definers" VIEW "$oname")
             if [ "$kind" = fehlt ]; then
@@ -522,10 +550,20 @@ restore_check_staged() {
         } >&2
         return 1
     fi
-    { printf 'SET @db := %s, @ref := %s, @drucken := 1, @behalten := 0;\n' \
-          "$(sql_quote "$restore_staging")" "$(sql_quote "$reference")"
-      cat "$ROOT/db/code-entfernen.sql"; } | client -N -B "$restore_staging" |
+    # The views of the schema (db/schema-sichten.sql) come after the rows of
+    # what went, in the same session.
+    local out views="" line
+    out=$({ sql_set db "$restore_staging" ref "$reference"
+            printf 'SET @drucken := 1, @behalten := 0;\n'
+            sql_file code-entfernen.sql; sql_file schema-sichten.sql; } |
+        client -N -B "$restore_staging")
+    {
         while IFS=$'\t' read -r kind oname who; do
+            [ -n "$kind" ] || continue
+            if [ "$kind" = SCHEMA ]; then
+                views+="${views:+$'\n'}$oname"
+                continue
+            fi
             given=$(definer_in "$definers" "$kind" "$oname")
             case "$kind" in
                 VIEW) kind=Sicht ;; PROCEDURE) kind=Prozedur ;; FUNCTION) kind=Funktion ;;
@@ -533,26 +571,22 @@ restore_check_staged() {
             esac
             printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): %s %s (von %s)\n' \
                 "$kind" "$oname" "${given:-$who}"
-        done | shown
-    # Its views were never made.
-    local views
-    views=$(client -N -B -e "SELECT TABLE_NAME FROM information_schema.VIEWS
-        WHERE TABLE_SCHEMA = $(sql_quote "$reference")")
-    awk -F '\t' '$1 == "VIEW"' "$definers" |
-        while IFS=$'\t' read -r kind oname who; do
-            grep -qxF -- "$oname" <<<"$views" ||
+        done <<<"$out"
+        # Its views were never made.
+        while IFS= read -r line || [ -n "$line" ]; do
+            [ "${line%%$'\t'*}" = VIEW ] || continue
+            IFS=$'\t' read -r kind oname who <<<"$line"
+            [[ $'\n'"$views"$'\n' == *$'\n'"$oname"$'\n'* ]] ||
                 printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): Sicht %s (von %s)\n' \
                     "$oname" "${who:-?}"
-        done | shown
+        done <"$definers"
+    } | shown
 }
 
 # The loading account can no longer log in, and a session of it that is
 # still open (nobody's but restore's client, which has ended) is ended.
 loader_gone() {
-    client -N -B -e "DROP USER IF EXISTS $(sql_quote "$restore_account")@'127.0.0.1';"
-    client -N -B -e "SELECT ID FROM information_schema.PROCESSLIST
-        WHERE USER = $(sql_quote "$restore_account")" |
-        while read -r id; do client -e "KILL CONNECTION $id;" 2>/dev/null || true; done
+    { sql_set konto "$restore_account"; sql_file konto-weg.sql; } | client
 }
 
 # The definer the file gave an object of a kind and name ("" for none).
@@ -587,17 +621,30 @@ worded() {
 # was gone but its tables had not moved, 1 on another failure before the
 # swap (the state stays, for the mend).
 restore_swap() {
-    local name="$restore_name" charset there saved rc=0 found errors
-    IFS=$'\t' read -r charset there < <(client -N -B -e "SELECT CONCAT('CHARACTER SET ',
-        DEFAULT_CHARACTER_SET_NAME, ' COLLATE ', DEFAULT_COLLATION_NAME), EXISTS (SELECT 1 FROM
-        information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$name")) FROM
-        information_schema.SCHEMATA WHERE SCHEMA_NAME = $(sql_quote "$restore_staging")")
+    local name="$restore_name" charset="" there="" rights="" saved="" rc=0 found errors state_file
+    local qname qneu qalt=NULL qref into=mysql
+    # The grants on its routines (one line), then the staged database's
+    # character set and whether the database is there.
+    { IFS= read -r rights; IFS=$'\t' read -r charset there; } < <(
+        { sql_set db "$name" neu "$restore_staging"
+          sql_file routinen-rechte-lesen.sql; sql_file restore-zeichensatz.sql; } |
+            client -N -B -r)
     [ -n "$charset" ] || return 1
-    saved=$(cat -- "$(restore_state_file "$name")" 2>/dev/null || true)
+    restore_state_file_to "$name"
+    { IFS= read -r -d '' saved <"$state_file"; } 2>/dev/null || true
+    # As a command substitution would keep it: without the line ends at its end.
+    while [ "${saved%$'\n'}" != "$saved" ]; do saved=${saved%$'\n'}; done
     [ "$there" = 1 ] || restore_copy=""
     restore_state tausch
     reference_db
-    [ "$there" != 1 ] || routine_rights_keep "$name"
+    [ "$there" != 1 ] || routine_rights_keep "$rights"
+    sql_quote_to qname "$name"
+    sql_quote_to qneu "$restore_staging"
+    sql_quote_to qref "$reference"
+    if [ "$there" = 1 ]; then
+        sql_quote_to qalt "$restore_copy"
+        into="$name"
+    fi
     restore_halt vor-tausch
     # In the work folder, which goes with the state.
     if [ -n "$restore_work" ] && [ -d "$restore_work" ]; then
@@ -607,24 +654,23 @@ restore_swap() {
         scratch_file "$errors"
     fi
     found=$({
-        printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$(sql_quote "$name")" \
-            "$(sql_quote "$restore_staging")" "$([ "$there" = 1 ] && sql_quote "$restore_copy" || echo NULL)"
-        cat "$ROOT/db/restore-sperre.sql"
+        printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$qname" "$qneu" "$qalt"
+        sql_file restore-sperre.sql
         if [ "$there" = 1 ]; then
             # Every view, routine, trigger and event goes: none of the
             # database's own code is left for root to run when the schema's
             # is made.
             printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
-            printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$(sql_quote "$reference")"
-            cat "$ROOT/db/code-entfernen.sql"
+            printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$qref"
+            sql_file code-entfernen.sql
         else
             printf 'CREATE DATABASE `%s` %s;\n' "$name" "$charset"
         fi
         printf 'SET @stufe := 2;\n'
-        cat "$ROOT/db/restore-sperre.sql"
-        cat "$ROOT/db/restore-tausch.sql"
+        sql_file restore-sperre.sql
+        sql_file restore-tausch.sql
         [ "$there" != 1 ] || printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"
-    } | client -N -B -r "$([ "$there" = 1 ] && echo "$name" || echo mysql)" 2>"$errors" | shown roh) || rc=$?
+    } | client -N -B -r "$into" 2>"$errors" | shown roh) || rc=$?
     if [ "$rc" = 0 ] || { ! has_tables "$restore_staging" && has_tables "$name"; }; then
         restore_state code
         return 0
@@ -777,7 +823,8 @@ rights_after_restore() {
     if ! objects_refused "$name" "$reference" "Kein Konto hat in $name ein Recht erhalten"; then
         return 0
     fi
-    if [ "$version" = "$(schema_version)" ]; then
+    read_schema_version
+    if [ "$version" = "$schema_stand" ]; then
         grant_rights "$name"
     else
         echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name bringt sie auf den Stand dieses Programms und gibt dann ihren Konten die Rechte."
@@ -815,7 +862,11 @@ restore() {
     fi
     read -r kind source < <(dump_kind "$name" "$file") || exit 3
     [ -n "$kind" ] || exit 3
-    if exists "$name" && [ -z "$replace" ]; then
+    # Whether the database is there, and whether the server has the check
+    # of who may build there (bauer), in one call.
+    local there="" has_check=""
+    read -r there has_check < <({ sql_set db "$name"; sql_file restore-anfang.sql; } | client -N -B) || true
+    if [ "$there" = 1 ] && [ -z "$replace" ]; then
         cat >&2 <<TXT
 Die Datenbank $name gibt es schon; restore hat nichts geändert.
 Wer sie durch die Sicherung ersetzen will (alle Änderungen seit der Sicherung gehen dabei verloren), gibt
@@ -826,16 +877,14 @@ TXT
     # Nobody may make or replace objects in the database it makes or
     # replaces; checked again before the swap, with this version's check.
     local refused_lead="$file wird nicht zurückgeholt; die Datenbank $name bleibt unverändert"
-    exists "$name" || refused_lead="$file wird nicht zurückgeholt; die Datenbank $name wird nicht angelegt"
-    if [ -n "$(client -N -B -e "SELECT 1 FROM information_schema.ROUTINES WHERE
-               ROUTINE_SCHEMA = 'harvelon_konten' AND ROUTINE_NAME = 'bauer'")" ]; then
+    [ "$there" = 1 ] || refused_lead="$file wird nicht zurückgeholt; die Datenbank $name wird nicht angelegt"
+    if [ "$has_check" = 1 ]; then
         builders_refused "$name" "$refused_lead" || exit 5
     fi
-    pick_free_name laden || exit 3
-    restore_staging="$made"
-    pick_free_name alt || exit 3
-    restore_copy="$made"
-    restore_account="hv_restore_$(od -An -N6 -tx1 /dev/urandom | tr -d ' \n')"
+    pick_free_names laden alt referenz || exit 3
+    restore_staging="${free_name[laden]}"
+    restore_copy="${free_name[alt]}"
+    printf -v restore_account 'hv_restore_%04x%08x' $((SRANDOM & 0xffff)) "$SRANDOM"
     restore_name="$name"
     clean_up_at_exit
     # The client's errors and the definers the file gave, in a folder of
@@ -843,7 +892,7 @@ TXT
     restore_work=$(mktemp -d "$HARVELON_RUN_DIR/restore-arbeit.XXXXXX")
     definers="$restore_work/definer"
     # The schema's reference is made while the file loads.
-    reference_db_start || exit 3
+    reference_db_start "${free_name[referenz]}" || exit 3
     restore_ref="$reference_next"
     local rc=0
     restore_load "$file" "$kind" "$source" "$definers" || rc=$?
