@@ -150,7 +150,7 @@ restore_names_free() {
         [[ $'\n'"$reached"$'\n' == *$'\n'"$db"$'\n'* ]] || continue
         hit=$({ sql_set name "$db"; sql_file name-frei.sql; } | client -N -B -r)
         [ -n "$hit" ] || continue
-        echo "Während restore lief, hat das Konto ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
+        echo "Während restore lief, hat ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
         return 1
     done
 }

@@ -368,10 +368,17 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("reached");
+        QTest::addColumn<QString>("holder");
+        QTest::addColumn<QString>("named");
         QTest::newRow("the loaded file") << "hv\\_laden\\_%"
-                                         << "hv_laden_";
+                                         << "hv_laden_" << "'hvt_muster'@'%'"
+                                         << "hat das Konto hvt_muster@% ein Recht";
         QTest::newRow("the copy") << "hv\\_alt\\_%"
-                                  << "hv_alt_";
+                                  << "hv_alt_" << "'hvt_muster'@'%'"
+                                  << "hat das Konto hvt_muster@% ein Recht";
+        QTest::newRow("the copy, by a role") << "hv\\_alt\\_%"
+                                             << "hv_alt_" << "hvt_muster_rolle"
+                                             << "hat die Rolle hvt_muster_rolle ein Recht";
     }
 
     // A pattern grant given while the file loads: restore finds it just
@@ -380,17 +387,21 @@ private slots:
     {
         QFETCH(QString, pattern);
         QFETCH(QString, reached);
+        QFETCH(QString, holder);
+        QFETCH(QString, named);
         testdb::adminExec(QString(), "drop user if exists 'hvt_muster'@'%'; "
-                                     "create user 'hvt_muster'@'%' identified by 'Muster-2026'");
+                                     "create user 'hvt_muster'@'%' identified by 'Muster-2026'; "
+                                     "drop role if exists hvt_muster_rolle; "
+                                     "create role hvt_muster_rolle");
         testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
         const QStringList rows = clubRows();
         QVERIFY(restoreWaitingAt("geprueft"));
-        testdb::adminExec(
-            QString(), QStringLiteral("grant select on `%1`.* to 'hvt_muster'@'%'").arg(pattern));
+        testdb::adminExec(QString(),
+                          QStringLiteral("grant select on `%1`.* to %2").arg(pattern, holder));
         const testdb::ClientRun run = finish();
-        testdb::adminExec(QString(), "drop user 'hvt_muster'@'%'");
+        testdb::adminExec(QString(), "drop user 'hvt_muster'@'%'; drop role hvt_muster_rolle");
         QCOMPARE(run.exitCode, 3);
-        QVERIFY2(run.errors.contains("hvt_muster@%") && run.errors.contains(pattern) &&
+        QVERIFY2(run.errors.contains(named) && run.errors.contains(pattern) &&
                      run.errors.contains(reached),
                  qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
