@@ -17,8 +17,6 @@ restore_name="" restore_step="" restore_staging="" restore_copy="" restore_accou
 # and when it has named what it left itself.
 restore_failed="" restore_told=""
 restore_folder="" restore_work="" restore_ref=""
-# Whether the staged database has this version's row (its code is made).
-restore_current=0
 # The version the staged tables have, read on the staged database before the
 # swap: after it, root reads nothing of the database to learn it.
 restore_version=""
@@ -514,84 +512,23 @@ restore_load() {
 # The staged database, after its load, as root: the schema's tables must be
 # tables (refused otherwise, nothing changed); then every view, routine,
 # trigger and event the file made is dropped, each the schema does not make
-# named with the definer the file gave it.
+# named with the definer the file gave it (src/restore/StagedCheck.h). The
+# version of the staged tables, the program's first line, goes to
+# $restore_version.
 restore_check_staged() {
-    local name="$1" file="$2" definers="$3" found kind oname who given
-    # The version row is read from rolle once it is known to be a table.
-    # The loading account is gone (loader_gone): nothing of it runs from here on.
-    local alle=0
-    restore_version=$(table_version "$restore_staging")
+    local out rc=0
     read_schema_version
-    [ "$restore_version" != "$schema_stand" ] || alle=1
-    restore_current="$alle"
-    found=$({ sql_set db "$restore_staging" ref "$reference"
-              printf 'SET @alle := %s;\n' "$alle"
-              sql_file restore-tabellen.sql; } | client -N -B |
-        while IFS=$'\t' read -r oname kind; do
-            given=$(definer_in "$definers" VIEW "$oname")
-            if [ "$kind" = fehlt ]; then
-                printf '  In der Sicherung fehlt die Tabelle %s%s.\n' "$oname" \
-                    "${given:+; an ihrer Stelle macht sie eine Sicht (von $given)}"
-                continue
-            fi
-            if [ "$kind" = tabelle ]; then
-                printf '  In der Sicherung ist %s eine Tabelle; das Schema legt unter diesem Namen eine Sicht an, die es neben ihr nicht geben kann.\n' \
-                    "$oname"
-                continue
-            fi
-            [ "$kind" = VIEW ] && kind="eine Sicht"
-            printf '  In der Sicherung ist %s keine Tabelle, sondern %s%s; wo die Zeilen der Tabelle geblieben sind, muss der Verwalter selbst klären.\n' \
-                "$oname" "$kind" "${given:+ (von $given)}"
-        done | shown)
-    if [ -n "$found" ]; then
-        {
-            echo "$file wird nicht zurückgeholt; nichts geändert:"
-            printf '%s\n' "$found"
-        } >&2
-        return 1
-    fi
-    # The views of the schema (db/schema-sichten.sql) come after the rows of
-    # what went, in the same session.
-    local out views="" line
-    out=$({ sql_set db "$restore_staging" ref "$reference"
-            printf 'SET @drucken := 1, @behalten := 0;\n'
-            sql_file code-entfernen.sql; sql_file schema-sichten.sql; } |
-        client -N -B "$restore_staging")
-    {
-        while IFS=$'\t' read -r kind oname who; do
-            [ -n "$kind" ] || continue
-            if [ "$kind" = SCHEMA ]; then
-                views+="${views:+$'\n'}$oname"
-                continue
-            fi
-            given=$(definer_in "$definers" "$kind" "$oname")
-            case "$kind" in
-                VIEW) kind=Sicht ;; PROCEDURE) kind=Prozedur ;; FUNCTION) kind=Funktion ;;
-                TRIGGER) kind=Trigger ;; EVENT) kind=Ereignis ;;
-            esac
-            printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): %s %s (von %s)\n' \
-                "$kind" "$oname" "${given:-$who}"
-        done <<<"$out"
-        # Its views were never made.
-        while IFS= read -r line || [ -n "$line" ]; do
-            [ "${line%%$'\t'*}" = VIEW ] || continue
-            IFS=$'\t' read -r kind oname who <<<"$line"
-            [[ $'\n'"$views"$'\n' == *$'\n'"$oname"$'\n'* ]] ||
-                printf 'Nicht übernommen aus der Sicherung (macht das Schema nicht): Sicht %s (von %s)\n' \
-                    "$oname" "${who:-?}"
-        done <"$definers"
-    } | shown
+    out=$(HARVELON_SQL_DIR="$ROOT/db" "$restore_program" pruefen "$1" "$2" "$restore_staging" \
+              "$reference" "$3" "$schema_stand" 8>&-) || rc=$?
+    restore_version=${out%%$'\n'*}
+    [ "$out" = "$restore_version" ] || printf '%s\n' "${out#*$'\n'}"
+    return "$rc"
 }
 
 # The loading account can no longer log in, and a session of it that is
 # still open (nobody's but restore's client, which has ended) is ended.
 loader_gone() {
     { sql_set konto "$restore_account"; sql_file konto-weg.sql; } | client
-}
-
-# The definer the file gave an object of a kind and name ("" for none).
-definer_in() {
-    awk -F '\t' -v k="$2" -v n="$3" '$1 == k && $2 == n { print $3; exit }' "$1"
 }
 
 # The server's errors of a step after the load, as the administrator reads
@@ -904,9 +841,7 @@ TXT
     reference_db_wait
     restore_state pruefen
     restore_names_free || exit 3
-    restore_check_staged "$name" "$file" "$definers" 2> >(worded >&2) || rc=$?
-    wait $! 2>/dev/null || true
-    [ "$rc" = 0 ] || exit 1
+    restore_check_staged "$name" "$file" "$definers" || exit 1
     restore_halt geprueft
     # Just before the swap, once more: a grant given while the file loaded.
     restore_names_free || exit 3

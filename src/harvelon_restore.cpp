@@ -5,11 +5,16 @@
 //                                              loads the file as the loading account (see
 //                                              restore/LoadStep.h), with root's session over
 //                                              HARVELON_DB_SOCKET, db/ in HARVELON_SQL_DIR
+//   pruefen NAME FILE STAGING REF DEFINERS SCHEMA_VERSION
+//                                              the staged database's checks
+//                                              (restore/StagedCheck.h): its version
+//                                              first, then what was not taken over
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks:
 //   halt STEP PID                              see faultPoint()
 #include "restore/FileRun.h"
 #include "restore/LoadStep.h"
 #include "restore/RootSession.h"
+#include "restore/StagedCheck.h"
 #include "restore/Words.h"
 
 #include <cstdio>
@@ -96,6 +101,29 @@ int loadFile(char **argv)
     return load(root, job);
 }
 
+int checkStagedDb(char **argv)
+{
+    RootSession root;
+    if (!root.open(qgetenv("HARVELON_DB_SOCKET"))) {
+        err(worded(root.error()) + "\n");
+        return 1;
+    }
+    StagedCheck job;
+    job.name = argv[2];
+    job.file = argv[3];
+    job.staging = argv[4];
+    job.ref = argv[5];
+    job.definers = argv[6];
+    job.schemaVersion = argv[7];
+    job.sqlDir = qEnvironmentVariable("HARVELON_SQL_DIR");
+    QByteArray version, notes, refusal;
+    const bool ok = checkStaged(root, job, &version, &notes, &refusal);
+    const QByteArray out = version + "\n" + notes;
+    std::fwrite(out.constData(), 1, out.size(), stdout);
+    err(refusal);
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -105,6 +133,8 @@ int main(int argc, char **argv)
         return kind(argv[2], argv[3]);
     if (command == "laden" && argc == 10)
         return loadFile(argv);
+    if (command == "pruefen" && argc == 8)
+        return checkStagedDb(argv);
 #ifdef HARVELON_FAULT_POINTS
     if (command == "halt" && argc == 4) {
         faultPoint(argv[2], QByteArray(argv[3]).toInt());
@@ -113,7 +143,8 @@ int main(int argc, char **argv)
 #endif
     std::fprintf(stderr,
                  "usage: %s art NAME DATEI\n"
-                 "       %s laden NAME DATEI ART QUELLE LADEDB KONTO DEFINER FEHLER\n",
-                 argv[0], argv[0]);
+                 "       %s laden NAME DATEI ART QUELLE LADEDB KONTO DEFINER FEHLER\n"
+                 "       %s pruefen NAME DATEI LADEDB REFERENZ DEFINER STAND\n",
+                 argv[0], argv[0], argv[0]);
     return 2;
 }

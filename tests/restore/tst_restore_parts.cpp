@@ -1,6 +1,7 @@
 #include "restore/LoadErrors.h"
 #include "restore/RootSession.h"
 #include "restore/SqlScript.h"
+#include "restore/StagedCheck.h"
 #include "restore/Words.h"
 
 #include "TestDb.h"
@@ -132,6 +133,85 @@ private slots:
         rows.clear();
         QVERIFY(s.runFile(file, {{"a", "x'y"}, {"b", QByteArray()}}, &rows));
         QCOMPARE(rows, (Rows{{"x'y", "1"}}));
+    }
+
+    void stagedCheck_data()
+    {
+        QTest::addColumn<QString>("staged");
+        QTest::addColumn<QByteArray>("definers");
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("code the schema does not make, named with the file's definers")
+            << "create table person (id int); create table rolle (name varchar(20), recht "
+               "varchar(20)); insert into rolle values ('ver_db', '0.9'); "
+               "create function `f\tx`() returns int return 1; "
+               "create function eigen() returns int return 2; "
+               "create view v_a as select 1 as x"
+            << QByteArray("FUNCTION\tf\\tx\troot@local\\\\host\nVIEW\tv_weg\tx@y\n") << true
+            << QByteArray("0.9")
+            << QByteArray("Nicht übernommen aus der Sicherung (macht das Schema nicht): Funktion "
+                          "eigen (von root@localhost)\n"
+                          "Nicht übernommen aus der Sicherung (macht das Schema nicht): Funktion "
+                          "f\\tx (von root@local\\host)\n"
+                          "Nicht übernommen aus der Sicherung (macht das Schema nicht): Sicht "
+                          "v_weg (von x@y)\n");
+        QTest::newRow("a table named like a view, rolle made as a view")
+            << "create table person (id int); create table v_a (x int); "
+               "create view rolle as select 1 as name"
+            << QByteArray("VIEW\trolle\ta@b\n") << false << QByteArray()
+            << QByteArray("datei.sql wird nicht zurückgeholt; nichts geändert:\n"
+                          "  In der Sicherung ist rolle keine Tabelle, sondern eine Sicht (von "
+                          "a@b); wo die Zeilen der Tabelle geblieben sind, muss der Verwalter "
+                          "selbst klären.\n"
+                          "  In der Sicherung ist v_a eine Tabelle; das Schema legt unter diesem "
+                          "Namen eine Sicht an, die es neben ihr nicht geben kann.\n");
+        QTest::newRow("rolle missing, a view of the file in its place")
+            << "create table person (id int)" << QByteArray("VIEW\trolle\ta@b\n") << false
+            << QByteArray()
+            << QByteArray("datei.sql wird nicht zurückgeholt; nichts geändert:\n"
+                          "  In der Sicherung fehlt die Tabelle rolle; an ihrer Stelle macht sie "
+                          "eine Sicht (von a@b).\n");
+    }
+
+    // The staged database's checks against a reference of the schema's
+    // shape: its version, the schema's tables as tables, and what of its
+    // code is not taken over, named with the definer the file gave.
+    void stagedCheck()
+    {
+        QFETCH(QString, staged);
+        QFETCH(QByteArray, definers);
+        QFETCH(bool, passes);
+        QFETCH(QByteArray, version);
+        QFETCH(QByteArray, said);
+        testdb::createDb("hv_teile_ref", "create table person (id int); create table rolle "
+                                         "(name varchar(20), recht varchar(20)); "
+                                         "create view v_a as select 1 as x");
+        testdb::createDb("hv_teile_laden", staged);
+        const QString noted = dir.filePath("definer");
+        QFile f(noted);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(definers);
+        f.close();
+        RootSession root;
+        QVERIFY(root.open(socket()));
+        StagedCheck job;
+        job.name = "verein";
+        job.file = "datei.sql";
+        job.staging = "hv_teile_laden";
+        job.ref = "hv_teile_ref";
+        job.definers = QFile::encodeName(noted);
+        job.schemaVersion = "1.0";
+        job.sqlDir = testpaths::source("/db");
+        QByteArray got, notes, refusal;
+        QCOMPARE(checkStaged(root, job, &got, &notes, &refusal), passes);
+        QCOMPARE(got, version);
+        QCOMPARE(passes ? notes : refusal, said);
+        if (passes)
+            QCOMPARE(testdb::adminValue(QString(), "select count(*) from information_schema.ROUTINES "
+                                                   "where ROUTINE_SCHEMA = 'hv_teile_laden'"),
+                     QStringLiteral("0"));
+        testdb::adminExec(QString(), "drop database hv_teile_laden; drop database hv_teile_ref");
     }
 
     void loadErrors_data()
