@@ -80,6 +80,15 @@ int asNobody(const QStringList &command, QString *output = nullptr)
 
 // The loading client's process: the mariadb client in sandbox mode on this
 // server's port, as ps lists it.
+// The sessions the server holds of an account.
+int accountSessions(const QString &account)
+{
+    return testdb::adminValue(QString(),
+                              "select count(*) from information_schema.PROCESSLIST where USER = ?",
+                              {account})
+        .toInt();
+}
+
 QString loaderProcess()
 {
     const QString port = "--port=" + qEnvironmentVariable("HARVELON_DB_PORT");
@@ -481,9 +490,13 @@ private slots:
                                  ":\n" + QString::fromUtf8(ps.readAllStandardOutput())));
             }
             // A user id of its own, holding no file of root's run: one
-            // socket, its own connection, and not root's session.
+            // socket, its own connection (once the server has it), and not
+            // root's session.
             QFileInfo proc("/proc/" + pid);
             QVERIFY(proc.ownerId() != 0 && proc.ownerId() != 65534);
+            for (int i = 0; i < 600 && accountSessions(account) == 0; ++i)
+                QTest::qWait(100);
+            QCOMPARE(accountSessions(account), 1);
             int sockets = 0;
             const QDir fds("/proc/" + pid + "/fd");
             for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
