@@ -111,136 +111,6 @@ restore_swapped() {
     ! has_tables "$restore_staging"
 }
 
-# Prints, after the lead given, who may make or replace objects in a
-# database of that name (there or not), with the REVOKE that takes it back,
-# and returns 5; returns 0 when nobody may. Root reads, loads or runs nothing
-# of a database by name while somebody may put code of his own there.
-builders_refused() {
-    local found db
-    # harvelon_konten too: every account sync after a restore runs its
-    # routines as root, and refuses while somebody may replace them. The
-    # first of the two where somebody may comes first, on a line of its own.
-    found=$({ sql_set db "$1"; sql_file konten-bauen.sql; } | client -N -B -r | shown roh)
-    [ -n "$found" ] || return 0
-    db=${found%%$'\n'*}
-    found=${found#*$'\n'}
-    {
-        echo "$2: in $db könnte Code eines Kontos mit den Rechten des Verwalters laufen."
-        printf '%s\n' "$found" | sed 's/^/  /'
-        echo "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter."
-    } >&2
-    return 5
-}
-
-# Whether the database names a restore works with are still free of every
-# grant: one given while it runs would reach the loaded file or the copy.
-restore_names_free() {
-    local db hit reached
-    local -a names=()
-    [ -z "$restore_staging" ] || names+=(laden "$restore_staging")
-    [ -z "$restore_copy" ] || names+=(alt "$restore_copy")
-    [ ${#names[@]} -gt 0 ] || return 0
-    # Both at once; the grant of one that is reached is named then.
-    reached=$({ sql_set "${names[@]}"; sql_file namen-frei.sql; } | client -N -B)
-    [ -n "$reached" ] || return 0
-    for db in "$restore_staging" "$restore_copy"; do
-        [ -n "$db" ] || continue
-        [[ $'\n'"$reached"$'\n' == *$'\n'"$db"$'\n'* ]] || continue
-        hit=$({ sql_set name "$db"; sql_file name-frei.sql; } | client -N -B -r)
-        [ -n "$hit" ] || continue
-        echo "Während restore lief, hat ${hit%%$'\t'*} ein Recht auf das Muster ${hit#*$'\t'} erhalten, das die Datenbank $db von restore erreicht; restore bricht ab, die Datenbank $restore_name ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore wieder." >&2
-        return 1
-    done
-}
-
-# The version in a database's rolle ("" for none), read only where rolle is
-# a table; the caller has made sure nobody may replace it (builders_refused).
-table_version() {
-    { sql_set db "$1"; sql_file stand-lesen.sql; } | client -N -B
-}
-
-# The grants on a database's routines go with the routines: they are kept in
-# the work folder before the swap drops them (as db/routinen-rechte-lesen.sql
-# read them, given here), and given back once the schema's routines are
-# there again.
-routine_rights_keep() {
-    [ -n "$restore_work" ] && [ -d "$restore_work" ] || return 0
-    printf '%s\n' "$1" >"$restore_work/routinen-rechte.neu"
-    mv -f "$restore_work/routinen-rechte.neu" "$restore_work/routinen-rechte"
-}
-
-routine_rights_back() {
-    local f="$restore_work/routinen-rechte" rights=""
-    [ -n "$restore_work" ] && [ -s "$f" ] || return 0
-    IFS= read -r rights <"$f" || true
-    # No grant to give back.
-    [ "$rights" != "[]" ] || return 0
-    { sql_set db "$1" rechte "$rights"; sql_file routinen-rechte-geben.sql; } | client
-}
-
-# The schema's code, made in the database after a swap (or the mend of one):
-# what somebody may have put there while he could is dropped unread first,
-# the schema's tables must be tables; then the routines' grants come back.
-# The caller has made sure nobody may make objects there now.
-restore_schema_code() {
-    local name="$1" found
-    reference_db
-    # One session: the code goes (printing nothing), then the tables are
-    # checked, also where the first failed.
-    found=$({ sql_set db "$name" ref "$reference"
-              printf 'SET @drucken := 0, @behalten := 0, @alle := 1;\n'
-              sql_file code-entfernen.sql; sql_file restore-tabellen.sql; } |
-        client -N -B --force "$name" |
-        while IFS=$'\t' read -r oname kind; do
-            if [ "$kind" = fehlt ]; then
-                printf '  In %s fehlt die Tabelle %s.\n' "$name" "$oname"
-            elif [ "$kind" = tabelle ]; then
-                printf '  In %s ist %s eine Tabelle; das Schema legt unter diesem Namen eine Sicht an.\n' \
-                    "$name" "$oname"
-            else
-                printf '  In %s ist %s keine Tabelle, sondern %s.\n' "$name" "$oname" "$kind"
-            fi
-        done | shown)
-    if [ -n "$found" ]; then
-        {
-            echo "Der Code des Schemas ist in $name nicht angelegt, kein Konto hat dort ein Recht erhalten:"
-            printf '%s\n' "$found"
-            echo "Wo die Zeilen dieser Tabellen geblieben sind, muss der Verwalter selbst klären; dann legt scripts/db-server upgrade $name den Code an."
-        } >&2
-        return 1
-    fi
-    if ! client "$name" <"$ROOT/db/schema.sql" >/dev/null; then
-        echo "Der Code des Schemas ließ sich in $name nicht anlegen (siehe oben)." >&2
-        return 1
-    fi
-    routine_rights_back "$name"
-}
-
-# After a swap the database's code is the schema's, made in place; then its
-# accounts get their rights. VERSION is that of the tables swapped in, read
-# before. Nothing of the database runs as root while an account may make or
-# replace objects there. A database of an older version gets no code (its
-# upgrade makes it).
-restore_make_code() {
-    local name="$1" version="$2"
-    local rc=0
-    builders_refused "$name" "Der Code des Schemas ist in $name nicht angelegt, kein Konto hat dort ein Recht erhalten" ||
-        rc=$?
-    if [ "$rc" != 0 ]; then
-        limit_demo_accounts
-        return "$rc"
-    fi
-    # A state file of an older version names no version.
-    [ -n "$version" ] || version=$(table_version "$name")
-    read_schema_version
-    if [ "$version" = "$schema_stand" ]; then
-        restore_schema_code "$name" || return 1
-    fi
-    # Grants a demo database of this name left go, also those just given back.
-    limit_demo_accounts
-    rights_after_restore "$name" "$version"
-}
-
 # Names what an interrupted restore of one name left (state file FILE), and
 # mends the database's code where the kill came during the swap; with
 # "still" the leftovers are not named (they are cleared next).
@@ -253,7 +123,7 @@ restore_mend() {
     restore_swapped && swapped=1
     if [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
         exists "$name" &&
-        ! builders_refused "$name" "Ein restore von $name $stopped; der Code des Schemas wird in $name nicht neu angelegt"; then
+        ! restore_run bauer "$name" "Ein restore von $name $stopped; der Code des Schemas wird in $name nicht neu angelegt"; then
         # Mended once the grant is gone: the state stays as it is.
         held=1
     elif [ "$restore_step" != offen ] && [ "$restore_step" != laden ] && [ "$restore_step" != pruefen ] &&
@@ -268,14 +138,15 @@ restore_mend() {
         else
             echo "Ein restore von $name $stopped; der Code des Schemas wird in $name neu angelegt." >&2
         fi
-        if ! exists "$name"; then
-            :
-        elif [ -n "$swapped" ]; then
-            restore_make_code "$name" "$restore_version" >&2 || true
-        elif [ "$(table_version "$name")" = "$(schema_version)" ]; then
-            restore_schema_code "$name" || true
-        else
-            echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name legt ihren Code an." >&2
+        if exists "$name"; then
+            reference_db
+            # After the swap the code and the rights; before its rename the
+            # database's own tables get their code again.
+            if [ -n "$swapped" ]; then
+                restore_run code "$name" "$reference" >&2 || true
+            else
+                restore_run code-neu "$name" "$reference" || true
+            fi
         fi
         local keep_name="$restore_name"
         restore_name="$name"
@@ -406,23 +277,16 @@ restore_leftovers() {
     done
 }
 
-# Drops what the state names and the state file itself.
+# Drops what the state names and the state file itself (the program reads
+# the file); before the first state is written, the work folder only.
 restore_clear_state() {
-    local db drop=""
-    local -a keep=()
-    for db in "$restore_staging" "$restore_copy" "$restore_ref"; do
-        [ -z "$db" ] || drop+="DROP DATABASE IF EXISTS \`$db\`;"
-    done
-    # The loading account goes first, in the same session as the databases.
-    if [ -n "$restore_account" ] || [ -n "$drop" ]; then
-        { [ -z "$restore_account" ] || { sql_set konto "$restore_account"; sql_file konto-weg.sql; }
-          printf '%s\n' "$drop"; } | client || return 1
+    local state_file
+    restore_state_file_to "$restore_name"
+    if [ -f "$state_file" ]; then
+        restore_run weg "$restore_name" || return 1
+    else
+        restore_remove_folders
     fi
-    # Dropped already: the end of the run need not drop it again.
-    for db in "${scratch_dbs[@]}"; do [ "$db" = "$restore_ref" ] || keep+=("$db"); done
-    scratch_dbs=("${keep[@]}")
-    restore_remove_folders
-    rm -f -- "$(restore_state_file "$restore_name")" "$(restore_state_file "$restore_name").neu"
 }
 
 # The folders a state names, where they are restore's own: the loading
@@ -470,7 +334,7 @@ restore_clear() {
     restore_read "$f"
     case "$restore_step" in
         ""|offen|laden|pruefen) ;;
-        *) builders_refused "$name" "Die Reste des abgebrochenen restore von $name bleiben" || exit 5 ;;
+        *) restore_run bauer "$name" "Die Reste des abgebrochenen restore von $name bleiben" || exit 5 ;;
     esac
     restore_mend "$f" "$name" still 2> >(worded >&2)
     wait $! 2>/dev/null || true
@@ -486,7 +350,11 @@ restore_clear() {
             echo "Einen Stand von $name vor restore gibt es nicht mehr; $name bleibt, wie sie ist. Nichts geändert." >&2
             exit 3
         fi
-        restore_copy_back pruefen || exit $?
+        local rc=0
+        reference_db
+        restore_run zurueck "$name" "$reference" || rc=$?
+        restore_read "$f"
+        [ "$rc" = 0 ] || exit "$rc"
         echo "Die Datenbank $name ist wieder so, wie sie vor restore war."
     fi
     restore_clear_state || exit 1
@@ -505,24 +373,16 @@ restore_clear() {
 # script: a killed run's client, still loading, must not hold it.
 restore_load() {
     restore_state laden
-    HARVELON_RESTORE_LAUF=$$ HARVELON_SQL_DIR="$ROOT/db" "$restore_program" laden "$restore_name" \
-        "$1" "$2" "$3" "$restore_staging" "$restore_account" "$4" "$restore_work/fehler" 8>&-
+    restore_run laden "$restore_name" "$1" "$2" "$3" "$restore_staging" "$restore_account" "$4" \
+        "$restore_work/fehler"
 }
 
-# The staged database, after its load, as root: the schema's tables must be
-# tables (refused otherwise, nothing changed); then every view, routine,
-# trigger and event the file made is dropped, each the schema does not make
-# named with the definer the file gave it (src/restore/StagedCheck.h). The
-# version of the staged tables, the program's first line, goes to
-# $restore_version.
-restore_check_staged() {
-    local out rc=0
-    read_schema_version
-    out=$(HARVELON_SQL_DIR="$ROOT/db" "$restore_program" pruefen "$1" "$2" "$restore_staging" \
-              "$reference" "$3" "$schema_stand" 8>&-) || rc=$?
-    restore_version=${out%%$'\n'*}
-    [ "$out" = "$restore_version" ] || printf '%s\n' "${out#*$'\n'}"
-    return "$rc"
+# harvelon-restore with what it needs of this script; the lock stays with
+# the script: a killed run's program must not hold it. A test's build of
+# the program knows the script by HARVELON_RESTORE_LAUF, to stop it.
+restore_run() {
+    HARVELON_RESTORE_LAUF=$$ HARVELON_SQL_DIR="$ROOT/db" HARVELON_DEMO_LIST="$demolist" \
+        HARVELON_ACCOUNT_CONNECTIONS="$account_connections" "$restore_program" "$@" 8>&-
 }
 
 # The loading account can no longer log in, and a session of it that is
@@ -547,107 +407,6 @@ worded() {
         { print }'
 }
 
-# Swaps the staged tables in: the database's triggers, views, routines and
-# events go first (triggers do not move between databases), then one RENAME
-# TABLE moves its tables to the copy and the staged ones in. A new database
-# is made first, in the staging database's character set. All in one
-# session, which asks the privilege tables again right before it drops the
-# code and right before the RENAME (db/restore-sperre.sql): a grant given
-# after the script's own checks stops it there. Returns 5 when it stopped
-# before anything changed (the state as it was), 6 when the database's code
-# was gone but its tables had not moved, 1 on another failure before the
-# swap (the state stays, for the mend).
-restore_swap() {
-    local name="$restore_name" charset="" there="" rights="" saved="" rc=0 found errors state_file
-    local qname qneu qalt=NULL qref into=mysql
-    # The grants on its routines (one line), then the staged database's
-    # character set and whether the database is there.
-    { IFS= read -r rights; IFS=$'\t' read -r charset there; } < <(
-        { sql_set db "$name" neu "$restore_staging"
-          sql_file routinen-rechte-lesen.sql; sql_file restore-zeichensatz.sql; } |
-            client -N -B -r)
-    [ -n "$charset" ] || return 1
-    restore_state_file_to "$name"
-    { IFS= read -r -d '' saved <"$state_file"; } 2>/dev/null || true
-    # As a command substitution would keep it: without the line ends at its end.
-    while [ "${saved%$'\n'}" != "$saved" ]; do saved=${saved%$'\n'}; done
-    [ "$there" = 1 ] || restore_copy=""
-    restore_state tausch
-    reference_db
-    [ "$there" != 1 ] || routine_rights_keep "$rights"
-    sql_quote_to qname "$name"
-    sql_quote_to qneu "$restore_staging"
-    sql_quote_to qref "$reference"
-    if [ "$there" = 1 ]; then
-        sql_quote_to qalt "$restore_copy"
-        into="$name"
-    fi
-    restore_halt vor-tausch
-    # In the work folder, which goes with the state.
-    if [ -n "$restore_work" ] && [ -d "$restore_work" ]; then
-        errors="$restore_work/tausch-fehler"
-    else
-        errors=$(mktemp "$HARVELON_RUN_DIR/restore-tausch.XXXXXX")
-        scratch_file "$errors"
-    fi
-    found=$({
-        printf 'SET @name := %s, @neu := %s, @alt := %s, @stufe := 1;\n' "$qname" "$qneu" "$qalt"
-        sql_file restore-sperre.sql
-        if [ "$there" = 1 ]; then
-            # Every view, routine, trigger and event goes: none of the
-            # database's own code is left for root to run when the schema's
-            # is made.
-            printf 'CREATE DATABASE `%s` %s;\n' "$restore_copy" "$charset"
-            printf 'SET @db := @name, @ref := %s, @drucken := 0, @behalten := 0;\n' "$qref"
-            sql_file code-entfernen.sql
-        else
-            printf 'CREATE DATABASE `%s` %s;\n' "$name" "$charset"
-        fi
-        printf 'SET @stufe := 2;\n'
-        sql_file restore-sperre.sql
-        sql_file restore-tausch.sql
-        [ "$there" != 1 ] || printf 'ALTER DATABASE `%s` %s;\n' "$name" "$charset"
-    } | client -N -B -r "$into" 2>"$errors" | shown roh) || rc=$?
-    if [ "$rc" = 0 ] || { ! has_tables "$restore_staging" && has_tables "$name"; }; then
-        restore_state code
-        return 0
-    fi
-    if grep -q 'hv-sperre-' "$errors"; then
-        {
-            echo "Während restore lief, hat ein Konto neue Rechte erhalten; restore tauscht die Tabellen von $name nicht:"
-            printf '%s\n' "$found" | sed 's/^/  /'
-        } >&2
-        if grep -q 'hv-sperre-2' "$errors" && [ "$there" = 1 ]; then
-            echo "Die Zeilen von $name sind unverändert, ihre Sichten, Prozeduren und Trigger aber schon entfernt. Sobald der Verwalter diese Rechte zurückgenommen hat, legt scripts/db-server restore-aufraeumen $name sie wieder an." >&2
-            return 6
-        fi
-        # Nothing else had changed: the new database made for it, still
-        # empty, goes.
-        if [ "$there" = 1 ]; then
-            echo "Die Datenbank $name bleibt unverändert. Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter." >&2
-        else
-            client -e "DROP DATABASE IF EXISTS \`$name\`;"
-            echo "Die Datenbank $name wird nicht angelegt. Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter." >&2
-        fi
-        restore_step_back "$saved"
-        return 5
-    fi
-    {
-        echo "Die Tabellen von $name ließen sich nicht tauschen; sie sind unverändert."
-        worded <"$errors"
-    } >&2
-    return 1
-}
-
-# Writes back the state a run saved before a step that changed nothing.
-restore_step_back() {
-    local f
-    f=$(restore_state_file "$restore_name")
-    printf '%s\n' "$1" >"$f.neu"
-    mv -f "$f.neu" "$f"
-    restore_read "$f"
-}
-
 # The end of a run of restore that did not finish: before the swap,
 # everything it made goes; during it, the state stays and is named, with
 # the database's code mended.
@@ -669,68 +428,6 @@ restore_ended() {
     restore_name=""
 }
 
-# The copy of the database before a restore comes back in its place,
-# swapped as a restore's staged tables are, with the schema's code; what is
-# in the database now goes to a copy of its own, dropped at the end. With
-# "pruefen" the names and who may build there are checked first, as before a
-# restore's swap. Returns 3 when no name is free, 5 when somebody may build
-# there, what restore_swap returns, or 1 when the code fails.
-restore_copy_back() {
-    local made rc=0
-    if [ "$restore_direction" = zurueck ] && has_tables "$restore_staging"; then
-        # A swap back that did not happen: the state before restore is still
-        # under the staging name. The copy made for it stays unless empty.
-        if has_tables "$restore_copy"; then
-            echo "In der Datenbank $restore_copy liegen Tabellen; $restore_name bleibt, wie sie ist. Nichts geändert." >&2
-            return 3
-        fi
-        [ -z "$restore_copy" ] || client -e "DROP DATABASE IF EXISTS \`$restore_copy\`;"
-    else
-        [ -z "$restore_staging" ] || client -e "DROP DATABASE IF EXISTS \`$restore_staging\`;"
-        restore_staging="$restore_copy"
-    fi
-    pick_free_name alt || return 3
-    restore_copy="$made"
-    if [ "${1:-}" = pruefen ]; then
-        restore_names_free || return 3
-        builders_refused "$restore_name" "Die Datenbank $restore_name bleibt, wie sie ist" || return 5
-    fi
-    # The copy's own version, also in the state a kill leaves.
-    restore_version=$(table_version "$restore_staging")
-    restore_direction=zurueck
-    restore_swap || return $?
-    restore_make_code "$restore_name" "$restore_version" 2> >(worded >&2) || rc=1
-    wait $! 2>/dev/null || true
-    return "$rc"
-}
-
-# After the swap a step failed (not a kill): the database's state before the
-# restore comes back from its copy, as restore-aufraeumen --alt-zurueck
-# brings it, with its code and its accounts' rights; a database that was not
-# there before goes again. What is left when that fails too stays named.
-restore_back() {
-    local name="$restore_name" file="$1" was_demo="$2"
-    echo "Ein Schritt nach dem Tausch ist misslungen (siehe oben); restore holt den Stand von $name vor restore zurück." >&2
-    # A demo database stays one, with the demo accounts' rights.
-    [ -z "$was_demo" ] || mark_demo "$name" demo
-    if [ -z "$restore_copy" ]; then
-        restore_state zurueck
-        client -e "DROP DATABASE IF EXISTS \`$name\`;"
-    else
-        has_tables "$restore_copy" || return 1
-        restore_copy_back || return 1
-        [ -z "$was_demo" ] || grant_demo_rights "$name" 2> >(worded >&2)
-    fi
-    restore_state fertig
-    restore_clear_state
-    restore_name=""
-    if [ -z "$restore_copy" ] && ! exists "$name"; then
-        echo "$file wurde nicht zurückgeholt; die Datenbank $name wurde nicht angelegt." >&2
-    else
-        echo "$file wurde nicht zurückgeholt; die Datenbank $name ist wieder so, wie sie vor restore war." >&2
-    fi
-}
-
 # What a file given to restore is, as "KIND SOURCE": "datenbank" for a
 # backup of this script (mariadb-dump --databases: CREATE DATABASE and USE of
 # NAME), "dump" for a dump of one database without them (mariadb-dump NAME),
@@ -750,24 +447,6 @@ restore_program_there() {
     return 1
 }
 
-# A restored database: what the schema does not make is named and defused;
-# then, where nothing stands in the way, its accounts get the rights its
-# rolle gives them, and every account that reaches it is printed.
-rights_after_restore() {
-    local name="$1" version="$2"
-    reference_db
-    defuse_objects "$name" "$reference"
-    if ! objects_refused "$name" "$reference" "Kein Konto hat in $name ein Recht erhalten"; then
-        return 0
-    fi
-    read_schema_version
-    if [ "$version" = "$schema_stand" ]; then
-        grant_rights "$name"
-    else
-        echo "Die Datenbank $name hat den Stand einer älteren Version; scripts/db-server upgrade $name bringt sie auf den Stand dieses Programms und gibt dann ihren Konten die Rechte."
-    fi
-}
-
 # Makes a member database again from its backup, or from a dump of one
 # database made with mariadb-dump NAME. An existing database of that name is
 # only replaced with --ersetzen, and only once the whole file has loaded into
@@ -776,7 +455,7 @@ rights_after_restore() {
 # on the server, not in the backup: the database's accounts there get the
 # rights its rolle gives them.
 restore() {
-    local name="${1:-}" file="${2:-}" replace="" kind source definers made
+    local name="${1:-}" file="${2:-}" replace="" kind source definers made state_file
     case "$#:${3:-}" in
         2:) ;;
         3:--ersetzen) replace=1 ;;
@@ -816,7 +495,7 @@ TXT
     local refused_lead="$file wird nicht zurückgeholt; die Datenbank $name bleibt unverändert"
     [ "$there" = 1 ] || refused_lead="$file wird nicht zurückgeholt; die Datenbank $name wird nicht angelegt"
     if [ "$has_check" = 1 ]; then
-        builders_refused "$name" "$refused_lead" || exit 5
+        restore_run bauer "$name" "$refused_lead" || exit 5
     fi
     pick_free_names laden alt referenz || exit 3
     restore_staging="${free_name[laden]}"
@@ -839,39 +518,16 @@ TXT
         exit "$rc"
     fi
     reference_db_wait
-    restore_state pruefen
-    restore_names_free || exit 3
-    restore_check_staged "$name" "$file" "$definers" || exit 1
-    restore_halt geprueft
-    # Just before the swap, once more: a grant given while the file loaded.
-    restore_names_free || exit 3
-    builders_refused "$name" "$refused_lead" || exit 5
-    restore_swap || rc=$?
+    # The checks, the swap, the code and the rights, in the program's one
+    # root session (src/restore/SwapStep.h); it writes the state as it goes
+    # and clears it once done.
+    restore_run tauschen "$name" "$file" "$reference" "$definers" "${there:-0}" || rc=$?
+    state_file=$(restore_state_file "$name")
+    if [ -f "$state_file" ]; then restore_read "$state_file"; else restore_name=""; fi
     case "$rc" in
-        0) ;;
-        5) exit 5 ;;
-        6) restore_failed=1 restore_told=1; exit 5 ;;
-        *) restore_failed=1; exit 1 ;;
+        0) restore_name="" ;;
+        # The swap stopped with the database's code gone, and said so.
+        6) restore_told=1; exit 5 ;;
+        *) exit "$rc" ;;
     esac
-    restore_halt nach-tausch
-    # A backup makes no demo database: grants a demo database of this name
-    # left on the server go, as for every database not in the demo list.
-    local was_demo=""
-    if is_demo "$name"; then was_demo=1; mark_demo "$name"; fi
-    restore_make_code "$name" "$restore_version" 2> >(worded >&2) || rc=$?
-    wait $! 2>/dev/null || true
-    if [ "$rc" = 5 ]; then
-        # Nothing of the database runs as root while somebody may replace it:
-        # it stays as it is, named with the grant.
-        restore_failed=1
-        exit 5
-    elif [ "$rc" != 0 ]; then
-        restore_failed=1
-        restore_back "$file" "$was_demo" || exit 1
-        exit 1
-    fi
-    restore_state fertig
-    restore_clear_state
-    restore_name=""
-    echo "Datenbank $name aus $file zurückgeholt"
 }

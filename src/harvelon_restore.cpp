@@ -5,16 +5,23 @@
 //                                              loads the file as the loading account (see
 //                                              restore/LoadStep.h), with root's session over
 //                                              HARVELON_DB_SOCKET, db/ in HARVELON_SQL_DIR
-//   pruefen NAME FILE STAGING REF DEFINERS SCHEMA_VERSION
-//                                              the staged database's checks
-//                                              (restore/StagedCheck.h): its version
-//                                              first, then what was not taken over
+//   tauschen NAME FILE REF DEFINERS THERE      after the load: the checks, the swap, the
+//                                              code and the rights (restore/SwapStep.h)
+// and for what an interrupted restore left (its state file in HARVELON_RUN_DIR):
+//   code NAME REF                              the code and rights after its swap
+//   code-neu NAME REF                          the code of a swap killed before its rename
+//   zurueck NAME REF                           the state before it back (copyBack)
+//   bauer NAME LEAD                            who may build there (exit 5), said after LEAD
+//   weg NAME                                   what its state names goes
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks:
 //   halt STEP PID                              see faultPoint()
+#include "restore/Builders.h"
 #include "restore/FileRun.h"
 #include "restore/LoadStep.h"
+#include "restore/RestoreRun.h"
 #include "restore/RootSession.h"
-#include "restore/StagedCheck.h"
+#include "restore/SchemaCode.h"
+#include "restore/SwapStep.h"
 #include "restore/Words.h"
 
 #include <cstdio>
@@ -30,11 +37,6 @@
 using namespace restore;
 
 namespace {
-
-void err(const QByteArray &text)
-{
-    std::fwrite(text.constData(), 1, text.size(), stderr);
-}
 
 #ifdef HARVELON_FAULT_POINTS
 // HARVELON_RESTORE_HALT=STEP kills the run (process script) as the step
@@ -62,20 +64,44 @@ int kind(const QByteArray &name, const char *file)
     const DumpCheck check = checkFile(name, file);
     const QByteArray refusal = check.refusal(file);
     if (!refusal.isEmpty()) {
-        err(refusal);
+        tell(refusal);
         return 3;
     }
     std::printf("%s %s\n", check.kind().constData(), check.source().constData());
     return 0;
 }
 
+// Root's session over HARVELON_DB_SOCKET; false (said) when it fails.
+bool openRoot(RootSession &root)
+{
+    if (root.open(qgetenv("HARVELON_DB_SOCKET")))
+        return true;
+    tell(worded(root.error()) + "\n");
+    return false;
+}
+
+QString sqlDir()
+{
+    return qEnvironmentVariable("HARVELON_SQL_DIR");
+}
+
+QString demoList()
+{
+    return qEnvironmentVariable("HARVELON_DEMO_LIST");
+}
+
+#ifdef HARVELON_FAULT_POINTS
+pid_t scriptPid()
+{
+    return qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
+}
+#endif
+
 int loadFile(char **argv)
 {
     RootSession root;
-    if (!root.open(qgetenv("HARVELON_DB_SOCKET"))) {
-        err(worded(root.error()) + "\n");
+    if (!openRoot(root))
         return 1;
-    }
     LoadJob job;
     job.name = argv[2];
     job.file = argv[3];
@@ -86,9 +112,9 @@ int loadFile(char **argv)
     job.definers = argv[8];
     job.errors = argv[9];
     job.port = qgetenv("HARVELON_DB_PORT");
-    job.sqlDir = qEnvironmentVariable("HARVELON_SQL_DIR");
+    job.sqlDir = sqlDir();
 #ifdef HARVELON_FAULT_POINTS
-    const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
+    const pid_t script = scriptPid();
     if (script > 0) {
         job.accountMade = [script] { faultPoint("konto", script); };
         // In the middle of the load: the client has taken the lines before.
@@ -101,27 +127,23 @@ int loadFile(char **argv)
     return load(root, job);
 }
 
-int checkStagedDb(char **argv)
+// A command on the restore of name whose state file is in HARVELON_RUN_DIR,
+// with ref the schema's reference database ("" where not needed).
+int onRun(const QByteArray &name, const QByteArray &ref, const std::function<int(RestoreRun &)> &step)
 {
     RootSession root;
-    if (!root.open(qgetenv("HARVELON_DB_SOCKET"))) {
-        err(worded(root.error()) + "\n");
+    if (!openRoot(root))
         return 1;
-    }
-    StagedCheck job;
-    job.name = argv[2];
-    job.file = argv[3];
-    job.staging = argv[4];
-    job.ref = argv[5];
-    job.definers = argv[6];
-    job.schemaVersion = argv[7];
-    job.sqlDir = qEnvironmentVariable("HARVELON_SQL_DIR");
-    QByteArray version, notes, refusal;
-    const bool ok = checkStaged(root, job, &version, &notes, &refusal);
-    const QByteArray out = version + "\n" + notes;
-    std::fwrite(out.constData(), 1, out.size(), stdout);
-    err(refusal);
-    return ok ? 0 : 1;
+    RestoreRun run(root, sqlDir(), qEnvironmentVariable("HARVELON_RUN_DIR"), name);
+    run.readState();
+    run.ref = ref;
+    run.schemaVersion = schemaVersionIn(run.sqlDir);
+#ifdef HARVELON_FAULT_POINTS
+    const pid_t script = scriptPid();
+    if (script > 0)
+        run.halt = [script](const QByteArray &s) { faultPoint(s, script); };
+#endif
+    return step(run);
 }
 
 } // namespace
@@ -133,8 +155,26 @@ int main(int argc, char **argv)
         return kind(argv[2], argv[3]);
     if (command == "laden" && argc == 10)
         return loadFile(argv);
-    if (command == "pruefen" && argc == 8)
-        return checkStagedDb(argv);
+    if (command == "tauschen" && argc == 7) {
+        SwapJob job;
+        job.file = argv[3];
+        job.definers = argv[5];
+        job.there = QByteArrayView(argv[6]) == "1";
+        job.demoList = demoList();
+        return onRun(argv[2], argv[4], [&](RestoreRun &run) { return swapStep(run, job); });
+    }
+    if (command == "code" && argc == 4)
+        return onRun(argv[2], argv[3], [](RestoreRun &run) {
+            return makeCode(run, run.state.version, demoList());
+        });
+    if (command == "code-neu" && argc == 4)
+        return onRun(argv[2], argv[3], [](RestoreRun &run) { return codeAgain(run); });
+    if (command == "bauer" && argc == 4)
+        return onRun(argv[2], {}, [&](RestoreRun &run) { return buildersRefused(run, argv[3]); });
+    if (command == "zurueck" && argc == 4)
+        return onRun(argv[2], argv[3], [](RestoreRun &run) { return copyBack(run, true, demoList()); });
+    if (command == "weg" && argc == 3)
+        return onRun(argv[2], {}, [](RestoreRun &run) { return run.clearState() ? 0 : 1; });
 #ifdef HARVELON_FAULT_POINTS
     if (command == "halt" && argc == 4) {
         faultPoint(argv[2], QByteArray(argv[3]).toInt());
@@ -144,7 +184,10 @@ int main(int argc, char **argv)
     std::fprintf(stderr,
                  "usage: %s art NAME DATEI\n"
                  "       %s laden NAME DATEI ART QUELLE LADEDB KONTO DEFINER FEHLER\n"
-                 "       %s pruefen NAME DATEI LADEDB REFERENZ DEFINER STAND\n",
-                 argv[0], argv[0], argv[0]);
+                 "       %s tauschen NAME DATEI REFERENZ DEFINER DA\n"
+                 "       %s code|code-neu|zurueck NAME REFERENZ\n"
+                 "       %s bauer NAME TEXT\n"
+                 "       %s weg NAME\n",
+                 argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
     return 2;
 }

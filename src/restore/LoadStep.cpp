@@ -17,11 +17,6 @@ namespace restore {
 
 namespace {
 
-void say(const QByteArray &text)
-{
-    std::fwrite(text.constData(), 1, text.size(), stderr);
-}
-
 QByteArray newPassword()
 {
     static constexpr char letters[] =
@@ -47,14 +42,9 @@ QByteArray unchanged(RootSession &root, const QByteArray &name)
 
 } // namespace
 
-void loaderGone(RootSession &root, const QByteArray &account)
+bool loaderGone(RootSession &root, const QString &sqlDir, const QByteArray &account)
 {
-    root.run("DROP USER IF EXISTS " + root.literal(account) + "@'127.0.0.1'");
-    Rows sessions;
-    root.run("SELECT ID FROM information_schema.PROCESSLIST WHERE USER = " + root.literal(account),
-             &sessions);
-    for (const Row &r : sessions)
-        root.run("KILL CONNECTION " + r.value(0));
+    return root.runFile(sqlDir + "/konto-weg.sql", {{"konto", account}});
 }
 
 int load(RootSession &root, const LoadJob &job)
@@ -63,7 +53,7 @@ int load(RootSession &root, const LoadJob &job)
     if (job.kind == "dump" &&
         !root.run("CREATE DATABASE " + RootSession::ident(job.staging) +
                   " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")) {
-        say(worded(root.error()) + "\n");
+        tell(worded(root.error()) + "\n");
         return 1;
     }
     // Its password is in no file: only this run and its client hold it.
@@ -72,7 +62,7 @@ int load(RootSession &root, const LoadJob &job)
                                    {{"konto", job.account}, {"passwort", password}, {"db", job.staging}});
     root.run("SET @passwort := NULL");
     if (!made) {
-        say(worded(root.error()) + "\n");
+        tell(worded(root.error()) + "\n");
         return 1;
     }
     if (job.accountMade)
@@ -82,9 +72,9 @@ int load(RootSession &root, const LoadJob &job)
     const int noted = ::open(job.definers.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int in = openFile(job.file.constData());
     if (errors < 0 || noted < 0 || in < 0) {
-        say("Die Sicherung " + job.file + " ließ sich nicht lesen, oder die Arbeitsdateien von "
+        tell("Die Sicherung " + job.file + " ließ sich nicht lesen, oder die Arbeitsdateien von "
             "restore ließen sich nicht anlegen. " + unchanged(root, job.name) + "\n");
-        loaderGone(root, job.account);
+        loaderGone(root, job.sqlDir, job.account);
         return 1;
     }
     // A client that stops at a line leaves the rest of the file unread.
@@ -101,11 +91,11 @@ int load(RootSession &root, const LoadJob &job)
     ::close(in);
     ::close(noted);
     ::close(errors);
-    loaderGone(root, job.account);
+    loaderGone(root, job.sqlDir, job.account);
 
     const QByteArray refusal = refusalAfterLoad(check, job.file, job.kind, job.source);
     if (started && !refusal.isEmpty()) {
-        say(refusal);
+        tell(refusal);
         return 3;
     }
     if (started && status == 0)
@@ -114,12 +104,12 @@ int load(RootSession &root, const LoadJob &job)
     QFile f(QString::fromUtf8(job.errors));
     const LoadErrors e = readLoadErrors(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
     if (!started) {
-        say("Das Programm mariadb ließ sich für restore nicht starten. " + unchanged(root, job.name) +
+        tell("Das Programm mariadb ließ sich für restore nicht starten. " + unchanged(root, job.name) +
             "\n");
         return 1;
     }
     if (e.notLoggedIn) {
-        say("Die Sicherung " + job.file + " wurde nicht geladen: das Konto " + job.account +
+        tell("Die Sicherung " + job.file + " wurde nicht geladen: das Konto " + job.account +
             ", das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine "
             "Verbindung hielt oder das Konto geändert hat; an der Sicherung liegt es nicht.\n" +
             unchanged(root, job.name) +
@@ -140,7 +130,7 @@ int load(RootSession &root, const LoadJob &job)
     text += ".\n";
     if (!e.why.isEmpty())
         text += e.why + "\n";
-    say(text + unchanged(root, job.name) + "Bitte eine andere Sicherung zurückholen.\n");
+    tell(text + unchanged(root, job.name) + "Bitte eine andere Sicherung zurückholen.\n");
     return 1;
 }
 

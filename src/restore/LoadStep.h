@@ -35,7 +35,7 @@ struct LoadJob
 int load(RootSession &root, const LoadJob &job);
 
 // The loading account can no longer log in, and a session of it still
-// open is ended.
-void loaderGone(RootSession &root, const QByteArray &account);
+// open is ended (db/konto-weg.sql in sqlDir).
+bool loaderGone(RootSession &root, const QString &sqlDir, const QByteArray &account);
 
 } // namespace restore

@@ -107,6 +107,15 @@ bool RootSession::runFile(const QString &path, const Vars &vars, Rows *rows)
     return run(file.readAll(), rows);
 }
 
+bool RootSession::reset()
+{
+    if (mysql_reset_connection(m_db) != 0 || mysql_set_character_set(m_db, "utf8mb4") != 0) {
+        fail(0);
+        return false;
+    }
+    return true;
+}
+
 QByteArray RootSession::value(QByteArrayView text, bool *ok)
 {
     Rows rows;

@@ -45,6 +45,9 @@ public:
     bool run(QByteArrayView script, Rows *rows = nullptr);
     // vars set, then the file's statements.
     bool runFile(const QString &path, const Vars &vars, Rows *rows = nullptr);
+    // The session as a new one has it (its variables, settings and
+    // temporary tables gone), after a script that sets them for itself.
+    bool reset();
     // The first value of the first row ("" for none or NULL); ok false on
     // an error.
     QByteArray value(QByteArrayView statement, bool *ok = nullptr);

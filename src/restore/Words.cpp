@@ -1,5 +1,7 @@
 #include "restore/Words.h"
 
+#include <cstdio>
+
 namespace restore {
 
 QByteArray shown(QByteArrayView line)
@@ -34,6 +36,36 @@ QByteArray worded(const SqlError &error)
     if (error.state == "45000")
         return error.message;
     return "Der Server meldete: " + error.message.left(300);
+}
+
+QByteArray shownRows(const Rows &rows, bool raw)
+{
+    QByteArray out;
+    for (const Row &r : rows) {
+        QByteArrayList values;
+        for (const QByteArray &v : r)
+            values << (v.isNull() ? QByteArray("NULL") : v);
+        const QByteArray line = values.join('\t');
+        if (!raw) {
+            out += shown(line) + "\n";
+            continue;
+        }
+        for (const QByteArray &part : line.split('\n'))
+            out += shown(part) + "\n";
+    }
+    return out;
+}
+
+void tell(QByteArrayView text)
+{
+    // In the order written, where both go to one terminal.
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, size_t(text.size()), stderr);
+}
+
+void print(QByteArrayView text)
+{
+    std::fwrite(text.data(), 1, size_t(text.size()), stdout);
 }
 
 } // namespace restore

@@ -18,4 +18,13 @@ QByteArray shown(QByteArrayView value);
 // statement itself.
 QByteArray worded(const SqlError &error);
 
+// The rows of a result as the scripts' lists print them, a line each (its
+// values separated by tabs, shown). With raw, a value's own line ends split
+// it into lines, as a text of several lines that a statement built.
+QByteArray shownRows(const Rows &rows, bool raw = false);
+
+// Text for the administrator, on stderr and on stdout.
+void tell(QByteArrayView text);
+void print(QByteArrayView text);
+
 } // namespace restore

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "restore/RootSession.h"
+#include "restore/StateFile.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace restore {
+
+// A restore of one name after its load, with root's one session: the state
+// it has made, written before each step, and where a test build may stop it.
+struct RestoreRun
+{
+    RestoreRun(RootSession &root, const QString &sqlDir, const QString &runDir,
+               const QByteArray &name);
+
+    RootSession &root;
+    QString sqlDir;        // db/ of the checkout
+    QString runDir;
+    QByteArray name;
+    RestoreState state;
+    QByteArray ref;        // the schema's reference database
+    QByteArray schemaVersion;
+    // Stops the run at a step where a test asks (only a test build sets it).
+    std::function<void(const QByteArray &)> halt;
+
+    QString statePath() const;
+    // The state, with the step, written; then the test's point of that step.
+    void step(const QByteArray &step);
+    void writeState();
+    // The state file read again (a run's previous command wrote it).
+    void readState();
+
+    // db/FILE with vars, in the session; false on an error.
+    bool sql(const char *file, const Vars &vars, Rows *rows = nullptr);
+
+    bool exists(const QByteArray &db);
+    bool hasTables(const QByteArray &db);
+    bool dropDatabase(const QByteArray &db);
+    bool use(const QByteArray &db);
+
+    // The loading account, the databases and folders the state names, and
+    // the state file itself go.
+    bool clearState();
+};
+
+// The version db/schema.sql makes, as its ver_db row says.
+QByteArray schemaVersionIn(const QString &sqlDir);
+
+} // namespace restore

@@ -1,0 +1,148 @@
+#include "restore/SchemaCode.h"
+
+#include "restore/Builders.h"
+#include "restore/DemoAccounts.h"
+#include "restore/RestoreRun.h"
+#include "restore/Swap.h"
+#include "restore/Words.h"
+
+namespace restore {
+
+namespace {
+
+QByteArray missingTables(const QByteArray &name, const Rows &rows)
+{
+    QByteArray found;
+    for (const Row &r : rows) {
+        const QByteArray table = r.value(0);
+        const QByteArray kind = r.value(1);
+        if (kind == "fehlt")
+            found += shown("  In " + name + " fehlt die Tabelle " + table + ".");
+        else if (kind == "tabelle")
+            found += shown("  In " + name + " ist " + table +
+                           " eine Tabelle; das Schema legt unter diesem Namen eine Sicht an.");
+        else
+            found += shown("  In " + name + " ist " + table + " keine Tabelle, sondern " + kind + ".");
+        found += "\n";
+    }
+    return found;
+}
+
+// Why root must not work on the database (db/objekte-pruefen.sql), after
+// lead; false when nothing stands in the way.
+bool objectsRefused(RestoreRun &run, const QByteArray &lead)
+{
+    Rows rows;
+    if (!run.sql("objekte-pruefen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows)) {
+        tell(lead + ": " + worded(run.root.error()) + "\n");
+        return true;
+    }
+    QByteArray found;
+    for (const QByteArray &line : shownRows(rows, true).split('\n'))
+        if (!line.isEmpty())
+            found += "  " + line + "\n";
+    if (found.isEmpty())
+        return false;
+    tell(lead + ": in ihr könnte Code eines Kontos mit den Rechten des Verwalters laufen.\n" + found +
+         "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter.\n");
+    return true;
+}
+
+// What the schema does not make is named and defused; then, where nothing
+// stands in the way, the accounts get the rights rolle gives them, and
+// every account that reaches the database is printed.
+bool rightsAfterRestore(RestoreRun &run, const QByteArray &version)
+{
+    Rows rows;
+    if (!run.use(run.name) ||
+        !run.sql("objekte-entschaerfen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows))
+        tell(worded(run.root.error()) + "\n");
+    print(shownRows(rows));
+    if (objectsRefused(run, "Kein Konto hat in " + run.name + " ein Recht erhalten"))
+        return true;
+    if (version != run.schemaVersion) {
+        print("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
+              "upgrade " + run.name + " bringt sie auf den Stand dieses Programms und gibt dann ihren "
+              "Konten die Rechte.\n");
+        return true;
+    }
+    rows.clear();
+    const bool done = run.use("harvelon_konten") && run.sql("rechte-geben.sql", {{"db", run.name}}, &rows);
+    print(shownRows(rows));
+    if (!done)
+        tell(worded(run.root.error()) + "\n");
+    return done;
+}
+
+} // namespace
+
+QByteArray tableVersion(RestoreRun &run, const QByteArray &db)
+{
+    Rows rows;
+    if (!run.sql("stand-lesen.sql", {{"db", db}}, &rows))
+        tell(worded(run.root.error()) + "\n");
+    return rows.value(0).value(0);
+}
+
+bool schemaCode(RestoreRun &run)
+{
+    Rows rows;
+    // The code goes (printing nothing), then the tables are checked, also
+    // where the first failed.
+    if (!run.use(run.name) ||
+        !run.sql("code-entfernen.sql",
+                 {{"db", run.name}, {"ref", run.ref}, {"drucken", "0"}, {"behalten", "0"}}))
+        tell(worded(run.root.error()) + "\n");
+    if (!run.sql("restore-tabellen.sql", {{"db", run.name}, {"ref", run.ref}, {"alle", "1"}}, &rows))
+        tell(worded(run.root.error()) + "\n");
+    const QByteArray found = missingTables(run.name, rows);
+    if (!found.isEmpty()) {
+        tell("Der Code des Schemas ist in " + run.name +
+             " nicht angelegt, kein Konto hat dort ein Recht erhalten:\n" + found +
+             "Wo die Zeilen dieser Tabellen geblieben sind, muss der Verwalter selbst klären; dann "
+             "legt scripts/db-server upgrade " + run.name + " den Code an.\n");
+        return false;
+    }
+    // The schema sets its own session (names, sql_mode): the next steps
+    // get root's again.
+    const bool made = run.use(run.name) && run.root.runFile(run.sqlDir + "/schema.sql", {});
+    if (!made)
+        tell(worded(run.root.error()) + "\nDer Code des Schemas ließ sich in " + run.name +
+             " nicht anlegen (siehe oben).\n");
+    if (!run.root.reset()) {
+        tell(worded(run.root.error()) + "\n");
+        return false;
+    }
+    if (!made)
+        return false;
+    return giveRoutineRightsBack(run);
+}
+
+int makeCode(RestoreRun &run, QByteArray version, const QString &demoList)
+{
+    const int refused = buildersRefused(
+        run, "Der Code des Schemas ist in " + run.name + " nicht angelegt, kein Konto hat dort ein Recht erhalten");
+    if (refused != 0) {
+        demoAccounts(run, demoList);
+        return refused;
+    }
+    // A state file of an older version names no version.
+    if (version.isEmpty())
+        version = tableVersion(run, run.name);
+    if (version == run.schemaVersion && !schemaCode(run))
+        return 1;
+    // Grants a demo database of this name left go, also those just given back.
+    demoAccounts(run, demoList);
+    return rightsAfterRestore(run, version) ? 0 : 1;
+}
+
+int codeAgain(RestoreRun &run)
+{
+    if (tableVersion(run, run.name) == run.schemaVersion)
+        return schemaCode(run) ? 0 : 1;
+    tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
+         "upgrade " + run.name + " legt ihren Code an.\n");
+    return 0;
+}
+
+} // namespace restore

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace restore {
+
+struct RestoreRun;
+
+// The version in a database's rolle ("" for none), read only where rolle is
+// a table; the caller has made sure nobody may replace it.
+QByteArray tableVersion(RestoreRun &run, const QByteArray &db);
+
+// The schema's code, made in the run's database after a swap (or the mend
+// of one): what somebody may have put there while he could is dropped
+// unread first, the schema's tables must be tables; then the routines'
+// grants come back. The caller has made sure nobody may make objects there.
+bool schemaCode(RestoreRun &run);
+
+// After a swap: the schema's code, made in place, then the accounts' rights
+// (the demo accounts' limited first, demoList being the demo databases).
+// version is that of the tables swapped in ("" to read it). A database of
+// an older version gets no code (its upgrade makes it). 0 when done, 5 when
+// somebody may build there (nothing of the database ran), 1 on a failure;
+// says why.
+int makeCode(RestoreRun &run, QByteArray version, const QString &demoList);
+
+// The mend of a swap killed before its RENAME: the database's own tables,
+// its code gone, get the schema's again where they are of this version.
+int codeAgain(RestoreRun &run);
+
+} // namespace restore

@@ -1,0 +1,136 @@
+#include "restore/Swap.h"
+
+#include "restore/RestoreRun.h"
+#include "restore/Words.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace restore {
+
+namespace {
+
+QString routineRightsFile(const RestoreRun &run)
+{
+    return QFile::decodeName(run.state.work) + "/routinen-rechte";
+}
+
+void keepRoutineRights(const RestoreRun &run, const QByteArray &rights)
+{
+    if (run.state.work.isEmpty())
+        return;
+    QSaveFile f(routineRightsFile(run));
+    if (f.open(QIODevice::WriteOnly) && f.write(rights + "\n") == rights.size() + 1)
+        f.commit();
+}
+
+// The session's statements from the first check to the RENAME.
+bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows *found)
+{
+    RootSession &root = run.root;
+    const Vars names{{"name", run.name},
+                     {"neu", run.state.staging},
+                     {"alt", there ? run.state.copy : QByteArray()}};
+    if (!root.run("USE " + RootSession::ident(there ? run.name : QByteArray("mysql"))) ||
+        !run.sql("restore-sperre.sql", names + Vars{{"stufe", "1"}}, found))
+        return false;
+    if (there) {
+        // Every view, routine, trigger and event goes: none of the
+        // database's own code is left for root to run when the schema's is
+        // made.
+        if (!root.run("CREATE DATABASE " + RootSession::ident(run.state.copy) + " " + charset) ||
+            !run.sql("code-entfernen.sql",
+                     {{"db", run.name}, {"ref", run.ref}, {"drucken", "0"}, {"behalten", "0"}}))
+            return false;
+    } else if (!root.run("CREATE DATABASE " + RootSession::ident(run.name) + " " + charset)) {
+        return false;
+    }
+    if (!run.sql("restore-sperre.sql", names + Vars{{"stufe", "2"}}, found) ||
+        !run.sql("restore-tausch.sql", names))
+        return false;
+    return !there || root.run("ALTER DATABASE " + RootSession::ident(run.name) + " " + charset);
+}
+
+} // namespace
+
+int swapIn(RestoreRun &run)
+{
+    RootSession &root = run.root;
+    Rows rights, set;
+    if (!run.sql("routinen-rechte-lesen.sql", {{"db", run.name}}, &rights) ||
+        !run.sql("restore-zeichensatz.sql", {{"db", run.name}, {"neu", run.state.staging}}, &set)) {
+        tell("Die Tabellen von " + run.name + " ließen sich nicht tauschen; sie sind unverändert.\n" +
+             worded(root.error()) + "\n");
+        return 1;
+    }
+    if (set.isEmpty() || set.first().size() < 2)
+        return 1;
+    const QByteArray charset = set.first().at(0);
+    const bool there = set.first().at(1) == "1";
+    // As last written: a step that changes nothing writes it back.
+    const RestoreState saved = restore::readState(run.statePath());
+    if (!there)
+        run.state.copy.clear();
+    run.step("tausch");
+    if (there)
+        keepRoutineRights(run, rights.value(0).value(0, "[]"));
+    if (run.halt)
+        run.halt("vor-tausch");
+
+    Rows found;
+    if (swapStatements(run, there, charset, &found) ||
+        (!run.hasTables(run.state.staging) && run.hasTables(run.name))) {
+        run.step("code");
+        return 0;
+    }
+    const SqlError error = root.error();
+    if (!error.message.startsWith("hv-sperre-")) {
+        tell("Die Tabellen von " + run.name + " ließen sich nicht tauschen; sie sind unverändert.\n" +
+             worded(error) + "\n");
+        return 1;
+    }
+    QByteArray text = "Während restore lief, hat ein Konto neue Rechte erhalten; restore tauscht die "
+                      "Tabellen von " + run.name + " nicht:\n";
+    for (const QByteArray &line : shownRows(found, true).split('\n'))
+        if (!line.isEmpty())
+            text += "  " + line + "\n";
+    tell(text);
+    if (error.message == "hv-sperre-2" && there) {
+        tell("Die Zeilen von " + run.name + " sind unverändert, ihre Sichten, Prozeduren und Trigger "
+             "aber schon entfernt. Sobald der Verwalter diese Rechte zurückgenommen hat, legt "
+             "scripts/db-server restore-aufraeumen " + run.name + " sie wieder an.\n");
+        return 6;
+    }
+    // Nothing else had changed: the new database made for it, still empty,
+    // goes.
+    if (there) {
+        tell("Die Datenbank " + run.name + " bleibt unverändert. Erst wenn das berichtigt ist, geht "
+             "es mit demselben Befehl weiter.\n");
+    } else {
+        run.dropDatabase(run.name);
+        tell("Die Datenbank " + run.name + " wird nicht angelegt. Erst wenn das berichtigt ist, geht "
+             "es mit demselben Befehl weiter.\n");
+    }
+    run.state = saved;
+    run.writeState();
+    return 5;
+}
+
+bool giveRoutineRightsBack(RestoreRun &run)
+{
+    if (run.state.work.isEmpty())
+        return true;
+    QFile f(routineRightsFile(run));
+    if (!f.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray rights = f.readLine().trimmed();
+    // No grant to give back.
+    if (rights.isEmpty() || rights == "[]")
+        return true;
+    if (run.sql("routinen-rechte-geben.sql", {{"db", run.name}, {"rechte", rights}}))
+        return true;
+    tell(worded(run.root.error()) + "\n");
+    return false;
+}
+
+} // namespace restore

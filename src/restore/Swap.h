@@ -1,0 +1,26 @@
+#pragma once
+
+namespace restore {
+
+struct RestoreRun;
+
+// Swaps the staged tables in: the database's triggers, views, routines and
+// events go first (triggers do not move between databases), then one RENAME
+// TABLE moves its tables to the copy and the staged ones in. A new database
+// is made first, in the staging database's character set. All in root's one
+// session, which asks the privilege tables again right before it drops the
+// code and right before the RENAME (db/restore-sperre.sql): a grant given
+// after the earlier checks stops it there. The grants on the database's
+// routines, which go with them, are kept in the work folder for
+// giveRoutineRightsBack.
+// 0 once the tables are in (step "code"); 5 when it stopped before anything
+// changed (the state as it was); 6 when the database's code was gone but
+// its tables had not moved; 1 on another failure before the swap (the state
+// stays, for the mend). Says why.
+int swapIn(RestoreRun &run);
+
+// The grants swapIn kept, given back on the routines of those names that
+// the database has now.
+bool giveRoutineRightsBack(RestoreRun &run);
+
+} // namespace restore
