@@ -64,7 +64,7 @@ bool markDemo(const QString &list, const QByteArray &name, bool demo)
     return ok;
 }
 
-bool demoAccounts(RestoreRun &run, const QString &list, const QByteArray &db)
+bool demoAccounts(RestoreRun &run, const QByteArray &db)
 {
     QJsonArray pairs;
     for (const char *right : {"LESEN", "SCHREIBEN", "ERWEITERT"}) {
@@ -74,7 +74,7 @@ bool demoAccounts(RestoreRun &run, const QString &list, const QByteArray &db)
     }
     // The names and their grant patterns (where "_" is a wildcard).
     QJsonArray dbs{QString()};
-    for (const QByteArray &n : names(list)) {
+    for (const QByteArray &n : names(run.demoList)) {
         dbs.append(QString::fromUtf8(n));
         dbs.append(QString::fromUtf8(QByteArray(n).replace("_", "\\_")));
     }

@@ -16,7 +16,7 @@ bool markDemo(const QString &list, const QByteArray &name, bool demo);
 // The demo accounts of settings.env (HARVELON_LESEN_USER ... in the
 // environment), whose passwords stand in the repository, hold nothing on a
 // database that is not a demo database (db/demo-konten.sql); with db given
-// they get their rights there. Prints what it took.
-bool demoAccounts(RestoreRun &run, const QString &list, const QByteArray &db = {});
+// they get their rights there. Prints what it took. The run names the list.
+bool demoAccounts(RestoreRun &run, const QByteArray &db = {});
 
 } // namespace restore

@@ -99,12 +99,16 @@ bool RestoreRun::clearState()
             return false;
         }
     }
-    const QString tmp = qEnvironmentVariable("TMPDIR", "/tmp");
-    removeOwnFolder(state.folder, tmp + "/hv-restore.");
-    removeOwnFolder(state.work, runDir + "/restore-arbeit.");
+    removeOwnFolders(runDir, state);
     QFile::remove(statePath());
     QFile::remove(statePath() + ".neu");
     return true;
+}
+
+void removeOwnFolders(const QString &runDir, const RestoreState &state)
+{
+    removeOwnFolder(state.folder, qEnvironmentVariable("TMPDIR", "/tmp") + "/hv-restore.");
+    removeOwnFolder(state.work, runDir + "/restore-arbeit.");
 }
 
 QByteArray schemaVersionIn(const QString &sqlDir)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "restore/FileRun.h"
 #include "restore/RootSession.h"
 #include "restore/StateFile.h"
 
@@ -24,8 +25,13 @@ struct RestoreRun
     RestoreState state;
     QByteArray ref;        // the schema's reference database
     QByteArray schemaVersion;
-    // Stops the run at a step where a test asks (only a test build sets it).
+    QString demoList;      // the list of demo databases (restore/DemoAccounts.h)
+    // Stop the run at a step where a test asks (only a test build sets
+    // them): at each step, once the loading account is made, and with each
+    // line of the load.
     std::function<void(const QByteArray &)> halt;
+    std::function<void()> accountMade;
+    LineHook lineHook;
 
     QString statePath() const;
     // The state, with the step, written; then the test's point of that step.
@@ -46,6 +52,10 @@ struct RestoreRun
     // the state file itself go.
     bool clearState();
 };
+
+// The folders a state names, where they are restore's own: the loading
+// account's under TMPDIR (older versions), the work folder in the run folder.
+void removeOwnFolders(const QString &runDir, const RestoreState &state);
 
 // The version db/schema.sql makes, as its ver_db row says.
 QByteArray schemaVersionIn(const QString &sqlDir);

@@ -118,12 +118,12 @@ bool schemaCode(RestoreRun &run)
     return giveRoutineRightsBack(run);
 }
 
-int makeCode(RestoreRun &run, QByteArray version, const QString &demoList)
+int makeCode(RestoreRun &run, QByteArray version)
 {
     const int refused = buildersRefused(
         run, "Der Code des Schemas ist in " + run.name + " nicht angelegt, kein Konto hat dort ein Recht erhalten");
     if (refused != 0) {
-        demoAccounts(run, demoList);
+        demoAccounts(run);
         return refused;
     }
     // A state file of an older version names no version.
@@ -132,7 +132,7 @@ int makeCode(RestoreRun &run, QByteArray version, const QString &demoList)
     if (version == run.schemaVersion && !schemaCode(run))
         return 1;
     // Grants a demo database of this name left go, also those just given back.
-    demoAccounts(run, demoList);
+    demoAccounts(run);
     return rightsAfterRestore(run, version) ? 0 : 1;
 }
 

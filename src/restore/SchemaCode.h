@@ -18,12 +18,12 @@ QByteArray tableVersion(RestoreRun &run, const QByteArray &db);
 bool schemaCode(RestoreRun &run);
 
 // After a swap: the schema's code, made in place, then the accounts' rights
-// (the demo accounts' limited first, demoList being the demo databases).
+// (the demo accounts' limited first).
 // version is that of the tables swapped in ("" to read it). A database of
 // an older version gets no code (its upgrade makes it). 0 when done, 5 when
 // somebody may build there (nothing of the database ran), 1 on a failure;
 // says why.
-int makeCode(RestoreRun &run, QByteArray version, const QString &demoList);
+int makeCode(RestoreRun &run, QByteArray version);
 
 // The mend of a swap killed before its RENAME: the database's own tables,
 // its code gone, get the schema's again where they are of this version.

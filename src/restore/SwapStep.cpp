@@ -30,16 +30,16 @@ bool restoreBack(RestoreRun &run, const SwapJob &job, bool wasDemo)
          run.name + " vor restore zurück.\n");
     // A demo database stays one, with the demo accounts' rights.
     if (wasDemo)
-        markDemo(job.demoList, run.name, true);
+        markDemo(run.demoList, run.name, true);
     const bool wasNew = run.state.copy.isEmpty();
     if (wasNew) {
         run.step("zurueck");
         run.dropDatabase(run.name);
     } else {
-        if (!run.hasTables(run.state.copy) || copyBack(run, false, job.demoList) != 0)
+        if (!run.hasTables(run.state.copy) || copyBack(run, false) != 0)
             return false;
         if (wasDemo)
-            demoAccounts(run, job.demoList, run.name);
+            demoAccounts(run, run.name);
     }
     run.step("fertig");
     run.clearState();
@@ -96,10 +96,10 @@ int swapStep(RestoreRun &run, const SwapJob &job)
         run.halt("nach-tausch");
     // A backup makes no demo database: grants a demo database of this name
     // left on the server go, as for every database not in the demo list.
-    const bool wasDemo = isDemo(job.demoList, run.name);
+    const bool wasDemo = isDemo(run.demoList, run.name);
     if (wasDemo)
-        markDemo(job.demoList, run.name, false);
-    const int rc = makeCode(run, run.state.version, job.demoList);
+        markDemo(run.demoList, run.name, false);
+    const int rc = makeCode(run, run.state.version);
     if (rc == 5) {
         // Nothing of the database runs as root while somebody may replace
         // it: it stays as it is, named with the grant.
@@ -117,7 +117,7 @@ int swapStep(RestoreRun &run, const SwapJob &job)
     return 0;
 }
 
-int copyBack(RestoreRun &run, bool check, const QString &demoList)
+int copyBack(RestoreRun &run, bool check)
 {
     RestoreState &s = run.state;
     if (s.back && run.hasTables(s.staging)) {
@@ -149,7 +149,7 @@ int copyBack(RestoreRun &run, bool check, const QString &demoList)
     s.back = true;
     if (const int rc = swapIn(run))
         return rc;
-    return makeCode(run, s.version, demoList) == 0 ? 0 : 1;
+    return makeCode(run, s.version) == 0 ? 0 : 1;
 }
 
 } // namespace restore

@@ -13,7 +13,6 @@ struct SwapJob
     QByteArray file;
     QByteArray definers; // the file the filter noted the definers in
     bool there = false;  // the database was there when restore began
-    QString demoList;
 };
 
 // The staged database is checked (restore/StagedCheck.h), the names and who
@@ -32,6 +31,6 @@ int swapStep(RestoreRun &run, const SwapJob &job);
 // and who may build there are checked first. 3 when no name is free or
 // nothing is there to bring back, 5 when somebody may build there, what
 // swapIn returns, or 1 when the code fails.
-int copyBack(RestoreRun &run, bool check, const QString &demoList);
+int copyBack(RestoreRun &run, bool check);
 
 } // namespace restore

@@ -63,9 +63,21 @@ void tell(QByteArrayView text)
     std::fwrite(text.data(), 1, size_t(text.size()), stderr);
 }
 
+namespace {
+bool toStderr = false;
+}
+
 void print(QByteArrayView text)
 {
-    std::fwrite(text.data(), 1, size_t(text.size()), stdout);
+    if (toStderr)
+        tell(text);
+    else
+        std::fwrite(text.data(), 1, size_t(text.size()), stdout);
+}
+
+void printToStderr(bool on)
+{
+    toStderr = on;
 }
 
 } // namespace restore

@@ -26,5 +26,8 @@ QByteArray shownRows(const Rows &rows, bool raw = false);
 // Text for the administrator, on stderr and on stdout.
 void tell(QByteArrayView text);
 void print(QByteArrayView text);
+// While on, print() writes to stderr too: a mend's lists are no command's
+// result.
+void printToStderr(bool on);
 
 } // namespace restore

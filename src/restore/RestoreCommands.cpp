@@ -1,0 +1,249 @@
+#include "restore/RestoreCommands.h"
+
+#include "restore/Builders.h"
+#include "restore/DumpCheck.h"
+#include "restore/FileRun.h"
+#include "restore/Leftovers.h"
+#include "restore/LoadStep.h"
+#include "restore/Mend.h"
+#include "restore/Reference.h"
+#include "restore/RestoreRun.h"
+#include "restore/RunLock.h"
+#include "restore/SwapStep.h"
+#include "restore/Words.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+
+namespace restore {
+
+namespace {
+
+QByteArray hex(quint32 value, int width)
+{
+    return QByteArray::number(value, 16).rightJustified(width, '0');
+}
+
+// The end of a run that did not finish: before the swap, everything it
+// made goes; after it began, the state stays and is named, with the
+// database's code mended (unless the run has said what is left).
+void endRun(RestoreRun &run, Reference &reference, bool told = false)
+{
+    const QByteArray &step = run.state.step;
+    if (step.isEmpty() || step == "laden" || step == "pruefen") {
+        run.clearState();
+        return;
+    }
+    if (step == "fertig" || told)
+        return;
+    mend(run, reference, true);
+    // The run's reference is no leftover.
+    reference.drop();
+    tellLeftovers(run);
+}
+
+bool lockFor(RunLock &lock, RestoreRun &run)
+{
+    if (lock.take(run.runDir, run.name))
+        return true;
+    tell("Ein restore von " + run.name + " läuft gerade; nichts geändert.\n");
+    return false;
+}
+
+// Names for the run's databases (laden, alt, referenz) that no grant
+// reaches: the first choices asked of the server at once, a kind whose
+// first choice is reached picked on its own.
+bool pickNames(RestoreRun &run, QByteArray *refName)
+{
+    QRandomGenerator *random = QRandomGenerator::system();
+    QByteArray names[3];
+    const QByteArray kinds[3] = {"laden", "alt", "referenz"};
+    Vars vars;
+    for (int i = 0; i < 3; ++i) {
+        names[i] = "hv_" + kinds[i] + "_" + hex(random->generate(), 8) + hex(random->generate(), 8);
+        vars.append({kinds[i], names[i]});
+    }
+    Rows reached;
+    if (!run.sql("namen-frei.sql", vars, &reached)) {
+        tell(worded(run.root.error()) + "\n");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (reached.contains(Row{names[i]}))
+            names[i] = pickFreeName(run, kinds[i]);
+        if (names[i].isEmpty())
+            return false;
+    }
+    run.state.staging = names[0];
+    run.state.copy = names[1];
+    *refName = names[2];
+    return true;
+}
+
+} // namespace
+
+int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
+{
+    RunLock lock;
+    if (!lockFor(lock, run))
+        return 3;
+    const QByteArray &name = run.name;
+    leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList);
+    if (QFile::exists(run.statePath())) {
+        tell("Erst wenn scripts/db-server restore-aufraeumen " + name +
+             " die Reste des abgebrochenen restore weggeräumt hat (siehe oben), geht restore von " +
+             name + " wieder; nichts geändert.\n");
+        return 3;
+    }
+    if (run.root.value("SELECT @@have_symlink") == "YES") {
+        tell("Der Server läuft, wie ihn eine ältere Version von scripts/db-server gestartet hat: er "
+             "legt die Dateien einer Tabelle dorthin, wohin eine Sicherung es verlangt (DATA "
+             "DIRECTORY, INDEX DIRECTORY). Erst nach scripts/db-server stop und scripts/db-server "
+             "start geht restore; nichts geändert.\n");
+        return 3;
+    }
+    const DumpCheck check = checkFile(name, file.constData());
+    const QByteArray refusal = check.refusal(file.constData());
+    if (!refusal.isEmpty()) {
+        tell(refusal);
+        return 3;
+    }
+    // Whether the database is there, and whether the server has the check
+    // of who may build there (bauer).
+    Rows start;
+    if (!run.sql("restore-anfang.sql", {{"db", name}}, &start) || start.isEmpty()) {
+        tell(worded(run.root.error()) + "\n");
+        return 1;
+    }
+    const bool there = start.first().value(0) == "1";
+    if (there && !replace) {
+        tell("Die Datenbank " + name + " gibt es schon; restore hat nichts geändert.\n"
+             "Wer sie durch die Sicherung ersetzen will (alle Änderungen seit der Sicherung gehen "
+             "dabei verloren), gibt\n"
+             "    scripts/db-server restore " + name + " " + file + " --ersetzen\n");
+        return 3;
+    }
+    SwapJob job;
+    job.file = file;
+    job.there = there;
+    // Nobody may make or replace objects in the database it makes or
+    // replaces; checked again before the swap, with this version's check.
+    if (start.first().value(1) == "1") {
+        const QByteArray lead = file + " wird nicht zurückgeholt; die Datenbank " + name +
+                                (there ? " bleibt unverändert" : " wird nicht angelegt");
+        if (buildersRefused(run, lead) != 0)
+            return 5;
+    }
+    QByteArray refName;
+    if (!pickNames(run, &refName))
+        return 3;
+    QRandomGenerator *random = QRandomGenerator::system();
+    run.state.account = "hv_restore_" + hex(random->bounded(0x10000u), 4) + hex(random->generate(), 8);
+    // The client's errors and the definers the file gave, in a folder of
+    // the run folder, which no other user writes in; named by the state
+    // before it is made.
+    run.state.work = QFile::encodeName(run.runDir) + "/restore-arbeit." + hex(random->generate(), 8) +
+                     hex(random->generate(), 8);
+    run.state.ref = refName;
+    run.state.step = "laden";
+    run.writeState();
+    Reference reference;
+    if (::mkdir(run.state.work.constData(), 0700) != 0) {
+        tell("Im Ordner " + QFile::encodeName(run.runDir) +
+             " ließ sich kein Arbeitsordner für restore anlegen; nichts geändert.\n");
+        run.clearState();
+        return 1;
+    }
+    job.definers = run.state.work + "/definer";
+    // The schema's reference is made while the file loads.
+    if (!reference.start(run, refName)) {
+        endRun(run, reference);
+        return 1;
+    }
+    run.step("laden");
+
+    LoadJob load;
+    load.name = name;
+    load.file = file;
+    load.kind = check.kind();
+    load.source = check.source();
+    load.staging = run.state.staging;
+    load.account = run.state.account;
+    load.definers = job.definers;
+    load.errors = run.state.work + "/fehler";
+    load.port = qgetenv("HARVELON_DB_PORT");
+    load.sqlDir = run.sqlDir;
+    load.accountMade = run.accountMade;
+    load.lineHook = run.lineHook;
+    const int loaded = restore::load(run.root, load);
+    const bool referenceMade = reference.done();
+    if (loaded != 0 || !referenceMade) {
+        endRun(run, reference);
+        return loaded == 3 ? 3 : 1;
+    }
+    run.ref = refName;
+    const int rc = swapStep(run, job);
+    if (rc != 0)
+        endRun(run, reference, rc == 6);
+    return rc == 6 ? 5 : rc;
+}
+
+int clearCommand(RestoreRun &run, bool back)
+{
+    RunLock lock;
+    if (!lockFor(lock, run))
+        return 3;
+    const QByteArray &name = run.name;
+    QFile::remove(run.statePath() + ".neu");
+    if (!QFile::exists(run.statePath())) {
+        print("Von einem abgebrochenen restore von " + name + " ist nichts übrig.\n");
+        return 0;
+    }
+    run.readState();
+    const QByteArray &step = run.state.step;
+    if (!(step.isEmpty() || step == "offen" || step == "laden" || step == "pruefen") &&
+        buildersRefused(run, "Die Reste des abgebrochenen restore von " + name + " bleiben") != 0)
+        return 5;
+    Reference reference;
+    mend(run, reference, true);
+    if (back && run.state.back && !run.hasTables(run.state.staging)) {
+        // The swap back has happened: the copy holds the file's tables.
+        print("Die Datenbank " + name + " ist wieder so, wie sie vor restore war.\n");
+    } else if (back) {
+        if (!run.hasTables(run.state.back ? run.state.staging : run.state.copy)) {
+            tell("Einen Stand von " + name + " vor restore gibt es nicht mehr; " + name +
+                 " bleibt, wie sie ist. Nichts geändert.\n");
+            endRun(run, reference);
+            return 3;
+        }
+        if (!reference.make(run))
+            return 1;
+        run.ref = reference.name();
+        if (const int rc = copyBack(run, true)) {
+            endRun(run, reference);
+            return rc;
+        }
+        print("Die Datenbank " + name + " ist wieder so, wie sie vor restore war.\n");
+    }
+    if (!run.clearState()) {
+        endRun(run, reference);
+        return 1;
+    }
+    print("Die Reste des abgebrochenen restore von " + name + " sind weggeräumt.\n");
+    return 0;
+}
+
+int endCommand(RestoreRun &run)
+{
+    RunLock lock;
+    if (!lock.take(run.runDir, run.name) || !QFile::exists(run.statePath()))
+        return 0;
+    run.readState();
+    Reference reference;
+    endRun(run, reference);
+    return 0;
+}
+
+} // namespace restore
