@@ -70,38 +70,35 @@ restore_ended() {
     restore_name=""
 }
 
-# restore NAME FILE [--ersetzen] (src/restore/RestoreCommands.h).
-restore() {
-    local rc=0
-    case "$#:${3:-}" in
-        2:|3:--ersetzen) ;;
-        *) echo "usage: $0 restore NAME DATEI [--ersetzen]" >&2; exit 2 ;;
-    esac
+# The program's COMMAND on the name that comes first in the arguments,
+# checked as the script's commands check a name.
+restore_command() {
+    local command="$1" rc=0
+    shift
     check_existing_name "$1"
     restore_program_there || exit 3
     restore_name="$1"
     clean_up_at_exit
-    restore_run restore "$@" || rc=$?
+    restore_run "$command" "$@" || rc=$?
     # Ended by a signal of its own.
     [ "$rc" -le 128 ] || restore_ended
     restore_name=""
     [ "$rc" = 0 ] || exit "$rc"
 }
 
+# restore NAME FILE [--ersetzen] (src/restore/RestoreCommands.h).
+restore() {
+    case "$#:${3:-}" in
+        2:|3:--ersetzen) restore_command restore "$@" ;;
+        *) echo "usage: $0 restore NAME DATEI [--ersetzen]" >&2; exit 2 ;;
+    esac
+}
+
 # restore-aufraeumen NAME [--alt-zurueck]: clears what an interrupted
 # restore of NAME left (src/restore/RestoreCommands.h).
 restore_clear() {
-    local rc=0
     case "$#:${2:-}" in
-        1:|2:--alt-zurueck) ;;
+        1:|2:--alt-zurueck) restore_command aufraeumen "$@" ;;
         *) echo "usage: $0 restore-aufraeumen NAME [--alt-zurueck]" >&2; exit 2 ;;
     esac
-    check_existing_name "$1"
-    restore_program_there || exit 3
-    restore_name="$1"
-    clean_up_at_exit
-    restore_run aufraeumen "$@" || rc=$?
-    [ "$rc" -le 128 ] || restore_ended
-    restore_name=""
-    [ "$rc" = 0 ] || exit "$rc"
 }

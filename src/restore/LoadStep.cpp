@@ -2,6 +2,7 @@
 
 #include "restore/LoadErrors.h"
 #include "restore/Loader.h"
+#include "restore/RestoreRun.h"
 #include "restore/RootSession.h"
 #include "restore/Words.h"
 
@@ -27,16 +28,9 @@ QByteArray newPassword()
     return p;
 }
 
-bool exists(RootSession &root, const QByteArray &db)
-{
-    return !root.value("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = " +
-                       root.literal(db))
-                .isEmpty();
-}
-
 QByteArray unchanged(RootSession &root, const QByteArray &name)
 {
-    return exists(root, name) ? "Die Datenbank " + name + " ist unverändert. "
+    return databaseExists(root, name) ? "Die Datenbank " + name + " ist unverändert. "
                               : "Die Datenbank " + name + " wurde nicht angelegt. ";
 }
 

@@ -62,6 +62,11 @@ bool RestoreRun::sql(const char *file, const Vars &vars, Rows *rows)
 
 bool RestoreRun::exists(const QByteArray &db)
 {
+    return databaseExists(root, db);
+}
+
+bool databaseExists(RootSession &root, const QByteArray &db)
+{
     return !db.isEmpty() &&
            !root.value("SELECT 1 FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = " +
                        root.literal(db))

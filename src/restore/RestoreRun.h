@@ -53,6 +53,9 @@ struct RestoreRun
     bool clearState();
 };
 
+// Whether the database is there ("" is none).
+bool databaseExists(RootSession &root, const QByteArray &db);
+
 // The folders a state names, where they are restore's own: the loading
 // account's under TMPDIR (older versions), the work folder in the run folder.
 void removeOwnFolders(const QString &runDir, const RestoreState &state);

@@ -5,6 +5,23 @@
 
 namespace restore {
 
+namespace {
+
+// The file's keys of the state's names, in the order written.
+struct Field
+{
+    const char *key;
+    QByteArray RestoreState::*value;
+};
+constexpr Field kFields[] = {
+    {"schritt", &RestoreState::step}, {"laden", &RestoreState::staging},
+    {"kopie", &RestoreState::copy},   {"konto", &RestoreState::account},
+    {"ordner", &RestoreState::folder}, {"arbeit", &RestoreState::work},
+    {"referenz", &RestoreState::ref}, {"stand", &RestoreState::version},
+};
+
+} // namespace
+
 QString stateFile(const QString &runDir, const QByteArray &name)
 {
     return runDir + "/restore-" + QString::fromUtf8(name) + ".zustand";
@@ -12,10 +29,10 @@ QString stateFile(const QString &runDir, const QByteArray &name)
 
 QByteArray stateText(const RestoreState &s)
 {
-    return "schritt=" + s.step + "\nladen=" + s.staging + "\nkopie=" + s.copy +
-           "\nkonto=" + s.account + "\nordner=" + s.folder + "\narbeit=" + s.work +
-           "\nreferenz=" + s.ref + "\nstand=" + s.version +
-           "\nende=" + (s.stoppedItself ? "selbst" : "") +
+    QByteArray text;
+    for (const Field &f : kFields)
+        text += f.key + ("=" + s.*f.value) + "\n";
+    return text + "ende=" + (s.stoppedItself ? "selbst" : "") +
            "\nrichtung=" + (s.back ? "zurueck" : "hin") + "\n";
 }
 
@@ -45,23 +62,10 @@ RestoreState readState(const QString &path)
             continue;
         const QByteArray key = line.left(eq);
         const QByteArray value = line.mid(eq + 1);
-        if (key == "schritt")
-            s.step = value;
-        else if (key == "laden")
-            s.staging = value;
-        else if (key == "kopie")
-            s.copy = value;
-        else if (key == "konto")
-            s.account = value;
-        else if (key == "ordner")
-            s.folder = value;
-        else if (key == "arbeit")
-            s.work = value;
-        else if (key == "referenz")
-            s.ref = value;
-        else if (key == "stand")
-            s.version = value;
-        else if (key == "ende")
+        for (const Field &field : kFields)
+            if (key == field.key)
+                s.*field.value = value;
+        if (key == "ende")
             s.stoppedItself = value == "selbst";
         else if (key == "richtung")
             s.back = value == "zurueck";
