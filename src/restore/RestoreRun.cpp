@@ -93,17 +93,21 @@ bool RestoreRun::use(const QByteArray &db)
 
 bool RestoreRun::clearState()
 {
-    // The loading account goes first, then the databases.
+    // The loading account goes first, then the databases; the state file
+    // goes only with all of them, so that it names what is left.
+    bool cleared = true;
     if (!state.account.isEmpty() && !loaderGone(root, sqlDir, state.account)) {
         tell(worded(root.error()) + "\n");
-        return false;
+        cleared = false;
     }
     for (const QByteArray &db : {state.staging, state.copy, state.ref}) {
         if (!dropDatabase(db)) {
             tell(worded(root.error()) + "\n");
-            return false;
+            cleared = false;
         }
     }
+    if (!cleared)
+        return false;
     removeOwnFolders(runDir, state);
     QFile::remove(statePath());
     QFile::remove(statePath() + ".neu");

@@ -538,7 +538,8 @@ private slots:
         }
         QCOMPARE(accounts(), QStringLiteral("0"));
         QCOMPARE(clubRows(), rows);
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QVERIFY2(restoreLeftovers().isEmpty(),
+                 qPrintable(restoreLeftovers().join(", ") + "\n" + run.output + run.errors));
     }
 
     // A restore killed while its client still loads: the next command sees
