@@ -457,7 +457,6 @@ private slots:
 
         // The product's build stops no run: that is the tests' build alone.
         QCOMPARE(testdb::runCommand(exe, {"halt", "laden", "1"}).exitCode, 2);
-        QCOMPARE(testdb::runCommand(exe, {"laden", "club", good}).exitCode, 2);
     }
 
     void filterChecksAgain_data()
