@@ -77,11 +77,16 @@ bool namesFree(RestoreRun &run)
     return true;
 }
 
-QByteArray pickFreeName(RestoreRun &run, const QByteArray &kind)
+QByteArray randomSuffix()
 {
     QRandomGenerator *random = QRandomGenerator::system();
-    const QByteArray suffix = QByteArray::number(random->generate(), 16).rightJustified(8, '0') +
-                              QByteArray::number(random->generate(), 16).rightJustified(8, '0');
+    return QByteArray::number(random->generate(), 16).rightJustified(8, '0') +
+           QByteArray::number(random->generate(), 16).rightJustified(8, '0');
+}
+
+QByteArray pickFreeName(RestoreRun &run, const QByteArray &kind)
+{
+    const QByteArray suffix = randomSuffix();
     Row hit;
     QByteArray made;
     for (const QByteArray &prefix :

@@ -19,6 +19,9 @@ int buildersRefused(RestoreRun &run, const QByteArray &lead);
 // copy. Says which grant reaches one, and returns false then.
 bool namesFree(RestoreRun &run);
 
+// Sixteen random hex digits, which make a name of restore's own.
+QByteArray randomSuffix();
+
 // A database name of the kind given (laden, alt, referenz) that no grant of
 // an account or role reaches; "" (and the refusal said) when every one is
 // reached.

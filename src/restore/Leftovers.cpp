@@ -47,8 +47,14 @@ QByteArrayList interrupted(const QString &runDir)
 
 void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir)
 {
+    loadersGone(root, sqlDir, runDir, interrupted(runDir));
+}
+
+void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir,
+                 const QByteArrayList &names)
+{
     static const QRegularExpression loader("^hv_restore_[0-9a-f]+$");
-    for (const QByteArray &name : interrupted(runDir)) {
+    for (const QByteArray &name : names) {
         const QByteArray account = readState(stateFile(runDir, name)).account;
         if (loader.match(QString::fromUtf8(account)).hasMatch() &&
             !loaderGone(root, sqlDir, account))
@@ -59,12 +65,14 @@ void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir
 void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDir,
                   const QString &demoList)
 {
-    loadersGone(root, sqlDir, runDir);
+    const QByteArrayList names = interrupted(runDir);
+    loadersGone(root, sqlDir, runDir, names);
     Reference reference;
-    for (const QByteArray &name : interrupted(runDir)) {
+    const QByteArray schemaVersion = names.isEmpty() ? QByteArray() : schemaVersionIn(sqlDir);
+    for (const QByteArray &name : names) {
         RestoreRun run(root, sqlDir, runDir, name);
         run.demoList = demoList;
-        run.schemaVersion = schemaVersionIn(sqlDir);
+        run.schemaVersion = schemaVersion;
         run.readState();
         mend(run, reference);
     }

@@ -17,6 +17,8 @@ QByteArrayList interrupted(const QString &runDir);
 // The loading accounts of interrupted restores log in no more, and their
 // sessions end: first of all, before anything else looks at what they left.
 void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir);
+void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir,
+                 const QByteArrayList &names);
 
 // Names (on stderr) what every interrupted restore left, and mends what
 // needs it; the loading accounts go first. Also names the copies that

@@ -16,16 +16,22 @@ const QByteArray kFailed = "Aus db/schema.sql ließ sich keine Vergleichsdatenba
 
 } // namespace
 
+bool runSchema(RootSession &root, const QString &sqlDir, const QByteArray &db)
+{
+    const bool made = root.run("USE " + RootSession::ident(db)) &&
+                      root.runFile(sqlDir + "/schema.sql", {});
+    // A reset that succeeds leaves the schema's error as it was.
+    return root.reset() && made;
+}
+
 bool makeReferenceDb(RootSession &root, const QString &sqlDir, const QByteArray &name)
 {
     const bool made = root.run("CREATE DATABASE " + RootSession::ident(name) +
                                " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci") &&
-                      root.run("USE " + RootSession::ident(name)) &&
-                      root.runFile(sqlDir + "/schema.sql", {});
+                      runSchema(root, sqlDir, name);
     if (!made)
         tell(worded(root.error()) + "\n");
-    // The schema sets names and sql_mode for itself.
-    return root.reset() && made;
+    return made;
 }
 
 Reference::~Reference()

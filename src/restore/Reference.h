@@ -44,4 +44,9 @@ private:
 // sqlDir, run in root's session.
 bool makeReferenceDb(RootSession &root, const QString &sqlDir, const QByteArray &name);
 
+// db/schema.sql run in the database db. The schema sets names and sql_mode
+// for its own session: the session is root's again afterwards, also where
+// it failed (the error is left for the caller).
+bool runSchema(RootSession &root, const QString &sqlDir, const QByteArray &db);
+
 } // namespace restore

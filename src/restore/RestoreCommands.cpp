@@ -13,18 +13,12 @@
 #include "restore/Words.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <sys/stat.h>
 
 namespace restore {
 
 namespace {
-
-QByteArray hex(quint32 value, int width)
-{
-    return QByteArray::number(value, 16).rightJustified(width, '0');
-}
 
 // The end of a run that did not finish: before the swap, everything it
 // made goes; after it began, the state stays and is named, with the
@@ -57,12 +51,11 @@ bool lockFor(RunLock &lock, RestoreRun &run)
 // first choice is reached picked on its own.
 bool pickNames(RestoreRun &run, QByteArray *refName)
 {
-    QRandomGenerator *random = QRandomGenerator::system();
     QByteArray names[3];
     const QByteArray kinds[3] = {"laden", "alt", "referenz"};
     Vars vars;
     for (int i = 0; i < 3; ++i) {
-        names[i] = "hv_" + kinds[i] + "_" + hex(random->generate(), 8) + hex(random->generate(), 8);
+        names[i] = "hv_" + kinds[i] + "_" + randomSuffix();
         vars.append({kinds[i], names[i]});
     }
     Rows reached;
@@ -139,13 +132,12 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
     QByteArray refName;
     if (!pickNames(run, &refName))
         return 3;
-    QRandomGenerator *random = QRandomGenerator::system();
-    run.state.account = "hv_restore_" + hex(random->bounded(0x10000u), 4) + hex(random->generate(), 8);
+    // hv_restore_ and twelve hex digits, as the next command knows them.
+    run.state.account = "hv_restore_" + randomSuffix().left(12);
     // The client's errors and the definers the file gave, in a folder of
     // the run folder, which no other user writes in; named by the state
     // before it is made.
-    run.state.work = QFile::encodeName(run.runDir) + "/restore-arbeit." + hex(random->generate(), 8) +
-                     hex(random->generate(), 8);
+    run.state.work = QFile::encodeName(run.runDir) + "/restore-arbeit." + randomSuffix();
     run.state.ref = refName;
     run.state.step = "laden";
     run.writeState();

@@ -46,7 +46,8 @@ public:
     // vars set, then the file's statements.
     bool runFile(const QString &path, const Vars &vars, Rows *rows = nullptr);
     // The session as a new one has it (its variables, settings and
-    // temporary tables gone), after a script that sets them for itself.
+    // temporary tables gone), after a script that sets them for itself;
+    // error() stays as it was unless the reset fails.
     bool reset();
     // The first value of the first row ("" for none or NULL); ok false on
     // an error.

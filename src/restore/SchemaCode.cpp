@@ -2,6 +2,7 @@
 
 #include "restore/Builders.h"
 #include "restore/DemoAccounts.h"
+#include "restore/Reference.h"
 #include "restore/RestoreRun.h"
 #include "restore/Swap.h"
 #include "restore/Words.h"
@@ -37,10 +38,7 @@ bool objectsRefused(RestoreRun &run, const QByteArray &lead)
         tell(lead + ": " + worded(run.root.error()) + "\n");
         return true;
     }
-    QByteArray found;
-    for (const QByteArray &line : shownRows(rows, true).split('\n'))
-        if (!line.isEmpty())
-            found += "  " + line + "\n";
+    const QByteArray found = indentedRows(rows);
     if (found.isEmpty())
         return false;
     tell(lead + ": in ihr könnte Code eines Kontos mit den Rechten des Verwalters laufen.\n" + found +
@@ -103,18 +101,11 @@ bool schemaCode(RestoreRun &run)
              "legt scripts/db-server upgrade " + run.name + " den Code an.\n");
         return false;
     }
-    // The schema sets its own session (names, sql_mode): the next steps
-    // get root's again.
-    const bool made = run.use(run.name) && run.root.runFile(run.sqlDir + "/schema.sql", {});
-    if (!made)
+    if (!runSchema(run.root, run.sqlDir, run.name)) {
         tell(worded(run.root.error()) + "\nDer Code des Schemas ließ sich in " + run.name +
              " nicht anlegen (siehe oben).\n");
-    if (!run.root.reset()) {
-        tell(worded(run.root.error()) + "\n");
         return false;
     }
-    if (!made)
-        return false;
     return giveRoutineRightsBack(run);
 }
 

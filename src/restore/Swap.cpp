@@ -89,12 +89,8 @@ int swapIn(RestoreRun &run)
              worded(error) + "\n");
         return 1;
     }
-    QByteArray text = "Während restore lief, hat ein Konto neue Rechte erhalten; restore tauscht die "
-                      "Tabellen von " + run.name + " nicht:\n";
-    for (const QByteArray &line : shownRows(found, true).split('\n'))
-        if (!line.isEmpty())
-            text += "  " + line + "\n";
-    tell(text);
+    tell("Während restore lief, hat ein Konto neue Rechte erhalten; restore tauscht die Tabellen "
+         "von " + run.name + " nicht:\n" + indentedRows(found));
     if (error.message == "hv-sperre-2" && there) {
         tell("Die Zeilen von " + run.name + " sind unverändert, ihre Sichten, Prozeduren und Trigger "
              "aber schon entfernt. Sobald der Verwalter diese Rechte zurückgenommen hat, legt "

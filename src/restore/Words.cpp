@@ -56,6 +56,15 @@ QByteArray shownRows(const Rows &rows, bool raw)
     return out;
 }
 
+QByteArray indentedRows(const Rows &rows)
+{
+    QByteArray out;
+    for (const QByteArray &line : shownRows(rows, true).split('\n'))
+        if (!line.isEmpty())
+            out += "  " + line + "\n";
+    return out;
+}
+
 void tell(QByteArrayView text)
 {
     // In the order written, where both go to one terminal.

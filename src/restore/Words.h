@@ -23,6 +23,10 @@ QByteArray worded(const SqlError &error);
 // it into lines, as a text of several lines that a statement built.
 QByteArray shownRows(const Rows &rows, bool raw = false);
 
+// The same raw rows, each line that is not empty indented by two spaces, as
+// the lists under a refusal stand.
+QByteArray indentedRows(const Rows &rows);
+
 // Text for the administrator, on stderr and on stdout.
 void tell(QByteArrayView text);
 void print(QByteArrayView text);
