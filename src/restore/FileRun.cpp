@@ -42,21 +42,18 @@ DumpCheck checkFile(const QByteArray &name, const char *path)
     return check;
 }
 
-bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers,
-                DumpCheck *check, const LineHook &hook)
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, const LineSink &out,
+                int definers, DumpCheck *check, const LineHook &hook)
 {
     DumpFilter dump(source, db);
     LineReader lines(in);
-    Output client(out);
     Output noted(definers);
     QByteArrayView line;
     qint64 number = 0;
     while (lines.next(line) && (!check || check->add(line))) {
-        if (hook) {
-            client.flush();
+        if (hook)
             hook(++number);
-        }
-        client.line(dump.apply(line));
+        out(dump.apply(line));
         for (const Definer &d : dump.noted())
             noted.line(definerLine(d));
     }
@@ -65,8 +62,16 @@ bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out,
             check->unreadable();
         check->finish();
     }
-    const bool written = client.flush() && noted.flush();
-    return !lines.failed() && written;
+    return !lines.failed() && noted.flush();
+}
+
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers,
+                DumpCheck *check)
+{
+    Output client(out);
+    const bool read = filterFile(in, db, source, [&client](QByteArrayView l) { client.line(l); },
+                                 definers, check);
+    return client.flush() && read;
 }
 
 QByteArray refusalAfterLoad(const DumpCheck &check, const QByteArray &file, const QByteArray &kind,

@@ -17,16 +17,22 @@ int openFile(const char *path);
 DumpCheck checkFile(const QByteArray &name, const char *path);
 
 // Called with a line's number before the line goes out, what went before
-// it written through.
+// it sent.
 using LineHook = std::function<void(qint64 number)>;
 
+// Takes each line as the load gets it (without "\n").
+using LineSink = std::function<void(QByteArrayView line)>;
+
 // The lines of the open file in, filtered for a restore into db of a dump
-// of source, written to out; the definers taken out to definers. With a
+// of source, handed to out; the definers taken out to definers. With a
 // check, every line goes through it too and none goes out once it refuses
-// the file: what the client loads is what was checked, in the same read;
+// the file: what is loaded is what was checked, in the same read;
 // finish() has been called. False when a read or write failed.
+bool filterFile(int in, const QByteArray &db, const QByteArray &source, const LineSink &out,
+                int definers, DumpCheck *check = nullptr, const LineHook &hook = {});
+// The same, the lines written to the file descriptor out.
 bool filterFile(int in, const QByteArray &db, const QByteArray &source, int out, int definers,
-                DumpCheck *check = nullptr, const LineHook &hook = {});
+                DumpCheck *check = nullptr);
 
 // After a filter with check: the refusal of the file as it was read, also
 // where it is no longer the file of kind and source that was checked before

@@ -6,52 +6,57 @@
 
 namespace restore {
 
-LoadErrors readLoadErrors(const QByteArray &text)
+bool clientCommand(QByteArrayView statement)
 {
-    // "ERROR 1064 (42000) at line 5: ..." of the server, "ERROR at line 5:
-    // ..." of the client itself; "ERROR 1045 (28000): ..." before any line.
-    static const QRegularExpression error(
-        QStringLiteral("^ERROR( (\\d+) \\([0-9A-Z]+\\))?( at line (\\d+))?: ?(.*)$"));
-    static const QRegularExpression inner(QStringLiteral("(in Zeile|at line) (\\d+)$"));
-    static const QRegularExpression refused(
-        QStringLiteral("^ERROR (1044|1045|1142|1143|1227|1370|1410|1211|1698) "));
-    LoadErrors e;
-    bool seen = false;
-    qint64 start = 0;
-    qint64 within = 0;
-    bool sandbox = false;
-    bool rights = false;
-    for (const QByteArray &raw : text.split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        const QRegularExpressionMatch m = error.match(line);
-        if (m.hasMatch()) {
-            if (!seen)
-                e.notLoggedIn = m.captured(4).isEmpty();
-            if (start == 0 && !m.captured(4).isEmpty())
-                start = m.captured(4).toLongLong();
-            if (m.captured(2).isEmpty() && m.captured(5).startsWith("Not allowed in the sandbox mode"))
-                sandbox = true;
-            if (refused.match(line).hasMatch())
-                rights = true;
-            seen = true;
-            const QByteArray who = m.captured(2).isEmpty() ? "mariadb meldete: "
-                                                           : "Der Server meldete: ";
-            e.shownLines += shown((who + m.captured(5).toUtf8()).left(400)) + "\n";
-        } else if (seen && !raw.isEmpty()) {
-            e.shownLines += shown(raw.left(400)) + "\n";
-        }
-        if (start != 0) {
-            const QRegularExpressionMatch n = inner.match(line);
-            if (n.hasMatch())
-                within = n.captured(2).toLongLong();
+    // The client's named commands; "use" and "delimiter" are left out, the
+    // one is SQL too and the other is read as the client reads it.
+    static const QByteArrayList named{"?", "charset", "clear", "connect", "edit", "ego", "exit",
+                                      "go", "help", "nopager", "notee", "nowarning", "pager",
+                                      "print", "prompt", "quit", "rehash", "resetconnection",
+                                      "source", "status", "system", "tee", "warnings"};
+    qsizetype end = 0;
+    while (end < statement.size() && statement[end] != ' ' && statement[end] != '\t' &&
+           statement[end] != '\r' && statement[end] != '\n' && statement[end] != ';')
+        ++end;
+    if (named.contains(statement.first(end).toByteArray().toLower()))
+        return true;
+    char quote = 0;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const char c = statement[i];
+        if (quote != 0) {
+            if (c == '\\' && quote != '`')
+                ++i;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == '\'' || c == '"' || c == '`') {
+            quote = c;
+        } else if (c == '\\') {
+            return true;
         }
     }
-    if (start != 0)
-        e.line = within != 0 ? start + within - 1 : start;
-    if (sandbox)
+    return false;
+}
+
+LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView statement)
+{
+    // Rights the loading account lacks: other databases, accounts, grants,
+    // the server's settings, files, other sessions.
+    static const QList<unsigned> refused{1044, 1045, 1094, 1095, 1142, 1143, 1148, 1211, 1227,
+                                         1370, 1410, 1698, 4166};
+    static const QRegularExpression inner(QStringLiteral("(in Zeile|at line) (\\d+)$"));
+    LoadErrors e;
+    e.notLoggedIn = !loggedIn;
+    e.shownLines = shown(("Der Server meldete: " + error.message).left(400)) + "\n";
+    if (!loggedIn)
+        return e;
+    e.line = error.line;
+    const QRegularExpressionMatch n = inner.match(QString::fromUtf8(error.message));
+    if (n.hasMatch() && e.line != 0)
+        e.line += n.captured(2).toLongLong() - 1;
+    if (error.code == 1064 && clientCommand(statement))
         e.why = "Die Zeile ist ein Befehl an das Programm mariadb selbst (etwa \\! oder system); "
                 "solche Befehle führt restore nicht aus.";
-    else if (rights)
+    else if (refused.contains(error.code))
         e.why = "Die Zeile braucht Rechte ausserhalb der Datenbank, die restore anlegt (andere "
                 "Datenbanken, Konten, Rechte, Einstellungen des Servers oder Dateien); solche "
                 "Zeilen führt restore nicht aus.";

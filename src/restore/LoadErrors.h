@@ -1,28 +1,37 @@
 #pragma once
 
+#include "restore/RootSession.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 
 namespace restore {
 
-// What the loading client wrote to its standard error when it stopped.
+// Why the load stopped, as restore tells it.
 struct LoadErrors
 {
-    // The client never got to the file: its first error is no line's (the
-    // login failed, or somebody held the account's one connection).
+    // The load never got to the file: the login failed, or somebody held
+    // the account's one connection.
     bool notLoggedIn = false;
     // The file's line where it stopped: the line its statement starts at,
     // moved on by the line within the statement that the server's message
     // names; 0 for none.
     qint64 line = 0;
     // Why, where the line reached beyond the staging database: a command
-    // of the client itself, or a statement refused for want of a right.
+    // of the mariadb client, or a statement refused for want of a right.
     QByteArray why;
-    // The errors from the first on, as the administrator reads them: the
-    // server's messages after "Der Server meldete:", control characters
-    // written out, each line cut short.
+    // The server's message as the administrator reads it, after "Der
+    // Server meldete:", control characters written out, cut short.
     QByteArray shownLines;
 };
 
-LoadErrors readLoadErrors(const QByteArray &text);
+// The load's error: the login's (loggedIn false), or that of the file's
+// statement that failed.
+LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView statement = {});
+
+// Whether the statement holds a command of the mariadb client: a backslash
+// command outside quotes, or a named one as its first word. restore sends
+// it to the server as it stands, which cannot run it.
+bool clientCommand(QByteArrayView statement);
 
 } // namespace restore

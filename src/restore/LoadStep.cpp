@@ -1,16 +1,13 @@
 #include "restore/LoadStep.h"
 
 #include "restore/LoadErrors.h"
-#include "restore/Loader.h"
+#include "restore/SqlScript.h"
 #include "restore/RestoreRun.h"
 #include "restore/RootSession.h"
 #include "restore/Words.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
-#include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,7 +47,7 @@ int load(RootSession &root, const LoadJob &job)
         tell(worded(root.error()) + "\n");
         return 1;
     }
-    // Its password is in no file: only this run and its client hold it.
+    // Its password is in no file: only this run holds it.
     const QByteArray password = newPassword();
     const bool made = root.runFile(job.sqlDir + "/restore-konto.sql",
                                    {{"konto", job.account}, {"passwort", password}, {"db", job.staging}});
@@ -62,46 +59,65 @@ int load(RootSession &root, const LoadJob &job)
     if (job.accountMade)
         job.accountMade();
 
-    const int errors = ::open(job.errors.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int noted = ::open(job.definers.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     const int in = openFile(job.file.constData());
-    if (errors < 0 || noted < 0 || in < 0) {
+    if (noted < 0 || in < 0) {
         tell("Die Sicherung " + job.file + " ließ sich nicht lesen, oder die Arbeitsdateien von "
             "restore ließen sich nicht anlegen. " + unchanged(root, job.name) + "\n");
+        if (noted >= 0)
+            ::close(noted);
+        if (in >= 0)
+            ::close(in);
         loaderGone(root, job.sqlDir, job.account);
         return 1;
     }
-    // A client that stops at a line leaves the rest of the file unread.
-    std::signal(SIGPIPE, SIG_IGN);
-    Loader client;
+    // The file's statements go to the server over this program's own
+    // session as the loading account: no client program reads the file, so
+    // nothing in it can reach another server, a file or the password.
     DumpCheck check(job.name);
-    int status = -1;
-    const bool started = client.start(job.port, job.account, password,
-                                      job.kind == "dump" ? job.staging : "", errors);
-    if (started) {
-        filterFile(in, job.staging, job.source, client.input(), noted, &check, job.lineHook);
-        status = client.finish();
+    LoadErrors e;
+    {
+        RootSession loader;
+        const bool loggedIn = loader.openAccount(job.port, job.account, password,
+                                                 job.kind == "dump" ? job.staging : "");
+        bool failed = !loggedIn;
+        if (!loggedIn)
+            e = loadErrors(loader.error(), false);
+        StatementSplitter split;
+        const auto send = [&] {
+            for (const Statement &s : split.take()) {
+                if (!failed && !loader.execute(s.text, s.line)) {
+                    failed = true;
+                    e = loadErrors(loader.error(), true, s.text);
+                }
+            }
+        };
+        filterFile(
+            in, job.staging, job.source,
+            [&](QByteArrayView line) {
+                if (!failed) {
+                    split.add(line);
+                    send();
+                }
+            },
+            noted, &check, job.lineHook);
+        // What stands after the last delimiter goes only with a whole file.
+        if (!failed && refusalAfterLoad(check, job.file, job.kind, job.source).isEmpty()) {
+            split.finish();
+            send();
+        }
     }
     ::close(in);
     ::close(noted);
-    ::close(errors);
     loaderGone(root, job.sqlDir, job.account);
 
     const QByteArray refusal = refusalAfterLoad(check, job.file, job.kind, job.source);
-    if (started && !refusal.isEmpty()) {
+    if (!e.notLoggedIn && !refusal.isEmpty()) {
         tell(refusal);
         return 3;
     }
-    if (started && status == 0)
+    if (!e.notLoggedIn && e.shownLines.isEmpty())
         return 0;
-
-    QFile f(QString::fromUtf8(job.errors));
-    const LoadErrors e = readLoadErrors(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
-    if (!started) {
-        tell("Das Programm mariadb ließ sich für restore nicht starten. " + unchanged(root, job.name) +
-            "\n");
-        return 1;
-    }
     if (e.notLoggedIn) {
         tell("Die Sicherung " + job.file + " wurde nicht geladen: das Konto " + job.account +
             ", das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine "

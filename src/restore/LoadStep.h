@@ -10,9 +10,9 @@ namespace restore {
 class RootSession;
 
 // One load of a file given to restore into its staging database, as the
-// loading account: the account is made (db/restore-konto.sql), the
-// client started as it, the file filtered and checked on its way there,
-// and from the load's end on the account can no longer log in.
+// loading account: the account is made (db/restore-konto.sql), the file
+// filtered and checked on its way to a session of it, and from the load's
+// end on the account can no longer log in.
 struct LoadJob
 {
     QByteArray name;     // the database restored
@@ -22,7 +22,6 @@ struct LoadJob
     QByteArray staging;
     QByteArray account;
     QByteArray definers; // the file the filter notes the definers in
-    QByteArray errors;   // the file the client's errors go to
     QByteArray port;
     QString sqlDir;      // db/ of the checkout
     // Called once the account is there, and with each line before it goes.

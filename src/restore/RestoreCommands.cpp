@@ -134,7 +134,7 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
         return 3;
     // hv_restore_ and twelve hex digits, as the next command knows them.
     run.state.account = "hv_restore_" + randomSuffix().left(12);
-    // The client's errors and the definers the file gave, in a folder of
+    // The definers the file gave, in a folder of
     // the run folder, which no other user writes in; named by the state
     // before it is made.
     run.state.work = QFile::encodeName(run.runDir) + "/restore-arbeit." + randomSuffix();
@@ -164,7 +164,6 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
     load.staging = run.state.staging;
     load.account = run.state.account;
     load.definers = job.definers;
-    load.errors = run.state.work + "/fehler";
     load.port = qgetenv("HARVELON_DB_PORT");
     load.sqlDir = run.sqlDir;
     load.accountMade = run.accountMade;

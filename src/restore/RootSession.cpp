@@ -16,7 +16,7 @@ RootSession::~RootSession()
         mysql_close(m_db);
 }
 
-bool RootSession::open(const QByteArray &socket)
+bool RootSession::init()
 {
     m_db = mysql_init(nullptr);
     if (!m_db) {
@@ -24,10 +24,32 @@ bool RootSession::open(const QByteArray &socket)
         return false;
     }
     mysql_optionsv(m_db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    // Files are the client's to read, never the server's to ask for.
+    // The server never gets to ask for a file of this machine.
     const my_bool off = 0;
     mysql_optionsv(m_db, MYSQL_OPT_LOCAL_INFILE, &off);
+    return true;
+}
+
+bool RootSession::open(const QByteArray &socket)
+{
+    if (!init())
+        return false;
     if (!mysql_real_connect(m_db, nullptr, "root", nullptr, nullptr, 0, socket.constData(),
+                            CLIENT_MULTI_RESULTS)) {
+        fail(0);
+        return false;
+    }
+    return true;
+}
+
+bool RootSession::openAccount(const QByteArray &port, const QByteArray &account,
+                              const QByteArray &password, const QByteArray &db)
+{
+    if (!init())
+        return false;
+    mysql_optionsv(m_db, MARIADB_OPT_RESTRICTED_AUTH, "mysql_native_password");
+    if (!mysql_real_connect(m_db, "127.0.0.1", account.constData(), password.constData(),
+                            db.isEmpty() ? nullptr : db.constData(), port.toUInt(), nullptr,
                             CLIENT_MULTI_RESULTS)) {
         fail(0);
         return false;

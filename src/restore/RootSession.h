@@ -29,6 +29,7 @@ using Vars = QList<QPair<QByteArray, QByteArray>>;
 // The administrator's one session on the server, over its socket as the
 // system's root: every statement of a run goes through it, so what a
 // statement sets (user variables, the database chosen) holds for the next.
+// The load's session as the loading account is one of these too.
 class RootSession
 {
 public:
@@ -38,6 +39,15 @@ public:
     RootSession &operator=(const RootSession &) = delete;
 
     bool open(const QByteArray &socket);
+    // A session as the given account instead, over TCP to 127.0.0.1:port,
+    // db chosen ("" for none); the password goes only by the method that
+    // never carries it readable.
+    bool openAccount(const QByteArray &port, const QByteArray &account,
+                     const QByteArray &password, const QByteArray &db);
+
+    // One statement, starting on the given line of its script; its results
+    // are read and dropped.
+    bool execute(QByteArrayView text, qint64 line) { return statement(text, line, nullptr); }
 
     // The statements of script (DELIMITER lines as the client reads them),
     // one after the other, until one fails; the rows of every result are
@@ -61,6 +71,7 @@ public:
     const SqlError &error() const { return m_error; }
 
 private:
+    bool init();
     bool statement(QByteArrayView text, qint64 line, Rows *rows);
     void fail(qint64 line);
 

@@ -9,24 +9,18 @@ bool blank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// "DELIMITER x" at the start of the line at pos: the new delimiter, else
-// nothing.
-QByteArray delimiterCommand(QByteArrayView script, qsizetype pos, qsizetype *end)
+// "DELIMITER x" as the whole line: the new delimiter, else nothing.
+QByteArray delimiterCommand(QByteArrayView line)
 {
     static constexpr QByteArrayView word("delimiter");
-    qsizetype i = pos;
-    while (i < script.size() && (script[i] == ' ' || script[i] == '\t'))
+    qsizetype i = 0;
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
         ++i;
-    if (script.size() - i <= word.size() ||
-        script.sliced(i, word.size()).compare(word, Qt::CaseInsensitive) != 0 ||
-        !blank(script[i + word.size()]))
+    if (line.size() - i <= word.size() ||
+        line.sliced(i, word.size()).compare(word, Qt::CaseInsensitive) != 0 ||
+        !blank(line[i + word.size()]))
         return {};
-    i += word.size();
-    qsizetype eol = script.indexOf('\n', i);
-    if (eol < 0)
-        eol = script.size();
-    *end = eol;
-    return script.sliced(i, eol - i).trimmed().toByteArray();
+    return line.sliced(i + word.size()).trimmed().toByteArray();
 }
 
 // Whether text holds more than blanks and comments.
@@ -57,90 +51,128 @@ bool hasCode(QByteArrayView text)
 
 } // namespace
 
-QList<Statement> statements(QByteArrayView script)
+void StatementSplitter::add(QByteArrayView line)
 {
-    QList<Statement> out;
-    QByteArray delimiter = ";";
-    qsizetype start = 0;
-    qint64 line = 1;
-    qint64 startLine = 1;
-    bool atLineStart = true;
-    const auto take = [&](qsizetype end) {
-        const QByteArrayView text = script.sliced(start, end - start);
-        if (hasCode(text)) {
-            // The line of its first character that is no blank.
-            qint64 first = startLine;
-            qsizetype i = 0;
-            while (i < text.size() && blank(text[i])) {
-                if (text[i] == '\n')
-                    ++first;
-                ++i;
-            }
-            out.append({text.trimmed().toByteArray(), first});
+    ++m_line;
+    if (m_quote == 0 && !m_comment) {
+        const QByteArray next = delimiterCommand(line);
+        if (!next.isEmpty() && !hasCode(m_pending)) {
+            m_delimiter = next;
+            m_pending.clear();
+            m_pendingLine = m_line + 1;
+            return;
         }
-    };
+    }
+    if (m_pending.isEmpty() && m_quote == 0 && !m_comment)
+        m_pendingLine = m_line;
+    else
+        m_pending += '\n';
+
+    qsizetype start = 0; // what of the line belongs to m_pending from here
     qsizetype i = 0;
-    while (i < script.size()) {
-        if (atLineStart) {
-            qsizetype end = 0;
-            const QByteArray next = delimiterCommand(script, i, &end);
-            if (!next.isEmpty() && !hasCode(script.sliced(start, i - start))) {
-                delimiter = next;
-                i = end;
-                start = i;
-                startLine = line;
+    const auto quoteEnd = [&] {
+        // To the closing quote; a doubled quote and (but in ``) a backslash
+        // escape stay inside (one at the line's end escapes its newline).
+        // m_quote stays set when the line ends first.
+        while (i < line.size()) {
+            if (m_quote != '`' && line[i] == '\\') {
+                i += 2;
                 continue;
             }
-        }
-        const char c = script[i];
-        atLineStart = false;
-        if (c == '\n') {
-            ++line;
-            atLineStart = true;
-            ++i;
-        } else if (c == '\'' || c == '"' || c == '`') {
-            // To its closing quote; a doubled quote and (but in ``) a
-            // backslash escape stay inside.
-            ++i;
-            while (i < script.size()) {
-                if (script[i] == '\n')
-                    ++line;
-                if (c != '`' && script[i] == '\\' && i + 1 < script.size()) {
-                    if (script[i + 1] == '\n')
-                        ++line;
+            if (line[i] == m_quote) {
+                if (i + 1 < line.size() && line[i + 1] == m_quote) {
                     i += 2;
                     continue;
                 }
-                if (script[i] == c) {
-                    if (i + 1 < script.size() && script[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
                 ++i;
+                m_quote = 0;
+                return;
             }
             ++i;
-        } else if (c == '#' || (c == '-' && script.sliced(i).startsWith("-- "))) {
-            const qsizetype eol = script.indexOf('\n', i);
-            i = eol < 0 ? script.size() : eol;
-        } else if (c == '/' && script.sliced(i).startsWith("/*") &&
-                   !script.sliced(i).startsWith("/*!")) {
-            const qsizetype close = script.indexOf("*/", i + 2);
-            const qsizetype end = close < 0 ? script.size() : close + 2;
-            line += script.sliced(i, end - i).count('\n');
-            i = end;
-        } else if (script.sliced(i).startsWith(delimiter)) {
-            take(i);
-            i += delimiter.size();
+        }
+    };
+    const auto commentEnd = [&] {
+        const qsizetype close = line.indexOf("*/", i);
+        if (close < 0) {
+            i = line.size();
+            return;
+        }
+        i = close + 2;
+        m_comment = false;
+    };
+    if (m_quote != 0)
+        quoteEnd();
+    else if (m_comment)
+        commentEnd();
+    while (i < line.size()) {
+        const char c = line[i];
+        if (m_quote != 0) {
+            quoteEnd();
+        } else if (c == '\'' || c == '"' || c == '`') {
+            m_quote = c;
+            ++i;
+            quoteEnd();
+        } else if (c == '#' || (c == '-' && line.sliced(i).startsWith("-- "))) {
+            i = line.size();
+        } else if (c == '/' && line.sliced(i).startsWith("/*") &&
+                   !line.sliced(i).startsWith("/*!")) {
+            m_comment = true;
+            i += 2;
+            commentEnd();
+        } else if (line.sliced(i).startsWith(m_delimiter)) {
+            m_pending += line.sliced(start, i - start);
+            complete();
+            i += m_delimiter.size();
             start = i;
-            startLine = line;
+            m_pendingLine = m_line;
         } else {
             ++i;
         }
     }
-    take(script.size());
+    m_pending += line.sliced(start);
+}
+
+void StatementSplitter::finish()
+{
+    complete();
+}
+
+void StatementSplitter::complete()
+{
+    if (hasCode(m_pending)) {
+        // The line of its first character that is no blank.
+        qint64 first = m_pendingLine;
+        qsizetype i = 0;
+        while (i < m_pending.size() && blank(m_pending[i])) {
+            if (m_pending[i] == '\n')
+                ++first;
+            ++i;
+        }
+        m_done.append({m_pending.trimmed(), first});
+    }
+    m_pending.clear();
+}
+
+QList<Statement> StatementSplitter::take()
+{
+    QList<Statement> out;
+    out.swap(m_done);
     return out;
+}
+
+QList<Statement> statements(QByteArrayView script)
+{
+    StatementSplitter split;
+    qsizetype at = 0;
+    while (at < script.size()) {
+        qsizetype eol = script.indexOf('\n', at);
+        if (eol < 0)
+            eol = script.size();
+        split.add(script.sliced(at, eol - at));
+        at = eol + 1;
+    }
+    split.finish();
+    return split.take();
 }
 
 } // namespace restore

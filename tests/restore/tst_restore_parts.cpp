@@ -58,6 +58,22 @@ private slots:
         QTest::newRow("DELIMITER only where a statement starts")
             << QByteArray("SELECT 'a'\nDELIMITER //\n;") << QByteArrayList{"SELECT 'a'\nDELIMITER //"}
             << QList<qint64>{1};
+        // The file comes line by line: what a line leaves open goes on.
+        QTest::newRow("a quote across lines")
+            << QByteArray("INSERT INTO t VALUES ('a;\nb');\nSELECT 2;")
+            << QByteArrayList{"INSERT INTO t VALUES ('a;\nb')", "SELECT 2"} << QList<qint64>{1, 3};
+        QTest::newRow("an escaped line end in quotes")
+            << QByteArray("SELECT 'a\\\n;b';\nSELECT 2;")
+            << QByteArrayList{"SELECT 'a\\\n;b'", "SELECT 2"} << QList<qint64>{1, 3};
+        QTest::newRow("a comment across lines, then DELIMITER")
+            << QByteArray("SELECT 1 /* x;\ny; */ + 1;\nDELIMITER //\nSELECT 2//")
+            << QByteArrayList{"SELECT 1 /* x;\ny; */ + 1", "SELECT 2"} << QList<qint64>{1, 4};
+        QTest::newRow("no DELIMITER inside a quote")
+            << QByteArray("SELECT 'a\nDELIMITER //\n';") << QByteArrayList{"SELECT 'a\nDELIMITER //\n'"}
+            << QList<qint64>{1};
+        QTest::newRow("two statements on one line")
+            << QByteArray("\nSELECT 1; SELECT 2;\n") << QByteArrayList{"SELECT 1", "SELECT 2"}
+            << QList<qint64>{2, 2};
     }
 
     // Split as the mariadb client splits the scripts' files.
@@ -216,57 +232,76 @@ private slots:
 
     void loadErrors_data()
     {
-        QTest::addColumn<QByteArray>("errors");
-        QTest::addColumn<bool>("notLoggedIn");
+        QTest::addColumn<unsigned>("code");
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<qint64>("statementLine");
+        QTest::addColumn<QByteArray>("statement");
+        QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<qint64>("line");
+        QTest::addColumn<bool>("clientCommand");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QByteArray>("shownLines");
         QTest::newRow("login refused")
-            << QByteArray("ERROR 1045 (28000): Access denied for user 'hv_restore_1'@'localhost'\n")
-            << true << qint64(0) << true
+            << 1045u << QByteArray("Access denied for user 'hv_restore_1'@'localhost'")
+            << qint64(0) << QByteArray() << false << qint64(0) << false << false
             << QByteArray("Der Server meldete: Access denied for user 'hv_restore_1'@'localhost'\n");
-        QTest::newRow("connection taken")
-            << QByteArray("ERROR 1226 (42000): User 'hv_restore_1' has exceeded the "
-                          "'max_user_connections' resource (current value: 1)\n")
-            << true << qint64(0) << false
-            << QByteArray("Der Server meldete: User 'hv_restore_1' has exceeded the "
-                          "'max_user_connections' resource (current value: 1)\n");
         QTest::newRow("damaged, inner line")
-            << QByteArray("ERROR 1064 (42000) at line 40: You have an error in your SQL syntax; "
-                          "check the manual near 'x\x1b[2J' at line 3\n")
-            << false << qint64(42) << false
+            << 1064u
+            << QByteArray("You have an error in your SQL syntax; check the manual near "
+                          "'x\x1b[2J' at line 3")
+            << qint64(40) << QByteArray("INSERT INTO ort VALUES\n(1,\n'x\x1b[2J'") << true
+            << qint64(42) << false << false
             << QByteArray("Der Server meldete: You have an error in your SQL syntax; check the "
                           "manual near 'x<0x1B>[2J' at line 3\n");
         QTest::newRow("another database")
-            << QByteArray("ERROR 1044 (42000) at line 7: Access denied for user "
-                          "'hv_restore_1'@'127.0.0.1' to database 'andere'\n")
-            << false << qint64(7) << true
+            << 1044u
+            << QByteArray("Access denied for user 'hv_restore_1'@'127.0.0.1' to database 'andere'")
+            << qint64(7) << QByteArray("USE andere") << true << qint64(7) << false << true
             << QByteArray("Der Server meldete: Access denied for user 'hv_restore_1'@'127.0.0.1' "
                           "to database 'andere'\n");
-        QTest::newRow("the client's own command")
-            << QByteArray("ERROR at line 12: Not allowed in the sandbox mode.\n") << false
-            << qint64(12) << true << QByteArray("mariadb meldete: Not allowed in the sandbox mode.\n");
-        QTest::newRow("what the client repeats before its error stays out")
-            << QByteArray("INSERT INTO person VALUES (1, 'geheim');\nERROR 1146 (42S02) at line 9: "
-                          "Table 'x.y' doesn't exist\n")
-            << false << qint64(9) << false
-            << QByteArray("Der Server meldete: Table 'x.y' doesn't exist\n");
+        QTest::newRow("a file of the machine") << 1148u
+            << QByteArray("The used command is not allowed with this MariaDB version") << qint64(9)
+            << QByteArray("LOAD DATA LOCAL INFILE '/etc/passwd' INTO TABLE ort") << true
+            << qint64(9) << false << true
+            << QByteArray("Der Server meldete: The used command is not allowed with this MariaDB "
+                          "version\n");
+        const QByteArray syntax("You have an error in your SQL syntax; check the manual at line 1");
+        const QByteArray shownSyntax = "Der Server meldete: " + syntax + "\n";
+        const QList<std::pair<const char *, QByteArray>> commands{
+            {"a named command", "connect verein_a 127.0.0.2\nINSERT INTO ort VALUES (1, 'a')"},
+            {"a named command in capitals", "CONNECT verein_a 127.0.0.2"},
+            {"a backslash command", "\\r verein_a 127.0.0.2"},
+            {"a backslash command behind a statement", "SELECT 1 \\! touch /tmp/x"},
+            {"the shell", "system touch /tmp/x"}};
+        for (const auto &[name, statement] : commands)
+            QTest::newRow(name) << 1064u << syntax << qint64(12) << statement << true << qint64(12)
+                                << true << true << shownSyntax;
+        QTest::newRow("a backslash in quotes is none")
+            << 1064u << syntax << qint64(12) << QByteArray("INSERT INTO ort VALUES (1, 'a\\'b') x")
+            << true << qint64(12) << false << false << shownSyntax;
     }
 
-    // What the loading client's errors say: whether it got to the file, at
-    // which line of the file it stopped, whether the line asked for more
-    // than restore allows; shown without the file's control characters.
+    // Why the load stopped: whether it got to the file, at which line of
+    // the file it stopped, whether the line asked for more than restore
+    // allows; shown without the file's control characters.
     void loadErrors()
     {
-        QFETCH(QByteArray, errors);
-        QFETCH(bool, notLoggedIn);
+        QFETCH(unsigned, code);
+        QFETCH(QByteArray, message);
+        QFETCH(qint64, statementLine);
+        QFETCH(QByteArray, statement);
+        QFETCH(bool, loggedIn);
         QFETCH(qint64, line);
+        QFETCH(bool, clientCommand);
         QFETCH(bool, refused);
         QFETCH(QByteArray, shownLines);
-        const LoadErrors e = readLoadErrors(errors);
-        QCOMPARE(e.notLoggedIn, notLoggedIn);
+        QCOMPARE(restore::clientCommand(statement), clientCommand);
+        const LoadErrors e =
+            restore::loadErrors({code, "42000", message, statementLine}, loggedIn, statement);
+        QCOMPARE(e.notLoggedIn, !loggedIn);
         QCOMPARE(e.line, line);
         QCOMPARE(!e.why.isEmpty(), refused);
+        QCOMPARE(e.why.contains("Befehl an das Programm mariadb"), clientCommand);
         QCOMPARE(e.shownLines, shownLines);
     }
 

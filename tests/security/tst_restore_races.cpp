@@ -89,6 +89,7 @@ int accountSessions(const QString &account)
         .toInt();
 }
 
+// A mariadb client on the server's port.
 QString loaderProcess()
 {
     const QString port = "--port=" + qEnvironmentVariable("HARVELON_DB_PORT");
@@ -454,15 +455,15 @@ private slots:
         QTest::newRow("a stranger holds the account's connection") << "konto";
     }
 
-    // Another user of the machine finds no file with the loading account's
-    // password and can neither signal nor read the client; from the load's
+    // Only restore's own session loads, and another user of the machine
+    // finds no file with the loading account's password; from the load's
     // end on the account is gone; a stranger who holds its connection is
     // named as the cause, not the file.
     void onlyRestoreReachesTheLoad()
     {
         QFETCH(QString, step);
         if (geteuid() != 0)
-            QSKIP("restore runs its client as a user of its own only when run as root");
+            QSKIP("another user of the machine is played by root alone");
         const QStringList rows = clubRows();
         QVERIFY(restoreWaitingAt(step));
         const QString account = stateValue("konto");
@@ -475,40 +476,16 @@ private slots:
         };
         std::unique_ptr<kit::db::Connection> stranger;
         if (step == "laden-mitte") {
-            // The client starts beside the stream that waits.
-            QString pid;
-            for (int i = 0; i < 600 && pid.isEmpty(); ++i) {
-                pid = loaderProcess();
-                if (pid.isEmpty())
-                    QTest::qWait(100);
-            }
-            if (pid.isEmpty()) {
-                QProcess ps;
-                ps.start("ps", {"-eo", "pid=,user=,args="});
-                ps.waitForFinished(60000);
-                QFAIL(qPrintable("no client on " + qEnvironmentVariable("HARVELON_DB_PORT") +
-                                 ":\n" + QString::fromUtf8(ps.readAllStandardOutput())));
-            }
-            // A user id of its own, holding no file of root's run: one
-            // socket, its own connection (once the server has it), and not
-            // root's session.
-            QFileInfo proc("/proc/" + pid);
-            QVERIFY(proc.ownerId() != 0 && proc.ownerId() != 65534);
-            for (int i = 0; i < 600 && accountSessions(account) == 0; ++i)
-                QTest::qWait(100);
+            // The file goes to the server over restore's own session, the
+            // one the account allows, from 127.0.0.1; no client program
+            // runs that a line of the file could steer elsewhere.
             QCOMPARE(accountSessions(account), 1);
-            int sockets = 0;
-            const QDir fds("/proc/" + pid + "/fd");
-            for (const QString &fd : fds.entryList(QDir::System | QDir::NoDotAndDotDot)) {
-                char target[256] = {};
-                if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), target,
-                               sizeof target - 1) > 0 &&
-                    QByteArray(target).startsWith("socket:"))
-                    ++sockets;
-            }
-            QCOMPARE(sockets, 1);
-            QVERIFY(asNobody({"kill", "-0", pid}) != 0);
-            QVERIFY(asNobody({"cat", "/proc/" + pid + "/environ"}) != 0);
+            QVERIFY(testdb::adminValue(QString(),
+                                       "select HOST from information_schema.PROCESSLIST where "
+                                       "USER = ?",
+                                       {account})
+                        .startsWith("127.0.0.1:"));
+            QCOMPARE(loaderProcess(), QString());
             QStringList places{server.runDir()};
             const QDir temp(QDir::tempPath());
             for (const QString &d : temp.entryList({"hv-restore.*"}, QDir::Dirs))
@@ -542,22 +519,16 @@ private slots:
                  qPrintable(restoreLeftovers().join(", ") + "\n" + run.output + run.errors));
     }
 
-    // A restore killed while its client still loads: the next command sees
-    // the run as over (the client holds no lock of it), ends the client's
-    // session and drops its account before anything else.
-    void killedWhileItsClientLoads()
+    // A restore killed while it loads: the next command sees the run as
+    // over, its loading session gone and its account dropped before
+    // anything else.
+    void killedWhileItLoads()
     {
         const QStringList rows = clubRows();
         QVERIFY(restoreWaitingAt("laden-mitte"));
         const QString account = stateValue("konto");
         QVERIFY(account.startsWith("hv_restore_"));
-        QString pid;
-        for (int i = 0; i < 600 && pid.isEmpty(); ++i) {
-            pid = loaderProcess();
-            if (pid.isEmpty())
-                QTest::qWait(100);
-        }
-        QVERIFY(!pid.isEmpty());
+        QCOMPARE(accountSessions(account), 1);
         ::kill(pid_t(running->processId()), SIGKILL);
         QVERIFY(running->waitForFinished(120000));
 

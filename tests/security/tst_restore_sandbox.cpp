@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -125,6 +126,10 @@ private slots:
         const QList<std::pair<QByteArray, QString>> cases{
             {"\\! touch " + touched.toUtf8(), client},
             {"system touch " + touched.toUtf8(), client},
+            // To the server's port on another loopback address, where
+            // anyone may listen for the loading account's login.
+            {"connect hv_anderer 127.0.0.2", client},
+            {"\\r hv_anderer 127.0.0.2", client},
             {"GRANT ALL ON *.* TO 'hvs_x'@'%' IDENTIFIED BY 'x' WITH GRANT OPTION;", rights},
             {"CREATE USER 'hvs_neu'@'%' IDENTIFIED BY 'x';", rights},
             {"SET PASSWORD FOR root@localhost = PASSWORD('x');", rights},
@@ -132,6 +137,8 @@ private slots:
             {"SET GLOBAL max_connections = 7;", rights},
             {"SELECT 1 INTO OUTFILE '" + outfile.toUtf8() + "';", rights},
             {"DROP DATABASE hv_anderer;", rights},
+            {"LOAD DATA LOCAL INFILE '/etc/hostname' INTO TABLE ort;", rights},
+            {"KILL 1;", rights},
             {"use hv_anderer", rights},
             {"CREATE DEFINER=root@localhost SQL SECURITY DEFINER VIEW v_root AS SELECT 1;",
              rights},
@@ -168,6 +175,9 @@ private slots:
         text.insert(text.size() - 1, line);
         const QString file = files.filePath("feindlich.sql");
         write(file, text);
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress("127.0.0.2"),
+                                quint16(server.port())));
         const QStringList privileges = testdb::privilegeSnapshot();
         const QStringList other = clubRows(kOther);
         const QStringList club = clubRows(kDb);
@@ -191,6 +201,8 @@ private slots:
         QCOMPARE(testdb::adminValue(QString(), "select @@max_connections"), QStringLiteral("500"));
         QVERIFY(!QFile::exists(files.filePath("angefasst")));
         QVERIFY(!QFile::exists(server.serverDir() + "/files/hinaus.txt"));
+        // The kernel takes a connection into the backlog unasked.
+        QVERIFY(!listener.waitForNewConnection(0));
         QCOMPARE(restoreLeftovers(), QStringList());
         QCOMPARE(runFolderLeftovers(), QStringList());
     }
