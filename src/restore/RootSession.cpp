@@ -24,8 +24,9 @@ bool RootSession::init()
         return false;
     }
     mysql_optionsv(m_db, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    // The server never gets to ask for a file of this machine.
-    const my_bool off = 0;
+    // The server never gets to ask for a file of this machine. The option
+    // reads an unsigned int: a my_bool leaves garbage in its other bytes.
+    const unsigned int off = 0;
     mysql_optionsv(m_db, MYSQL_OPT_LOCAL_INFILE, &off);
     return true;
 }
