@@ -142,6 +142,11 @@ QByteArray DumpCheck::refusal(const QByteArray &file) const
         return {};
     case Verdict::Unreadable:
         return refuse + " es gibt keine lesbare Datei " + file + ".\n";
+    case Verdict::ReachableByOthers:
+        return refuse + " der Weg zu ihr führt über " + shown(m_place) +
+               ", das ein anderer Benutzer des Rechners ändern kann (ein Verweis, oder ein Ordner, "
+               "der ihm gehört oder in den er schreiben darf). Bitte die Sicherung an einen Ort "
+               "kopieren, den nur root ändern kann, und von dort zurückholen.\n";
     case Verdict::NoDump:
         return refuse + " sie ist keine Sicherung (weder von scripts/db-server backup noch von "
                         "mariadb-dump: die Kopfzeile „-- MariaDB dump …“ fehlt).\n";

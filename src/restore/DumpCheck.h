@@ -15,7 +15,7 @@ namespace restore {
 class DumpCheck
 {
 public:
-    enum class Verdict { Ok, Unreadable, NoDump, CutShort, OtherDatabase };
+    enum class Verdict { Ok, Unreadable, ReachableByOthers, NoDump, CutShort, OtherDatabase };
 
     explicit DumpCheck(const QByteArray &name);
 
@@ -25,6 +25,13 @@ public:
     // After the last line.
     Verdict finish();
     void unreadable() { m_verdict = Verdict::Unreadable; }
+    // The way to the file leads through place, which another user of the
+    // machine can change.
+    void reachableByOthers(const QByteArray &place)
+    {
+        m_verdict = Verdict::ReachableByOthers;
+        m_place = place;
+    }
 
     // "datenbank" or "dump", and the name the file gives the database.
     QByteArray kind() const { return m_hasUse ? "datenbank" : "dump"; }
@@ -42,6 +49,7 @@ private:
     void headerDone();
 
     QByteArray m_name;
+    QByteArray m_place;
     qint64 m_count = 0;
     bool m_header = false;
     bool m_hostSeen = false;

@@ -12,6 +12,15 @@ namespace restore {
 // opening could wait, is none); -1 otherwise.
 int openFile(const char *path);
 
+// The first place on the way to path (a folder, a link, or path itself)
+// that another user of the machine can change, so that what path names
+// could change under restore: a link or a folder not owned by root or
+// this program's user, or one that others may write in, but for a sticky
+// folder (/tmp) whose next entry is root's or this user's. Links are
+// followed where they are root's or this user's. Empty where there is
+// none; path itself where it cannot be looked at.
+QByteArray placeOthersCanChange(const QByteArray &path);
+
 // The check of the file at path for a restore under name, read to its end
 // or to its refusal; finish() has been called.
 DumpCheck checkFile(const QByteArray &name, const char *path);

@@ -5,6 +5,8 @@
 #include "restore/Words.h"
 
 #include <sys/wait.h>
+#include <csignal>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace restore {
@@ -61,8 +63,12 @@ bool Reference::start(RestoreRun &run, const QByteArray &name)
     m_made = true;
     std::fflush(stdout);
     std::fflush(stderr);
+    const pid_t parent = ::getpid();
     m_child = ::fork();
     if (m_child == 0) {
+        // It dies with the run, whatever ends it.
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(1);
         // Nothing of the run's: not its lock, nor its session, which stays
         // the parent's, untouched (no destructor runs here).
         ::closefrom(3);

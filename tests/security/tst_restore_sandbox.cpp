@@ -9,6 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 // A file handed to restore is outside input. Whatever line of it reaches
 // beyond the one database being made (the machine, the server's accounts,
 // grants and settings, another club's database) is refused naming the line,
@@ -205,6 +208,64 @@ private slots:
         QVERIFY(!listener.waitForNewConnection(0));
         QCOMPARE(restoreLeftovers(), QStringList());
         QCOMPARE(runFolderLeftovers(), QStringList());
+    }
+
+    void reachedThroughOthers_data()
+    {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a link another user made") << "link-nobody" << true;
+        QTest::newRow("a folder another user owns") << "folder-nobody" << true;
+        QTest::newRow("a folder others may write in") << "folder-open" << true;
+        QTest::newRow("root's link in a sticky folder") << "link-root-sticky" << false;
+    }
+
+    // A file whose way leads through a link or a folder another user of
+    // the machine can change could be another file by the time restore
+    // reads it (a root-only backup, say): refused, nothing changed.
+    void reachedThroughOthers()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, refused);
+        if (geteuid() != 0)
+            QSKIP("only root can give a link or a folder to another user");
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const auto owner = [](const QString &path, bool folder) {
+            return ::lchown(QFile::encodeName(path).constData(), 65534, 65534) == 0 &&
+                   (!folder || ::chmod(QFile::encodeName(path).constData(), 0755) == 0);
+        };
+        QString file;
+        if (made.startsWith("link")) {
+            if (made == "link-root-sticky")
+                QVERIFY(::chmod(QFile::encodeName(place.path()).constData(), 01777) == 0);
+            file = place.filePath("sicherung.sql");
+            QVERIFY(QFile::link(backup, file));
+            if (made == "link-nobody")
+                QVERIFY(owner(file, false));
+        } else {
+            const QString folder = place.filePath("ordner");
+            QVERIFY(QDir().mkdir(folder));
+            if (made == "folder-nobody")
+                QVERIFY(owner(folder, true));
+            else
+                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+            file = folder + "/sicherung.sql";
+            QVERIFY(QFile::copy(backup, file));
+        }
+        const QStringList club = clubRows(kDb);
+        const testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        if (refused) {
+            QCOMPARE(run.exitCode, 3);
+            QVERIFY2(run.errors.contains(file + " wird nicht zurückgeholt; nichts geändert: der "
+                                                "Weg zu ihr führt über ") &&
+                         run.errors.contains("das ein anderer Benutzer des Rechners ändern kann"),
+                     qPrintable(run.errors));
+        } else {
+            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        }
+        QCOMPARE(clubRows(kDb), club);
+        QCOMPARE(restoreLeftovers(), QStringList());
     }
 
     void schemaCodeMadeAgain_data()
