@@ -589,6 +589,13 @@ CREATE OR REPLACE FUNCTION harvelon_konten.ident(p_name VARCHAR(200) CHARACTER S
     RETURNS VARCHAR(410) CHARACTER SET utf8mb4 DETERMINISTIC SQL SECURITY INVOKER
     RETURN CONCAT('`', REPLACE(p_name, '`', '``'), '`') //
 
+-- A member database's tables are read and written by the procedures here
+-- with the rights of whoever runs them (root, for the scripts and the
+-- account procedures), so every statement on them names the table with an
+-- index hint: on a view or anything else an account put in the table's
+-- place the statement fails before any of its code runs. An INSERT gets the
+-- hint in a subquery that holds no row.
+
 -- 'konto'@'rechner', both quoted.
 CREATE OR REPLACE FUNCTION harvelon_konten.wer(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -630,7 +637,7 @@ BEGIN
         DEFAULT harvelon_konten.gross(p_konto);
     SET @hv_konto_recht = NULL;
     EXECUTE IMMEDIATE CONCAT('SELECT recht INTO @hv_konto_recht FROM ', db,
-                             '.rolle WHERE name = ? LIMIT 1')
+                             '.rolle USE INDEX (PRIMARY) WHERE name = ? LIMIT 1')
         USING rolle_name;
     SET p_recht = harvelon_konten.soll(@hv_konto_recht);
     SET @hv_konto_recht = NULL;
@@ -1174,7 +1181,7 @@ END //
 CREATE OR REPLACE FUNCTION harvelon_konten.stand()
     RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
     DETERMINISTIC SQL SECURITY INVOKER
-    RETURN '1.8.4.0' //
+    RETURN '1.8.5.0' //
 
 -- An administrator of the server: an account with SUPER, which may give any
 -- object any definer and so is as good as root.
@@ -1531,9 +1538,11 @@ BEGIN
         'SELECT JSON_OBJECT(''zeile'', b.konto IS NOT NULL, ''uid'', b.uid, ''gid'', b.gid, ',
         '''system_name'', b.system_name, ''gruppe'', b.gruppe, ''beschrieb'', b.beschrieb, ',
         '''vorname'', b.vorname, ''mittelname'', b.mittelname, ''nachname'', b.nachname, ',
-        '''hatte_recht'', EXISTS (SELECT 1 FROM ', db, '.rolle r WHERE r.name = ?), ',
-        '''recht'', (SELECT r.recht FROM ', db, '.rolle r WHERE r.name = ? LIMIT 1)) ',
-        'INTO @hv_konto_stand FROM (SELECT 1) x LEFT JOIN ', db, '.benutzer b ',
+        '''hatte_recht'', EXISTS (SELECT 1 FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+        'WHERE r.name = ?), ',
+        '''recht'', (SELECT r.recht FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+        'WHERE r.name = ? LIMIT 1)) ',
+        'INTO @hv_konto_stand FROM (SELECT 1) x LEFT JOIN ', db, '.benutzer b USE INDEX (PRIMARY) ',
         'ON b.konto = ? AND b.rechner = ?')
         USING rolle_name, rolle_name, p_konto, p_rechner;
     SET p_stand = @hv_konto_stand;
@@ -1550,12 +1559,14 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.gross(p_konto);
-    EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.benutzer WHERE konto = ? AND rechner = ?')
+    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (PRIMARY) ',
+                             'WHERE b.konto = ? AND b.rechner = ?')
         USING p_konto, p_rechner;
     IF JSON_VALUE(p_stand, '$.zeile') IN ('1', 'true') THEN
         EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.benutzer (konto, rechner, uid, gid, ',
                                  'system_name, gruppe, beschrieb, vorname, mittelname, nachname) ',
-                                 'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)')
+                                 'SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE NOT EXISTS ',
+                                 '(SELECT 1 FROM ', db, '.benutzer USE INDEX (PRIMARY) WHERE FALSE)')
             USING p_konto, p_rechner, JSON_VALUE(p_stand, '$.uid'), JSON_VALUE(p_stand, '$.gid'),
                   JSON_VALUE(p_stand, '$.system_name'), JSON_VALUE(p_stand, '$.gruppe'),
                   JSON_VALUE(p_stand, '$.beschrieb'), JSON_VALUE(p_stand, '$.vorname'),
@@ -1564,7 +1575,8 @@ BEGIN
     IF JSON_VALUE(p_stand, '$.hatte_recht') IN ('1', 'true') THEN
         CALL harvelon_konten.zeile_recht(p_db, rolle_name, JSON_VALUE(p_stand, '$.recht'));
     ELSE
-        EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.rolle WHERE name = ?') USING rolle_name;
+        EXECUTE IMMEDIATE CONCAT('DELETE r FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+                                 'WHERE r.name = ?') USING rolle_name;
     END IF;
 END //
 
@@ -1576,14 +1588,16 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.zeile_recht(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
-    EXECUTE IMMEDIATE CONCAT('UPDATE ', db, '.rolle SET recht = ? WHERE name = ?')
+    EXECUTE IMMEDIATE CONCAT('UPDATE ', db, '.rolle USE INDEX (PRIMARY) SET recht = ? WHERE name = ?')
         USING p_recht, p_name;
     IF ROW_COUNT() = 0 THEN
         SET @hv_konto_da = 0;
         EXECUTE IMMEDIATE CONCAT('SELECT COUNT(*) INTO @hv_konto_da FROM ', db,
-                                 '.rolle WHERE name = ?') USING p_name;
+                                 '.rolle USE INDEX (PRIMARY) WHERE name = ?') USING p_name;
         IF @hv_konto_da = 0 THEN
-            EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.rolle (name, recht) VALUES (?, ?)')
+            EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.rolle (name, recht) SELECT ?, ? ',
+                                     'FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ', db,
+                                     '.rolle USE INDEX (PRIMARY) WHERE FALSE)')
                 USING p_name, p_recht;
         END IF;
         SET @hv_konto_da = NULL;
@@ -1605,11 +1619,13 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.gross(p_konto);
-    EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.benutzer WHERE konto = ? AND rechner = ?')
+    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (PRIMARY) ',
+                             'WHERE b.konto = ? AND b.rechner = ?')
         USING p_konto, p_rechner;
     EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.benutzer (konto, rechner, uid, gid, ',
                              'system_name, gruppe, beschrieb, vorname, mittelname, nachname) ',
-                             'VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)')
+                             'SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE NOT EXISTS ',
+                             '(SELECT 1 FROM ', db, '.benutzer USE INDEX (PRIMARY) WHERE FALSE)')
         USING p_konto, p_rechner, p_uid, p_gid, p_system_name, p_gruppe, p_beschrieb,
               p_vorname, p_mittelname, p_nachname;
     CALL harvelon_konten.zeile_recht(p_db, rolle_name, p_recht);
@@ -1838,13 +1854,15 @@ BEGIN
     SET rolle_name = harvelon_konten.gross(p_konto);
     CALL harvelon_konten.zeile(p_db, p_konto, p_rechner, alte_zeile);
     SET zeilen = TRUE;
-    EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.benutzer WHERE konto = ? AND rechner = ?')
+    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (PRIMARY) ',
+                             'WHERE b.konto = ? AND b.rechner = ?')
         USING p_konto, p_rechner;
     IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
                    WHERE harvelon_konten.gross(g.User) = rolle_name
                      AND NOT (g.User = p_konto AND g.Host = p_rechner)
                      AND harvelon_konten.eigen(p_db, g.User, g.Host)) THEN
-        EXECUTE IMMEDIATE CONCAT('DELETE FROM ', db, '.rolle WHERE name = ?') USING rolle_name;
+        EXECUTE IMMEDIATE CONCAT('DELETE r FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+                                 'WHERE r.name = ?') USING rolle_name;
     END IF;
     EXECUTE IMMEDIATE CONCAT('DROP USER ', wer);
 END //
@@ -1979,7 +1997,7 @@ CREATE OR REPLACE PROCEDURE konto_anlegen(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_anlegen('1.8.4.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_anlegen('1.8.5.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -1993,7 +2011,7 @@ CREATE OR REPLACE PROCEDURE konto_aendern(
     IN p_beschrieb TEXT CHARACTER SET utf8mb4, IN p_vorname TEXT CHARACTER SET utf8mb4,
     IN p_mittelname TEXT CHARACTER SET utf8mb4, IN p_nachname TEXT CHARACTER SET utf8mb4)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_aendern('1.8.4.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
+    CALL harvelon_konten.konto_aendern('1.8.5.0', DATABASE(), p_konto, p_rechner, p_passwort, p_recht, p_uid,
                                  p_gid, p_system_name, p_gruppe, p_beschrieb, p_vorname,
                                  p_mittelname, p_nachname) //
 
@@ -2002,17 +2020,17 @@ CREATE OR REPLACE PROCEDURE konto_sperren(
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_aktiv BOOL)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_sperren('1.8.4.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
+    CALL harvelon_konten.konto_sperren('1.8.5.0', DATABASE(), p_konto, p_rechner, p_aktiv) //
 
 CREATE OR REPLACE PROCEDURE konto_loeschen(
     IN p_konto TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner TEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_loeschen('1.8.4.0', DATABASE(), p_konto, p_rechner) //
+    CALL harvelon_konten.konto_loeschen('1.8.5.0', DATABASE(), p_konto, p_rechner) //
 
 CREATE OR REPLACE PROCEDURE konto_abgleich()
     SQL SECURITY DEFINER
-    CALL harvelon_konten.konto_abgleich('1.8.4.0', DATABASE()) //
+    CALL harvelon_konten.konto_abgleich('1.8.5.0', DATABASE()) //
 
 -- For the server's administrator: gives an account its right here
 -- (LESEN, SCHREIBEN or ERWEITERT), taking back what it held here before.
@@ -2021,7 +2039,7 @@ CREATE OR REPLACE PROCEDURE konto_recht(
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
-    CALL harvelon_konten.konto_recht('1.8.4.0', DATABASE(), p_konto, p_rechner, p_recht) //
+    CALL harvelon_konten.konto_recht('1.8.5.0', DATABASE(), p_konto, p_rechner, p_recht) //
 
 CREATE OR REPLACE FUNCTION konto_eigen(
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -2069,8 +2087,8 @@ DELIMITER ;
 -- The database is now at this version; the program refuses an older one.
 -- Written last, so a run that stopped half-way leaves the older version.
 INSERT INTO rolle (name, recht)
-SELECT 'ver_db', '1.8.4.0' FROM DUAL
+SELECT 'ver_db', '1.8.5.0' FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM rolle WHERE name = 'ver_db');
-UPDATE rolle SET recht = '1.8.4.0' WHERE name = 'ver_db';
+UPDATE rolle SET recht = '1.8.5.0' WHERE name = 'ver_db';
 
 SET foreign_key_checks = 1;

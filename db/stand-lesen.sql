@@ -1,12 +1,13 @@
 -- The version in the rolle of the database @db (its row ver_db), read only
 -- where rolle is a table: one line, or none. The caller has made sure that
--- nobody may replace it.
+-- nobody may replace it; should it be replaced all the same, the index hint
+-- fails on anything but a table.
 DELIMITER //
 BEGIN NOT ATOMIC
     IF (SELECT TABLE_TYPE FROM information_schema.TABLES
         WHERE TABLE_SCHEMA = @db AND TABLE_NAME = 'rolle') = 'BASE TABLE' THEN
         EXECUTE IMMEDIATE CONCAT('SELECT recht FROM `', REPLACE(@db, '`', '``'),
-                                 '`.rolle WHERE name = ''ver_db'' LIMIT 1');
+                                 '`.rolle USE INDEX (PRIMARY) WHERE name = ''ver_db'' LIMIT 1');
     END IF;
 END //
 DELIMITER ;

@@ -7,7 +7,7 @@
 // brings an older database to it; both change together.
 namespace data {
 
-inline const QString db_version_noetig = QStringLiteral("1.8.4.0");
+inline const QString db_version_noetig = QStringLiteral("1.8.5.0");
 
 // Compares dotted versions part by part as numbers ("1.10" is newer than
 // "1.9"); a missing or non-numeric part counts as 0, blanks around a part are

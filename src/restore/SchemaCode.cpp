@@ -30,11 +30,13 @@ QByteArray missingTables(const QByteArray &name, const Rows &rows)
 }
 
 // Why root must not work on the database (db/objekte-pruefen.sql), after
-// lead; false when nothing stands in the way.
+// lead; false when nothing stands in the way. Every other session there
+// has ended first.
 bool objectsRefused(RestoreRun &run, const QByteArray &lead)
 {
     Rows rows;
-    if (!run.sql("objekte-pruefen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows)) {
+    if (!sessionsEnded(run, run.name) ||
+        !run.sql("objekte-pruefen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows)) {
         tell(lead + ": " + worded(run.root.error()) + "\n");
         return true;
     }
@@ -73,6 +75,14 @@ bool rightsAfterRestore(RestoreRun &run, const QByteArray &version)
 }
 
 } // namespace
+
+bool sessionsEnded(RestoreRun &run, const QByteArray &db)
+{
+    Rows rows;
+    const bool ended = run.sql("sitzungen-beenden.sql", {{"db", db}}, &rows);
+    print(shownRows(rows));
+    return ended;
+}
 
 QByteArray tableVersion(RestoreRun &run, const QByteArray &db)
 {

@@ -11,6 +11,11 @@ struct RestoreRun;
 // a table; the caller has made sure nobody may replace it.
 QByteArray tableVersion(RestoreRun &run, const QByteArray &db);
 
+// Every other session in db is ended and named (db/sitzungen-beenden.sql)
+// before root works there: one opened before a REVOKE keeps its rights on
+// its database. False when one stays or the statement failed.
+bool sessionsEnded(RestoreRun &run, const QByteArray &db);
+
 // The schema's code, made in the run's database after a swap (or the mend
 // of one): what somebody may have put there while he could is dropped
 // unread first, the schema's tables must be tables; then the routines'

@@ -1,6 +1,7 @@
 #include "restore/Swap.h"
 
 #include "restore/RestoreRun.h"
+#include "restore/SchemaCode.h"
 #include "restore/Words.h"
 
 #include <QFile>
@@ -32,7 +33,8 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
                      {"neu", run.state.staging},
                      {"alt", there ? run.state.copy : QByteArray()}};
     if (!root.run("USE " + RootSession::ident(there ? run.name : QByteArray("mysql"))) ||
-        !run.sql("restore-sperre.sql", names + Vars{{"stufe", "1"}}, found))
+        !run.sql("restore-sperre.sql", names + Vars{{"stufe", "1"}}, found) ||
+        !sessionsEnded(run, run.name))
         return false;
     if (there) {
         // Every view, routine, trigger and event goes: none of the
@@ -46,7 +48,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
         return false;
     }
     if (!run.sql("restore-sperre.sql", names + Vars{{"stufe", "2"}}, found) ||
-        !run.sql("restore-tausch.sql", names))
+        !sessionsEnded(run, run.name) || !run.sql("restore-tausch.sql", names))
         return false;
     return !there || root.run("ALTER DATABASE " + RootSession::ident(run.name) + " " + charset);
 }

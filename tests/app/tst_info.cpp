@@ -75,15 +75,15 @@ private slots:
         QTest::newRow("both rows") << ""
                                    << ""
                                    << "Programm : 2.4.1.0"
-                                   << "Datenbank : 1.8.4.0" << QStringList{};
+                                   << "Datenbank : 1.8.5.0" << QStringList{};
         QTest::newRow("blanks kept") << "UPDATE rolle SET recht = ' 3.0 ' WHERE name = 'ver_db'"
-                                     << "UPDATE rolle SET recht = '1.8.4.0' WHERE name = 'ver_db'"
+                                     << "UPDATE rolle SET recht = '1.8.5.0' WHERE name = 'ver_db'"
                                      << "Programm : 2.4.1.0"
                                      << "Datenbank :  3.0 " << QStringList{};
         QTest::newRow("rows missing")
             << "DELETE FROM rolle WHERE name IN ('ver_prog', 'ver_db')"
             << "INSERT INTO rolle (name, recht) VALUES ('ver_prog', '2.4.1.0'), "
-               "('ver_db', '1.8.4.0')"
+               "('ver_db', '1.8.5.0')"
             << "Programm : "
             << "Datenbank : " << QStringList{};
         QTest::newRow("read fails") << "RENAME TABLE rolle TO rolle_weg"

@@ -96,7 +96,7 @@ private slots:
             QVERIFY2(r.output.contains(QString::fromUtf8(line)), qPrintable(r.output));
         QVERIFY2(!r.output.contains("Subquery"), qPrintable(r.output));
         QCOMPARE(testdb::adminValue(kDb, "select recht from rolle where name = 'ver_db'"),
-                 QStringLiteral("1.8.4.0"));
+                 QStringLiteral("1.8.5.0"));
         serverFollowsTheProgram();
         QVERIFY(!writes("hvd_runter"));
         QVERIFY(writes("hvd_rauf"));
