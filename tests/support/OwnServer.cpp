@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include <QSqlDatabase>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -91,7 +92,35 @@ bool OwnServer::start()
 
 bool OwnServer::stop()
 {
-    const bool ok = run(QStringLiteral("stop"));
+    bool ok = run(QStringLiteral("stop"));
+    if (m_older.state() != QProcess::NotRunning)
+        ok = m_older.waitForFinished(180000) && ok;
     closeAdminConnections();
     return ok;
+}
+
+bool OwnServer::startFollowingLinks()
+{
+    if (!stop())
+        return false;
+    const QString dir = serverDir();
+    QStringList args{"--no-defaults", "--datadir=" + dir + "/data",
+                     "--socket=" + dir + "/mysqld.sock", "--port=" + QString::number(m_port),
+                     "--bind-address=127.0.0.1", "--pid-file=" + dir + "/mysqld.pid",
+                     "--log-error=" + dir + "/aelter.log", "--tmpdir=" + dir + "/tmp",
+                     "--skip-name-resolve", "--symbolic-links=1"};
+    if (::geteuid() == 0)
+        args << "--user=mysql";
+    m_older.start("mariadbd", args);
+    if (!m_older.waitForStarted())
+        return false;
+    const QStringList ping{"--no-defaults", "--socket=" + dir + "/mysqld.sock", "-u", "root",
+                           "ping"};
+    // A loaded machine may take minutes to start it.
+    for (int i = 0; i < 1800 && m_older.state() == QProcess::Running; ++i) {
+        if (QProcess::execute("mariadb-admin", ping) == 0)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
