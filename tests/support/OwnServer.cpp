@@ -114,11 +114,16 @@ bool OwnServer::startFollowingLinks()
     m_older.start("mariadbd", args);
     if (!m_older.waitForStarted())
         return false;
-    const QStringList ping{"--no-defaults", "--socket=" + dir + "/mysqld.sock", "-u", "root",
-                           "ping"};
-    // A loaded machine may take minutes to start it.
+    // A loaded machine may take minutes to start it; until then the ping
+    // says so, to nobody.
+    QProcess ping;
+    ping.setStandardOutputFile(QProcess::nullDevice());
+    ping.setStandardErrorFile(QProcess::nullDevice());
     for (int i = 0; i < 1800 && m_older.state() == QProcess::Running; ++i) {
-        if (QProcess::execute("mariadb-admin", ping) == 0)
+        ping.start("mariadb-admin",
+                   {"--no-defaults", "--socket=" + dir + "/mysqld.sock", "-u", "root", "ping"});
+        if (ping.waitForFinished(60000) && ping.exitStatus() == QProcess::NormalExit &&
+            ping.exitCode() == 0)
             return true;
         QTest::qWait(100);
     }
