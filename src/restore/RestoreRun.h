@@ -27,7 +27,8 @@ struct RestoreRun
     QByteArray schemaVersion;
     QString demoList;      // the list of demo databases (restore/DemoAccounts.h)
     // Stop the run at a step where a test asks (only a test build sets
-    // them): at each step, once the loading account is made, and with each
+    // them): at each step, between the swap's two checks of the grants
+    // ("vor-umbenennen"), once the loading account is made, and with each
     // line of the load.
     std::function<void(const QByteArray &)> halt;
     std::function<void()> accountMade;

@@ -47,6 +47,8 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
     } else if (!root.run("CREATE DATABASE " + RootSession::ident(run.name) + " " + charset)) {
         return false;
     }
+    if (run.halt)
+        run.halt("vor-umbenennen");
     if (!run.sql("restore-sperre.sql", names + Vars{{"stufe", "2"}}, found) ||
         !sessionsEnded(run, run.name) || !run.sql("restore-tausch.sql", names))
         return false;

@@ -5,6 +5,9 @@
 
 #include <QtTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace restore;
 
 // What a restore keeps of itself in the run folder, and what the next
@@ -45,6 +48,39 @@ class RestoreStateTest : public QObject
         f.write(text);
     }
 
+    // What happened under the name in dir while write ran, as the kernel
+    // reports it for that name, in order.
+    static QStringList eventsOn(const QString &dir, const QString &name,
+                                const std::function<void()> &write)
+    {
+        const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        const uint32_t watched = IN_CREATE | IN_OPEN | IN_MODIFY | IN_CLOSE_WRITE | IN_DELETE |
+                                 IN_MOVED_FROM | IN_MOVED_TO;
+        if (fd < 0 || ::inotify_add_watch(fd, QFile::encodeName(dir).constData(), watched) < 0)
+            return {"no watch"};
+        write();
+        static const QList<QPair<uint32_t, QString>> kinds{
+            {IN_CREATE, "created"},         {IN_OPEN, "opened"},
+            {IN_MODIFY, "changed"},         {IN_CLOSE_WRITE, "closed after writing"},
+            {IN_DELETE, "removed"},         {IN_MOVED_FROM, "renamed away"},
+            {IN_MOVED_TO, "renamed onto"}};
+        QStringList out;
+        alignas(inotify_event) char buffer[16384];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(p);
+                if (e->len > 0 && QFile::decodeName(e->name) == name)
+                    for (const auto &kind : kinds)
+                        if (e->mask & kind.first)
+                            out << kind.second;
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        ::close(fd);
+        return out;
+    }
+
 private slots:
     // Written whole under its own name, read back key by key; a file that a
     // kill left half-written beside it is replaced.
@@ -78,6 +114,32 @@ private slots:
         QCOMPARE(old.step, QByteArray("code"));
         QCOMPARE(old.copy, QByteArray("hv_alt_2"));
         QVERIFY(!old.back && !old.stoppedItself);
+    }
+
+    void stateOnlyRenamedIntoPlace_data()
+    {
+        QTest::addColumn<bool>("before");
+        QTest::newRow("the run's first state") << false;
+        QTest::newRow("over the state of the step before") << true;
+    }
+
+    // A kill while the state is written leaves the old state or the new
+    // one, whole: the file under its name is never opened for writing, the
+    // new one written beside it is renamed onto it.
+    void stateOnlyRenamedIntoPlace()
+    {
+        QFETCH(bool, before);
+        QTemporaryDir dir;
+        const QString path = restore::stateFile(dir.path(), "verein");
+        if (before)
+            QVERIFY(writeState(path, state("laden")));
+        const RestoreState next = state("tausch");
+        bool written = false;
+        const QStringList events = eventsOn(dir.path(), QFileInfo(path).fileName(),
+                                            [&] { written = writeState(path, next); });
+        QVERIFY(written);
+        QCOMPARE(events.join(", "), QStringLiteral("renamed onto"));
+        QCOMPARE(stateText(readState(path)), stateText(next));
     }
 
     void codeMend_data()

@@ -4,12 +4,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include <unistd.h>
 
 // A file handed to restore may ask for a table's files anywhere the server's
 // system user may write (DATA DIRECTORY, INDEX DIRECTORY, for InnoDB and
@@ -36,6 +33,32 @@ QStringList clubRows()
         kDb, "select concat_ws('|', 'p', PERSON_PK, NAME, VORNAME) from person union all "
              "select concat_ws('|', 't', TELEFON_PK, NUMMER) from telefon union all "
              "select concat_ws('|', 'o', ORT_PK, ORTNAME) from ort order by 1");
+}
+
+// Each named table of the backup file asks for its files where placed
+// says, in place of its ENGINE=InnoDB; how many it changed.
+int placeTables(const QString &file, const QMap<QString, QString> &placed)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    QStringList text = QString::fromUtf8(f.readAll()).split('\n');
+    f.close();
+    QString table;
+    int changed = 0;
+    for (QString &line : text) {
+        const QRegularExpressionMatch m = QRegularExpression("^CREATE TABLE `(\\w+)`").match(line);
+        if (m.hasMatch())
+            table = m.captured(1);
+        if (line.startsWith(") ENGINE=InnoDB") && placed.contains(table)) {
+            line.replace("ENGINE=InnoDB", placed.value(table));
+            ++changed;
+        }
+    }
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return 0;
+    f.write(text.join('\n').toUtf8());
+    return changed;
 }
 
 } // namespace
@@ -70,32 +93,13 @@ private slots:
         testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         const QStringList rows = clubRows();
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QStringList text = QString::fromUtf8(f.readAll()).split('\n');
-        f.close();
         const QString there = elsewhere.path();
         const QMap<QString, QString> placed{
             {"person", "ENGINE=InnoDB /*!50000 DATA DIRECTORY='" + there + "' */"},
             {"telefon",
              "engine = MyISAM data   directory = '" + there + "' index directory='" + there + "'"},
             {"ort", "ENGINE=InnoDB DATA DIRECTORY \"" + server.runDir() + "\""}};
-        QString table;
-        int changed = 0;
-        for (QString &line : text) {
-            const QRegularExpressionMatch m =
-                QRegularExpression("^CREATE TABLE `(\\w+)`").match(line);
-            if (m.hasMatch())
-                table = m.captured(1);
-            if (line.startsWith(") ENGINE=InnoDB") && placed.contains(table)) {
-                line.replace("ENGINE=InnoDB", placed.value(table));
-                ++changed;
-            }
-        }
-        QCOMPARE(changed, 3);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text.join('\n').toUtf8());
-        f.close();
+        QCOMPARE(placeTables(file, placed), 3);
         const QStringList runFiles = filesUnder(server.runDir());
 
         run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
@@ -133,31 +137,10 @@ private slots:
     // with the statement that brings it in.
     void tablesOutsideNamed()
     {
-        QVERIFY(server.stop());
-        const QString dir = server.serverDir();
-        QStringList args{"--no-defaults", "--datadir=" + dir + "/data",
-                         "--socket=" + dir + "/mysqld.sock",
-                         "--port=" + QString::number(server.port()), "--bind-address=127.0.0.1",
-                         "--pid-file=" + dir + "/mysqld.pid", "--log-error=" + dir + "/aelter.log",
-                         "--tmpdir=" + dir + "/tmp", "--skip-name-resolve", "--symbolic-links=1"};
-        if (geteuid() == 0)
-            args << "--user=mysql";
-        QProcess older;
-        older.start("mariadbd", args);
-        QVERIFY(older.waitForStarted());
-        const QStringList ping{"--no-defaults", "--socket=" + dir + "/mysqld.sock", "-u", "root",
-                               "ping"};
-        bool up = false;
-        for (int i = 0; i < 1800 && !up; ++i) {
-            up = QProcess::execute("mariadb-admin", ping) == 0;
-            if (!up)
-                QTest::qWait(100);
-        }
-        QVERIFY(up);
+        QVERIFY(server.startFollowingLinks());
         testdb::adminExec(kDb, "create table aussen (x int) engine = InnoDB data directory = '" +
                                    elsewhere.path() + "'");
-        QProcess::execute("mariadb-admin", QStringList(ping.mid(0, 4)) << "shutdown");
-        QVERIFY(older.waitForFinished(180000));
+        QVERIFY(server.stop());
         QVERIFY(!filesUnder(elsewhere.path()).isEmpty());
         QVERIFY(server.start());
 
@@ -170,6 +153,45 @@ private slots:
                      qPrintable(command.join(' ') + ": " + run.output + run.errors));
         }
         testdb::adminExec(kDb, "drop table aussen");
+    }
+
+    // On a server that follows DATA DIRECTORY, restore refuses before it
+    // reads the file, whose table asks for a folder of its choice: the
+    // database keeps its rows, no file lies there, nothing of a run is left.
+    void refusedWhileTheServerFollowsLinks()
+    {
+        const QString file = files.filePath("anderswo.sql");
+        testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(placeTables(file, {{"person", "ENGINE=InnoDB DATA DIRECTORY='" +
+                                                   elsewhere.path() + "'"}}),
+                 1);
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher'");
+        const QStringList rows = clubRows();
+        const QStringList outside = filesUnder(elsewhere.path());
+        const QStringList databases = testdb::adminColumn(
+            QString(), "select SCHEMA_NAME from information_schema.SCHEMATA order by 1");
+
+        QVERIFY(server.startFollowingLinks());
+        QCOMPARE(testdb::adminValue(QString(), "select @@have_symlink"), QStringLiteral("YES"));
+        run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+        QVERIFY(server.stop());
+        QVERIFY(server.start());
+
+        QVERIFY2(run.errors.contains(
+                     "Der Server läuft, wie ihn eine ältere Version von scripts/db-server "
+                     "gestartet hat: er legt die Dateien einer Tabelle dorthin, wohin eine "
+                     "Sicherung es verlangt (DATA DIRECTORY, INDEX DIRECTORY). Erst nach "
+                     "scripts/db-server stop und scripts/db-server start geht restore; nichts "
+                     "geändert.\n"),
+                 qPrintable(run.output + run.errors));
+        QCOMPARE(run.exitCode, 3);
+        QCOMPARE(filesUnder(elsewhere.path()), outside);
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(testdb::adminColumn(
+                     QString(), "select SCHEMA_NAME from information_schema.SCHEMATA order by 1"),
+                 databases);
+        QVERIFY(!QFile::exists(server.runDir() + "/restore-" + kDb + ".zustand"));
     }
 };
 

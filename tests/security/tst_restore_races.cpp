@@ -66,6 +66,13 @@ QStringList restoreLeftovers()
                    "mysql.global_priv where User like 'hv\\_restore%'");
 }
 
+// The server's databases.
+QStringList databases()
+{
+    return testdb::adminColumn(QString(),
+                               "select SCHEMA_NAME from information_schema.SCHEMATA order by 1");
+}
+
 // A command run as the shared system user nobody, as any other user of the
 // machine may run it; its exit code.
 int asNobody(const QStringList &command, QString *output = nullptr)
@@ -157,6 +164,10 @@ class RestoreRacesTest : public QObject
                                 file.isEmpty() ? backup : file, "--ersetzen"});
         for (int i = 0; i < 6000 && !waiting() && running->state() != QProcess::NotRunning; ++i)
             QTest::qWait(100);
+        if (!waiting() && running->state() == QProcess::NotRunning)
+            qWarning("restore ended before %s: %s%s", qPrintable(step),
+                     running->readAllStandardOutput().constData(),
+                     running->readAllStandardError().constData());
         return waiting();
     }
 
@@ -305,6 +316,73 @@ private slots:
         QVERIFY(!QFile::exists(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand")));
     }
 
+    void refusedBetweenTheChecks_data()
+    {
+        QTest::addColumn<bool>("there");
+        QTest::addColumn<QString>("grant");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("says");
+        const QString his = "grant create view on hv_rennen.* to 'hvt_technik'@'%'";
+        const QString codeGone = "Die Zeilen von hv_rennen sind unverändert, ihre Sichten, "
+                                 "Prozeduren und Trigger aber schon entfernt.";
+        QTest::newRow("his grant on the database, its code gone")
+            << true << his << "Konto hvt_technik@% darf in hv_rennen" << codeGone;
+        QTest::newRow("a role's pattern reaches the loaded file, the code gone")
+            << true << "grant select on `hv\\_laden\\_%`.* to hvt_rolle"
+            << "Rolle hvt_rolle hat ein Recht auf das Muster hv\\_laden\\_%, das die Datenbank "
+               "hv_laden_"
+            << codeGone;
+        QTest::newRow("his grant on the database made new, still empty")
+            << false << his << "Konto hvt_technik@% darf in hv_rennen"
+            << "Die Datenbank hv_rennen wird nicht angelegt.";
+    }
+
+    // A grant given after the swap's first check, once the database's code
+    // is gone (or the new database made), right before the RENAME: the
+    // second check finds it. No table moves; the code comes back once the
+    // grant is taken back, and a new database goes again.
+    void refusedBetweenTheChecks()
+    {
+        QFETCH(bool, there);
+        QFETCH(QString, grant);
+        QFETCH(QString, named);
+        QFETCH(QString, says);
+        testdb::adminExec(QString(), "drop role if exists hvt_rolle; create role hvt_rolle");
+        testdb::adminExec(kDb, "update person set NAME = 'Vorher' where PERSON_PK = 151");
+        QStringList rows = clubRows();
+        QStringList code = codeNames();
+        QVERIFY(!code.isEmpty());
+        if (!there) {
+            testdb::adminExec(QString(), "drop database hv_rennen");
+            rows.clear();
+            code.clear();
+        }
+        QVERIFY(restoreWaitingAt("vor-umbenennen"));
+        testdb::adminExec(QString(), grant);
+        const testdb::ClientRun run = finish();
+        testdb::adminExec(QString(), "drop role hvt_rolle; revoke all privileges, grant option "
+                                     "from 'hvt_technik'@'%'");
+        QVERIFY2(run.errors.contains("Während restore lief, hat ein Konto neue Rechte erhalten; "
+                                     "restore tauscht die Tabellen von hv_rennen nicht:") &&
+                     run.errors.contains(named) && run.errors.contains(says),
+                 qPrintable(run.output + run.errors));
+        QCOMPARE(run.exitCode, 5);
+        const auto made = [] {
+            return testdb::adminValue(QString(), "select count(*) from information_schema.SCHEMATA "
+                                                 "where SCHEMA_NAME = 'hv_rennen'") == "1";
+        };
+        QCOMPARE(made(), there);
+        if (there) {
+            QCOMPARE(clubRows(), rows);
+            const testdb::ClientRun clear = testdb::dbServer({"restore-aufraeumen", kDb});
+            QVERIFY2(clear.exitCode == 0, qPrintable(clear.output + clear.errors));
+            QCOMPARE(codeNames(), code);
+            QCOMPARE(clubRows(), rows);
+        }
+        QCOMPARE(restoreLeftovers(), QStringList());
+        QVERIFY(!QFile::exists(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand")));
+    }
+
     void hisCodeNeverRunsAsRoot_data()
     {
         QTest::addColumn<bool>("killed");
@@ -415,6 +493,40 @@ private slots:
                      run.errors.contains(reached),
                  qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
+        QCOMPARE(restoreLeftovers(), QStringList());
+    }
+
+    // The reference is made from db/schema.sql while the file loads, in
+    // the database the state names and in no other: the club's database,
+    // as an older version left it (a view less, its version older), is
+    // untouched by it, rows and code. The schema run there would mend both.
+    void referenceMadeApart()
+    {
+        testdb::adminExec(kDb, "drop view v_jahr; update rolle set recht = '1.8.3.0' where "
+                               "name = 'ver_db'");
+        const QStringList rows = clubRows();
+        const QStringList code = codeNames();
+        const QStringList before = databases();
+        // Once the reference is done, before the staged tables are checked.
+        QVERIFY(restoreWaitingAt("pruefen"));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(codeNames(), code);
+        const QString ref = stateValue("referenz");
+        QVERIFY2(ref.startsWith("hv_referenz_"), qPrintable(ref));
+        QStringList made = databases();
+        for (const QString &db : before)
+            made.removeOne(db);
+        QStringList named{stateValue("laden"), ref};
+        named.sort();
+        QCOMPARE(made, named);
+        QCOMPARE(testdb::adminValue(ref, "select recht from rolle where name = 'ver_db'"),
+                 QStringLiteral("1.8.4.0"));
+        QCOMPARE(testdb::adminValue(QString(), "select count(*) from information_schema.VIEWS "
+                                               "where TABLE_SCHEMA = ? and TABLE_NAME = 'v_jahr'",
+                                    {ref}),
+                 QStringLiteral("1"));
+        const testdb::ClientRun run = finish();
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         QCOMPARE(restoreLeftovers(), QStringList());
     }
 

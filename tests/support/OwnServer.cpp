@@ -4,6 +4,7 @@
 #include "TestDb.h"
 
 #include <QSqlDatabase>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -91,7 +92,40 @@ bool OwnServer::start()
 
 bool OwnServer::stop()
 {
-    const bool ok = run(QStringLiteral("stop"));
+    bool ok = run(QStringLiteral("stop"));
+    if (m_older.state() != QProcess::NotRunning)
+        ok = m_older.waitForFinished(180000) && ok;
     closeAdminConnections();
     return ok;
+}
+
+bool OwnServer::startFollowingLinks()
+{
+    if (!stop())
+        return false;
+    const QString dir = serverDir();
+    QStringList args{"--no-defaults", "--datadir=" + dir + "/data",
+                     "--socket=" + dir + "/mysqld.sock", "--port=" + QString::number(m_port),
+                     "--bind-address=127.0.0.1", "--pid-file=" + dir + "/mysqld.pid",
+                     "--log-error=" + dir + "/aelter.log", "--tmpdir=" + dir + "/tmp",
+                     "--skip-name-resolve", "--symbolic-links=1"};
+    if (::geteuid() == 0)
+        args << "--user=mysql";
+    m_older.start("mariadbd", args);
+    if (!m_older.waitForStarted())
+        return false;
+    // A loaded machine may take minutes to start it; until then the ping
+    // says so, to nobody.
+    QProcess ping;
+    ping.setStandardOutputFile(QProcess::nullDevice());
+    ping.setStandardErrorFile(QProcess::nullDevice());
+    for (int i = 0; i < 1800 && m_older.state() == QProcess::Running; ++i) {
+        ping.start("mariadb-admin",
+                   {"--no-defaults", "--socket=" + dir + "/mysqld.sock", "-u", "root", "ping"});
+        if (ping.waitForFinished(60000) && ping.exitStatus() == QProcess::NormalExit &&
+            ping.exitCode() == 0)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include "TestDb.h"
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -23,6 +24,11 @@ public:
     bool start();
     // Shuts the server down; its connections end.
     bool stop();
+    // Shuts it down and serves its data folder as an older version of
+    // scripts/db-server started it: following DATA DIRECTORY and INDEX
+    // DIRECTORY (--symbolic-links=1). stop() ends it; start() then brings
+    // the script's server back.
+    bool startFollowingLinks();
     int port() const { return m_port; }
     // Its run folder: admin.cnf, and the server's own files unless they
     // live in a folder of their own (serverDir).
@@ -38,4 +44,5 @@ private:
 
     QTemporaryDir m_dir;
     int m_port = 0;
+    QProcess m_older;
 };
