@@ -520,7 +520,7 @@ private slots:
         named.sort();
         QCOMPARE(made, named);
         QCOMPARE(testdb::adminValue(ref, "select recht from rolle where name = 'ver_db'"),
-                 QStringLiteral("1.8.4.0"));
+                 QStringLiteral("1.8.5.0"));
         QCOMPARE(testdb::adminValue(QString(), "select count(*) from information_schema.VIEWS "
                                                "where TABLE_SCHEMA = ? and TABLE_NAME = 'v_jahr'",
                                     {ref}),
