@@ -30,13 +30,11 @@ QByteArray missingTables(const QByteArray &name, const Rows &rows)
 }
 
 // Why root must not work on the database (db/objekte-pruefen.sql), after
-// lead; false when nothing stands in the way. Every other session there
-// has ended first.
+// lead; false when nothing stands in the way.
 bool objectsRefused(RestoreRun &run, const QByteArray &lead)
 {
     Rows rows;
-    if (!sessionsEnded(run, run.name) ||
-        !run.sql("objekte-pruefen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows)) {
+    if (!run.sql("objekte-pruefen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows)) {
         tell(lead + ": " + worded(run.root.error()) + "\n");
         return true;
     }
@@ -127,6 +125,10 @@ int makeCode(RestoreRun &run, QByteArray version)
         demoAccounts(run);
         return refused;
     }
+    if (!sessionsEnded(run, run.name)) {
+        tell(worded(run.root.error()) + "\n");
+        return 1;
+    }
     // A state file of an older version names no version.
     if (version.isEmpty())
         version = tableVersion(run, run.name);
@@ -139,6 +141,10 @@ int makeCode(RestoreRun &run, QByteArray version)
 
 int codeAgain(RestoreRun &run)
 {
+    if (!sessionsEnded(run, run.name)) {
+        tell(worded(run.root.error()) + "\n");
+        return 1;
+    }
     if (tableVersion(run, run.name) == run.schemaVersion)
         return schemaCode(run) ? 0 : 1;
     tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
