@@ -17,6 +17,19 @@ namespace {
 // upgrade first, which only the server's administrator can run.
 QString zu_alt_text(const QString &datenbank, const QString &stand)
 {
+    // restore writes this before it takes the database's code away and the
+    // schema's code writes the version anew: until then no trigger guards
+    // the rows.
+    if (stand.startsWith(QStringLiteral("restore ")))
+        return QStringLiteral("Die Datenbank „%1“ wird gerade mit restore zurückgeholt, oder ein "
+                              "restore wurde abgebrochen: ihre Sichten, Prozeduren und Trigger "
+                              "fehlen noch. Bis restore fertig ist, ist keine Anmeldung an dieser "
+                              "Datenbank möglich.\n\n"
+                              "Läuft kein restore mehr, räumt der Befehl\n\n"
+                              "    scripts/db-server restore-aufraeumen %1\n\n"
+                              "auf dem Server auf, was er hinterlassen hat; wo der Code dann "
+                              "noch fehlt, legt ihn scripts/db-server upgrade %1 an.")
+            .arg(datenbank);
     const QString wie = stand.trimmed().isEmpty()
                             ? QStringLiteral("trägt keinen Versionsstand")
                             : (data::version_aelter(stand, data::db_version_noetig)

@@ -74,6 +74,11 @@ bool rightsAfterRestore(RestoreRun &run, const QByteArray &version)
 
 } // namespace
 
+bool restoreMark(RestoreRun &run, const QByteArray &db, bool on)
+{
+    return run.sql("restore-marke.sql", {{"db", db}, {"an", on ? "1" : "0"}});
+}
+
 bool sessionsEnded(RestoreRun &run, const QByteArray &db)
 {
     Rows rows;
@@ -134,6 +139,9 @@ int makeCode(RestoreRun &run, QByteArray version)
         version = tableVersion(run, run.name);
     if (version == run.schemaVersion && !schemaCode(run))
         return 1;
+    // An older version gets no code here; the program names its upgrade.
+    if (version != run.schemaVersion && !restoreMark(run, run.name, false))
+        tell(worded(run.root.error()) + "\n");
     // Grants a demo database of this name left go, also those just given back.
     demoAccounts(run);
     return rightsAfterRestore(run, version) ? 0 : 1;
@@ -147,6 +155,8 @@ int codeAgain(RestoreRun &run)
     }
     if (tableVersion(run, run.name) == run.schemaVersion)
         return schemaCode(run) ? 0 : 1;
+    if (!restoreMark(run, run.name, false))
+        tell(worded(run.root.error()) + "\n");
     tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
          "upgrade " + run.name + " legt ihren Code an.\n");
     return 0;

@@ -16,6 +16,10 @@ QByteArray tableVersion(RestoreRun &run, const QByteArray &db);
 // its database. False when one stays or the statement failed.
 bool sessionsEnded(RestoreRun &run, const QByteArray &db);
 
+// The version row of db says a restore works on it (on), or no longer
+// (db/restore-marke.sql); the schema's code, once made, writes it anew.
+bool restoreMark(RestoreRun &run, const QByteArray &db, bool on);
+
 // The schema's code, made in the run's database after a swap (or the mend
 // of one): what somebody may have put there while he could is dropped
 // unread first, the schema's tables must be tables; then the routines'

@@ -39,8 +39,10 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
     if (there) {
         // Every view, routine, trigger and event goes: none of the
         // database's own code is left for root to run when the schema's is
-        // made.
-        if (!root.run("CREATE DATABASE " + RootSession::ident(run.state.copy) + " " + charset) ||
+        // made. From here until it is made again the version row says so,
+        // and the program lets nobody in.
+        if (!restoreMark(run, run.name, true) ||
+            !root.run("CREATE DATABASE " + RootSession::ident(run.state.copy) + " " + charset) ||
             !run.sql("code-entfernen.sql",
                      {{"db", run.name}, {"ref", run.ref}, {"drucken", "0"}, {"behalten", "0"}}))
             return false;
@@ -50,7 +52,8 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
     if (run.halt)
         run.halt("vor-umbenennen");
     if (!run.sql("restore-sperre.sql", names + Vars{{"stufe", "2"}}, found) ||
-        !sessionsEnded(run, run.name) || !run.sql("restore-tausch.sql", names))
+        !sessionsEnded(run, run.name) || !restoreMark(run, run.state.staging, true) ||
+        !run.sql("restore-tausch.sql", names))
         return false;
     return !there || root.run("ALTER DATABASE " + RootSession::ident(run.name) + " " + charset);
 }

@@ -390,22 +390,30 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("said");
         QTest::addColumn<bool>("thenCurrent");
+        QTest::addColumn<QString>("command");
         const int warning = int(MsgType::Warning);
+        const QString upgrade = QStringLiteral("scripts/db-server upgrade hv_login_alt");
         QTest::newRow("previous version, then the current database")
             << "update rolle set recht = '1.7.0.0' where name = 'ver_db'" << warning
-            << "hat den Stand 1.7.0.0" << true;
+            << "hat den Stand 1.7.0.0" << true << upgrade;
         QTest::newRow("previous version, then cancel")
             << "update rolle set recht = '1.7.0.0' where name = 'ver_db'" << warning
-            << "hat den Stand 1.7.0.0" << false;
+            << "hat den Stand 1.7.0.0" << false << upgrade;
         QTest::newRow("no version row") << "delete from rolle where name = 'ver_db'" << warning
-                                        << "trägt keinen Versionsstand" << true;
+                                        << "trägt keinen Versionsstand" << true << upgrade;
         QTest::newRow("row version missing")
             << "alter table person drop column VERSION" << warning
-            << "hat den Stand " + data::db_version_noetig + ", aber ihr fehlen Spalten" << true;
+            << "hat den Stand " + data::db_version_noetig + ", aber ihr fehlen Spalten" << true
+            << upgrade;
         // Not a member database at all: the read's own error box, no login.
         QTest::newRow("rights table missing")
             << "rename table rolle to rolle_weg" << int(MsgType::Error)
-            << ". Der Stand der Datenbank kann nicht ermittelt werden." << true;
+            << ". Der Stand der Datenbank kann nicht ermittelt werden." << true << QString();
+        // While a restore has the database's code away, until it is made.
+        QTest::newRow("a restore under way")
+            << "update rolle set recht = concat('restore ', recht) where name = 'ver_db'"
+            << warning << "wird gerade mit restore zurückgeholt" << true
+            << "scripts/db-server restore-aufraeumen hv_login_alt";
     }
 
     void databaseTooOld()
@@ -414,6 +422,7 @@ private slots:
         QFETCH(int, type);
         QFETCH(QString, said);
         QFETCH(bool, thenCurrent);
+        QFETCH(QString, command);
         const QString old = QStringLiteral("hv_login_alt");
         testdb::createMemberDb(old);
         testdb::adminExec(old, change);
@@ -433,8 +442,7 @@ private slots:
         if (box.type == MsgType::Warning) {
             QVERIFY2(box.text.startsWith(QString::fromUtf8("Die Datenbank „hv_login_alt“ ") + said),
                      qPrintable(box.text));
-            QVERIFY2(box.text.contains("scripts/db-server upgrade hv_login_alt"),
-                     qPrintable(box.text));
+            QVERIFY2(box.text.contains(command), qPrintable(box.text));
             QVERIFY(!box.text.contains("Unknown column"));
         } else {
             QVERIFY2(box.text.endsWith(said), qPrintable(box.text));

@@ -525,7 +525,8 @@ private slots:
                      qPrintable(run.errors));
             for (const QString word : {"ist die aus der Sicherung", "--alt-zurueck"})
                 QVERIFY2(!run.errors.contains(word), qPrintable(word + ": " + run.errors));
-            QCOMPARE(clubRows(kDb), club);
+            // Without its code: the version row says so.
+            QCOMPARE(clubRows(kDb), testdb::restoreMarked(club));
         }
 
         QStringList clear{"restore-aufraeumen", kDb};
@@ -533,7 +534,7 @@ private slots:
             clear << "--alt-zurueck";
         run = testdb::dbServer(clear);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        QCOMPARE(clubRows(kDb), club);
+        QCOMPARE(clubRows(kDb), testdb::restoreMarked(club));
         QCOMPARE(restoreLeftovers(), QStringList());
         QCOMPARE(runFolderLeftovers(), QStringList());
         testdb::createMemberDb(kDb, true);

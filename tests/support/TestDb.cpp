@@ -238,6 +238,14 @@ bool deniedByServer(const ClientRun &run)
     return denied.match(run.errors).hasMatch();
 }
 
+QStringList restoreMarked(QStringList rows)
+{
+    for (QString &row : rows)
+        if (row.startsWith(QStringLiteral("r|ver_db|")))
+            row.insert(9, QStringLiteral("restore "));
+    return rows;
+}
+
 ClientRun dbServer(const QStringList &args, const QByteArray &input)
 {
     return runCommand(QStringLiteral("bash"),

@@ -103,6 +103,10 @@ bool writesMembers(const QString &database, const QString &user, const QString &
 // True when the account logs in to the database with the password.
 bool logsIn(const QString &database, const QString &user, const QString &password);
 
+// Rows of a club's data, "r|name|recht" among them, as they stand while
+// the database's code is away for a restore: the version row marked.
+QStringList restoreMarked(QStringList rows);
+
 // Drops every account of the server whose name is like the pattern (an SQL
 // "like" pattern).
 void dropAccounts(const QString &database, const QString &pattern);
