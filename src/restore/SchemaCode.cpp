@@ -129,8 +129,11 @@ int makeCode(RestoreRun &run, QByteArray version)
 
 int codeAgain(RestoreRun &run)
 {
-    if (tableVersion(run, run.name) == run.schemaVersion)
-        return schemaCode(run) ? 0 : 1;
+    const QByteArray version = tableVersion(run, run.name);
+    // The code made again has no grants but those given back: the accounts
+    // get their rights as after every swap.
+    if (version == run.schemaVersion)
+        return schemaCode(run) && rightsAfterRestore(run, version) ? 0 : 1;
     tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
          "upgrade " + run.name + " legt ihren Code an.\n");
     return 0;
