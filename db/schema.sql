@@ -1573,6 +1573,7 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE vorher JSON;
     DECLARE neu JSON;
+    DECLARE fehlt VARCHAR(512) CHARACTER SET utf8mb4;
     DECLARE begonnen BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
@@ -1596,6 +1597,24 @@ BEGIN
                  art VARCHAR(20) CHARACTER SET utf8mb4 PATH '$[0]',
                  name VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[1]',
                  rechte VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[2]')) j) a;
+    -- A table or procedure of the right that is gone stops it before the
+    -- account loses anything.
+    SELECT CONCAT('In der Datenbank ', p_db, ' fehlt ',
+                  IF(j.art = 'PROCEDURE', 'die Prozedur ', 'die Tabelle '), j.name,
+                  '; das Recht ', p_recht, ' lässt sich dort nicht geben.')
+        INTO fehlt
+    FROM JSON_TABLE(harvelon_konten.recht_satz(p_db, p_recht), '$[*]' COLUMNS (
+             art VARCHAR(20) CHARACTER SET utf8mb4 PATH '$[0]',
+             name VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[1]')) j
+    WHERE NOT EXISTS (SELECT 1 FROM information_schema.TABLES t
+                      WHERE j.art = 'TABLE' AND t.TABLE_SCHEMA = p_db AND t.TABLE_NAME = j.name)
+      AND NOT EXISTS (SELECT 1 FROM information_schema.ROUTINES r
+                      WHERE j.art = 'PROCEDURE' AND r.ROUTINE_SCHEMA = p_db
+                        AND r.ROUTINE_TYPE = 'PROCEDURE' AND r.ROUTINE_NAME = j.name)
+    ORDER BY j.art DESC, j.name LIMIT 1;
+    IF fehlt IS NOT NULL THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = fehlt;
+    END IF;
     SET begonnen = TRUE;
     CALL harvelon_konten.ausfuehren(harvelon_konten.weg(p_db, p_konto, p_rechner), FALSE);
     CALL harvelon_konten.ausfuehren(neu, FALSE);

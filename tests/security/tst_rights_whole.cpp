@@ -8,11 +8,11 @@
 
 // A club's accounts (not the demo's, whose rights are given anew) hold
 // exactly the grants of their right after whatever root does to the
-// database: every way back of a restore, an older version's backup restored
-// and upgraded, and each sync (the program's, upgrade's, first-account's),
-// which gives back a single grant taken and takes a single grant more. The
-// listing says the right the account holds. On a server of its own:
-// restore acts server-wide.
+// database: every way back of a restore (a role's grant on a routine kept
+// too), an older version's backup restored and upgraded, and each sync (the
+// program's, upgrade's, first-account's), which gives back a single grant
+// taken and takes a single grant more. The listing says the right the
+// account holds. On a server of its own: restore acts server-wide.
 static const QString kDb = QStringLiteral("hv_ganz");
 static const QString kPw = QStringLiteral("Konto-2026x");
 // The last version of the schema before this one, 1.8.3.0.
@@ -125,6 +125,7 @@ private slots:
     void init()
     {
         testdb::dbServer({"restore-aufraeumen", kDb});
+        testdb::adminExec(QString(), "drop role if exists hvk_rolle");
         testdb::dropAccounts(QString(), "hvk\\_%");
         testdb::dropAccounts(QString(), "hvn\\_%");
         const testdb::ClientRun load = testdb::dbServer({"load", kDb, "--neu"});
@@ -155,6 +156,10 @@ private slots:
     {
         QFETCH(QString, halt);
         QFETCH(QStringList, clear);
+        // A role's grant, which no sync gives, comes back with the routine.
+        testdb::adminExec(kDb, "create role hvk_rolle; "
+                               "grant execute on procedure hv_ganz.ordnung_in to hvk_rolle");
+        made = clubGrants();
         const QString file = failingBackup();
         QVERIFY(!file.isEmpty());
         if (!halt.isEmpty())
@@ -268,12 +273,14 @@ private slots:
         if (!command.isEmpty()) {
             const QString line = "Konto " + account + "@% hat in hv_ganz das Recht " +
                                  kRights.at(kAccounts.indexOf(account)) + " ";
-            QVERIFY2(run.output.contains(line), qPrintable(line + "\n" + run.output));
+            QVERIFY2(run.output.contains(line + "(bisher abweichende Rechte)."),
+                     qPrintable(line + "\n" + run.output));
         }
     }
 
     void cleanupTestCase()
     {
+        testdb::adminExec(QString(), "drop role if exists hvk_rolle");
         testdb::dropAccounts(QString(), "hvk\\_%");
         testdb::dropAccounts(QString(), "hvn\\_%");
     }
