@@ -2,7 +2,8 @@
 -- says, as the program reads it, and prints who reaches the database
 -- afterwards, read as the server reads grants (roles, patterns, hosts,
 -- tables, columns, routines, the whole server, PUBLIC): each account and
--- role, its right and what it held before, and what it can really do there.
+-- role, its right and what it held before (or that its grants were not
+-- exactly those of a right), and what it can really do there.
 -- Rows the sync cannot put in force come first, one sentence each. A grant
 -- to PUBLIC reaches every account of the server: the accounts it alone
 -- brings there are counted in its line, the others listed. Every account
@@ -12,7 +13,10 @@ DELIMITER //
 BEGIN NOT ATOMIC
     DECLARE nur INT DEFAULT 0;
     CREATE OR REPLACE TEMPORARY TABLE hv_vorher AS
-        SELECT g.User, g.Host, harvelon_konten.recht_ist(@db, g.User, g.Host) AS recht
+        SELECT g.User, g.Host, harvelon_konten.recht_ist(@db, g.User, g.Host) AS recht,
+               harvelon_konten.recht_hat(@db, g.User, g.Host,
+                                         harvelon_konten.recht_ist(@db, g.User, g.Host),
+                                         TRUE) AS genau
         FROM mysql.global_priv g WHERE harvelon_konten.hier(@db, g.User, g.Host);
     CALL harvelon_konten.konto_abgleich(harvelon_konten.stand(), @db);
     CREATE OR REPLACE TEMPORARY TABLE hv_nachher AS
@@ -48,6 +52,8 @@ BEGIN NOT ATOMIC
                               WHEN NOT harvelon_konten.eigen(@db, n.User, n.Host)
                                   THEN ' und Rechte ausserhalb dieser Datenbank; nur der Verwalter des Servers ändert es.'
                               WHEN v.recht IS NULL THEN ' (neu).'
+                              -- A grant missing or one more: the sync made it whole.
+                              WHEN NOT v.genau THEN ' (bisher abweichende Rechte).'
                               WHEN v.recht = harvelon_konten.recht_ist(@db, n.User, n.Host)
                                   THEN ' (unverändert).'
                               ELSE CONCAT(' (bisher ', v.recht, ').')

@@ -1139,7 +1139,8 @@ CREATE OR REPLACE FUNCTION harvelon_konten.rolle_ist(
                      AND IFNULL(JSON_VALUE(g.Priv, '$.is_role'), 'false') IN ('1', 'true')) //
 
 -- The right the server gives the account in the database, read from its
--- privileges.
+-- own privileges: the highest right whose every grant it holds
+-- (recht_hat), LESEN for less.
 CREATE OR REPLACE FUNCTION harvelon_konten.recht_ist(
     p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1147,17 +1148,84 @@ CREATE OR REPLACE FUNCTION harvelon_konten.recht_ist(
     RETURNS VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
     READS SQL DATA SQL SECURITY INVOKER
 BEGIN
-    IF EXISTS (SELECT 1 FROM mysql.procs_priv p
-               WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db
-                 AND p.Routine_name = 'konto_abgleich'
-                 AND FIND_IN_SET('Execute', p.Proc_priv) > 0) THEN
+    IF harvelon_konten.recht_hat(p_db, p_konto, p_rechner, 'ERWEITERT', FALSE) THEN
         RETURN 'ERWEITERT';
-    ELSEIF EXISTS (SELECT 1 FROM mysql.tables_priv t
-                   WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db
-                     AND t.Table_name = 'person' AND FIND_IN_SET('Insert', t.Table_priv) > 0) THEN
+    ELSEIF harvelon_konten.recht_hat(p_db, p_konto, p_rechner, 'SCHREIBEN', FALSE) THEN
         RETURN 'SCHREIBEN';
     END IF;
     RETURN 'LESEN';
+END //
+
+-- True when every privilege of the list p_teil ("Select,Insert", as the
+-- grant tables list them) stands in the list p_liste. GRANT OPTION is no
+-- part of a right and counts as there.
+CREATE OR REPLACE FUNCTION harvelon_konten.alle_in(
+    p_teil TEXT CHARACTER SET utf8mb4, p_liste TEXT CHARACTER SET utf8mb4)
+    RETURNS BOOL DETERMINISTIC SQL SECURITY INVOKER
+BEGIN
+    DECLARE i INT DEFAULT 1;
+    DECLARE n INT DEFAULT IF(p_teil = '', 0,
+                             1 + CHAR_LENGTH(p_teil) - CHAR_LENGTH(REPLACE(p_teil, ',', '')));
+    DECLARE recht TEXT CHARACTER SET utf8mb4;
+    WHILE i <= n DO
+        SET recht = SUBSTRING_INDEX(SUBSTRING_INDEX(p_teil, ',', i), ',', -1);
+        IF recht <> 'Grant' AND FIND_IN_SET(recht, p_liste) = 0 THEN
+            RETURN FALSE;
+        END IF;
+        SET i = i + 1;
+    END WHILE;
+    RETURN TRUE;
+END //
+
+-- True when the account holds every grant of the right in the database
+-- (recht_satz), given to itself, not through a role. With p_genau also
+-- nothing else there: no other privilege on a table, a column or a routine
+-- and no grant on the whole database, so that the right is all it holds.
+-- A single missing grant makes it false: the sync gives the right again.
+CREATE OR REPLACE FUNCTION harvelon_konten.recht_hat(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_genau BOOL)
+    RETURNS BOOL READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE satz JSON DEFAULT harvelon_konten.recht_satz(p_db, p_recht);
+    DECLARE gehalten INT DEFAULT 0;
+    DECLARE alle INT DEFAULT 0;
+    SELECT COUNT(*) INTO gehalten
+    FROM JSON_TABLE(satz, '$[*]' COLUMNS (
+             art VARCHAR(20) CHARACTER SET utf8mb4 PATH '$[0]',
+             name VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[1]',
+             rechte VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[2]')) j
+    WHERE (j.art = 'TABLE'
+           AND EXISTS (SELECT 1 FROM mysql.tables_priv t
+                       WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db
+                         AND t.Table_name = j.name
+                         AND harvelon_konten.alle_in(j.rechte, t.Table_priv)
+                         AND (NOT p_genau OR (harvelon_konten.alle_in(t.Table_priv, j.rechte)
+                                              AND t.Column_priv = ''))))
+       OR (j.art = 'PROCEDURE'
+           AND EXISTS (SELECT 1 FROM mysql.procs_priv p
+                       WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db
+                         AND p.Routine_type = 'PROCEDURE' AND p.Routine_name = j.name
+                         AND harvelon_konten.alle_in(j.rechte, p.Proc_priv)
+                         AND (NOT p_genau OR harvelon_konten.alle_in(p.Proc_priv, j.rechte))));
+    IF gehalten < JSON_LENGTH(satz) OR NOT p_genau THEN
+        RETURN gehalten = JSON_LENGTH(satz);
+    END IF;
+    -- Each grant of the right is one row; any row more is more than it.
+    SELECT (SELECT COUNT(*) FROM mysql.tables_priv t
+            WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db
+              AND (t.Table_priv NOT IN ('', 'Grant') OR t.Column_priv <> ''))
+         + (SELECT COUNT(*) FROM mysql.procs_priv p
+            WHERE p.User = p_konto AND p.Host = p_rechner AND p.Db = p_db
+              AND p.Proc_priv NOT IN ('', 'Grant'))
+        INTO alle;
+    RETURN alle = gehalten
+       AND NOT EXISTS (SELECT 1 FROM mysql.db d
+                       WHERE d.User = p_konto AND d.Host = p_rechner
+                         AND d.Db = harvelon_konten.muster(p_db));
 END //
 
 -- Refuses an account that is not one of the database's.
@@ -1416,7 +1484,8 @@ BEGIN
         SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', db, '.',
                                            harvelon_konten.ident(t.Table_name), ' FROM ', wer))
         FROM mysql.tables_priv t
-        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db AND t.Table_priv <> ''
+        WHERE t.User = p_konto AND t.Host = p_rechner AND t.Db = p_db
+          AND (t.Table_priv <> '' OR t.Column_priv <> '')
         UNION ALL
         SELECT harvelon_konten.text(CONCAT('REVOKE ALL PRIVILEGES ON ', p.Routine_type, ' ',
                                            db, '.', harvelon_konten.ident(p.Routine_name),
@@ -1456,8 +1525,50 @@ END //
 -- procedures that insert members and voice-group assignments; ERWEITERT
 -- also writes voice groups, number kinds, salutations, the rights and the
 -- accounts' descriptive fields, reads the accounts and calls the account
--- procedures. Takes back whatever the account held there before; when a
--- grant fails, the account gets back what it held.
+-- procedures. As a JSON array of [kind, name, privileges]: a table or view
+-- ("TABLE") with its privileges as the grant tables list them
+-- ("Select,Insert,Update,Delete"), a procedure with "Execute".
+CREATE OR REPLACE FUNCTION harvelon_konten.recht_satz(
+    p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS JSON READS SQL DATA SQL SECURITY INVOKER
+    RETURN (SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_ARRAY(x.art, x.name, x.rechte)
+                                                   ORDER BY x.art, x.name), ']'), '[]')
+            FROM (SELECT 'TABLE' AS art, n.name,
+                         CONCAT_WS(',', IF(MAX(n.lesen) = 1, 'Select', NULL),
+                                   IF(MAX(n.schreiben) = 1, 'Insert,Update,Delete', NULL)) AS rechte
+                  FROM (SELECT CONVERT(t.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin AS name,
+                               1 AS lesen, 0 AS schreiben
+                        FROM information_schema.TABLES t
+                        WHERE t.TABLE_SCHEMA = p_db
+                          AND (p_recht = 'ERWEITERT' OR t.TABLE_NAME NOT IN ('v_konto', 'benutzer'))
+                        UNION ALL
+                        SELECT w.n, 0, 1
+                        FROM (SELECT 'person' n UNION ALL SELECT 'telefon' UNION ALL SELECT 'ehrung'
+                              UNION ALL SELECT 'chor' UNION ALL SELECT 'vorstand'
+                              UNION ALL SELECT 'ordnung' UNION ALL SELECT 'strasse'
+                              UNION ALL SELECT 'ort') w
+                        WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
+                        UNION ALL
+                        SELECT w.n, 0, 1
+                        FROM (SELECT 'stimme' n UNION ALL SELECT 'nummer' UNION ALL SELECT 'anrede'
+                              UNION ALL SELECT 'rolle' UNION ALL SELECT 'benutzer') w
+                        WHERE p_recht = 'ERWEITERT') n
+                  GROUP BY n.name
+                  UNION ALL
+                  SELECT 'PROCEDURE', w.n, 'Execute'
+                  FROM (SELECT 'in_person_data' n UNION ALL SELECT 'ordnung_in') w
+                  WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
+                  UNION ALL
+                  SELECT 'PROCEDURE', w.n, 'Execute'
+                  FROM (SELECT 'konto_anlegen' n UNION ALL SELECT 'konto_aendern'
+                        UNION ALL SELECT 'konto_sperren' UNION ALL SELECT 'konto_loeschen'
+                        UNION ALL SELECT 'konto_abgleich') w
+                  WHERE p_recht = 'ERWEITERT') x) //
+
+-- Gives the account the right (recht_satz) in the database. Takes back
+-- whatever the account held there before; when a grant fails, the account
+-- gets back what it held.
 CREATE OR REPLACE PROCEDURE harvelon_konten.recht_geben(
     IN p_db VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
@@ -1469,6 +1580,7 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE vorher JSON;
     DECLARE neu JSON;
+    DECLARE fehlt VARCHAR(512) CHARACTER SET utf8mb4;
     DECLARE begonnen BOOL DEFAULT FALSE;
     DECLARE EXIT HANDLER FOR SQLEXCEPTION
     BEGIN
@@ -1485,36 +1597,31 @@ BEGIN
     -- tables they are read from.
     SET vorher = harvelon_konten.wieder(p_db, p_konto, p_rechner);
     SELECT IFNULL(CONCAT('[', GROUP_CONCAT(JSON_QUOTE(s)), ']'), '[]') INTO neu FROM (
-        SELECT harvelon_konten.text(CONCAT('GRANT SELECT ON ', db, '.',
-                                           harvelon_konten.ident(t.TABLE_NAME), ' TO ', wer)) s
-        FROM information_schema.TABLES t
-        WHERE t.TABLE_SCHEMA = p_db
-          AND (p_recht = 'ERWEITERT' OR t.TABLE_NAME NOT IN ('v_konto', 'benutzer'))
-        UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.',
-                                           harvelon_konten.ident(n), ' TO ', wer))
-        FROM (SELECT 'person' n UNION ALL SELECT 'telefon' UNION ALL SELECT 'ehrung'
-              UNION ALL SELECT 'chor' UNION ALL SELECT 'vorstand' UNION ALL SELECT 'ordnung'
-              UNION ALL SELECT 'strasse' UNION ALL SELECT 'ort') w
-        WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
-        UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.',
-                                           harvelon_konten.ident(n), ' TO ', wer))
-        FROM (SELECT 'in_person_data' n UNION ALL SELECT 'ordnung_in') w
-        WHERE p_recht IN ('SCHREIBEN', 'ERWEITERT')
-        UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT INSERT, UPDATE, DELETE ON ', db, '.',
-                                           harvelon_konten.ident(n), ' TO ', wer))
-        FROM (SELECT 'stimme' n UNION ALL SELECT 'nummer' UNION ALL SELECT 'anrede'
-              UNION ALL SELECT 'rolle' UNION ALL SELECT 'benutzer') w
-        WHERE p_recht = 'ERWEITERT'
-        UNION ALL
-        SELECT harvelon_konten.text(CONCAT('GRANT EXECUTE ON PROCEDURE ', db, '.',
-                                           harvelon_konten.ident(n), ' TO ', wer))
-        FROM (SELECT 'konto_anlegen' n UNION ALL SELECT 'konto_aendern'
-              UNION ALL SELECT 'konto_sperren' UNION ALL SELECT 'konto_loeschen'
-              UNION ALL SELECT 'konto_abgleich') w
-        WHERE p_recht = 'ERWEITERT') a;
+        SELECT harvelon_konten.text(CONCAT('GRANT ', UPPER(REPLACE(j.rechte, ',', ', ')), ' ON ',
+                                           IF(j.art = 'PROCEDURE', 'PROCEDURE ', ''), db, '.',
+                                           harvelon_konten.ident(j.name), ' TO ', wer)) s
+        FROM JSON_TABLE(harvelon_konten.recht_satz(p_db, p_recht), '$[*]' COLUMNS (
+                 art VARCHAR(20) CHARACTER SET utf8mb4 PATH '$[0]',
+                 name VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[1]',
+                 rechte VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[2]')) j) a;
+    -- A table or procedure of the right that is gone stops it before the
+    -- account loses anything.
+    SELECT CONCAT('In der Datenbank ', p_db, ' fehlt ',
+                  IF(j.art = 'PROCEDURE', 'die Prozedur ', 'die Tabelle '), j.name,
+                  '; das Recht ', p_recht, ' lässt sich dort nicht geben.')
+        INTO fehlt
+    FROM JSON_TABLE(harvelon_konten.recht_satz(p_db, p_recht), '$[*]' COLUMNS (
+             art VARCHAR(20) CHARACTER SET utf8mb4 PATH '$[0]',
+             name VARCHAR(200) CHARACTER SET utf8mb4 PATH '$[1]')) j
+    WHERE NOT EXISTS (SELECT 1 FROM information_schema.TABLES t
+                      WHERE j.art = 'TABLE' AND t.TABLE_SCHEMA = p_db AND t.TABLE_NAME = j.name)
+      AND NOT EXISTS (SELECT 1 FROM information_schema.ROUTINES r
+                      WHERE j.art = 'PROCEDURE' AND r.ROUTINE_SCHEMA = p_db
+                        AND r.ROUTINE_TYPE = 'PROCEDURE' AND r.ROUTINE_NAME = j.name)
+    ORDER BY j.art DESC, j.name LIMIT 1;
+    IF fehlt IS NOT NULL THEN
+        SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = fehlt;
+    END IF;
     SET begonnen = TRUE;
     CALL harvelon_konten.ausfuehren(harvelon_konten.weg(p_db, p_konto, p_rechner), FALSE);
     CALL harvelon_konten.ausfuehren(neu, FALSE);
@@ -1868,9 +1975,10 @@ BEGIN
 END //
 
 -- Gives every account of a member database on the server the right that
--- the program reads for it from rolle. Every account's right is worked out
--- before the first is changed; when a change fails, the accounts changed
--- before it get their right back. Names afterwards, as one German sentence
+-- the program reads for it from rolle, where it does not hold exactly that
+-- right's grants (recht_hat). Every account's right is worked out before
+-- the first is changed; when a change fails, the accounts changed before it
+-- get back the grants they held. Names afterwards, as one German sentence
 -- each, the rows of rolle it could not put in force: their account holds a
 -- right here and elsewhere, so it is not this database's to change.
 CREATE OR REPLACE PROCEDURE harvelon_konten.konto_abgleich(
@@ -1891,10 +1999,11 @@ BEGIN
     BEGIN
         WHILE erledigt > 0 DO
             SET erledigt = erledigt - 1;
-            CALL harvelon_konten.recht_geben(p_db,
-                                       JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]')),
-                                       JSON_VALUE(plan, CONCAT('$[', erledigt, '][1]')),
-                                       JSON_VALUE(plan, CONCAT('$[', erledigt, '][3]')));
+            SET k = JSON_VALUE(plan, CONCAT('$[', erledigt, '][0]'));
+            SET h = JSON_VALUE(plan, CONCAT('$[', erledigt, '][1]'));
+            CALL harvelon_konten.ausfuehren(harvelon_konten.weg(p_db, k, h), TRUE);
+            CALL harvelon_konten.ausfuehren(JSON_EXTRACT(plan, CONCAT('$[', erledigt, '][3]')),
+                                            TRUE);
         END WHILE;
         RESIGNAL;
     END;
@@ -1907,14 +2016,17 @@ BEGIN
         SET k = JSON_VALUE(konten, CONCAT('$[', i, '][0]'));
         SET h = JSON_VALUE(konten, CONCAT('$[', i, '][1]'));
         CALL harvelon_konten.recht_von(p_db, k, soll);
-        SET ist = harvelon_konten.recht_ist(p_db, k, h);
         IF JSON_VALUE(konten, CONCAT('$[', i, '][2]')) IN ('1', 'true') THEN
             CALL harvelon_konten.grenze_setzen(k, h);
-        END IF;
-        IF soll <> ist THEN
-            IF JSON_VALUE(konten, CONCAT('$[', i, '][2]')) IN ('1', 'true') THEN
-                SET plan = JSON_ARRAY_APPEND(plan, '$', JSON_ARRAY(k, h, soll, ist));
-            ELSE
+            -- One grant missing or one more is a change: the account gets its
+            -- right again, whole.
+            IF NOT harvelon_konten.recht_hat(p_db, k, h, soll, TRUE) THEN
+                SET plan = JSON_ARRAY_APPEND(plan, '$', JSON_ARRAY(k, h, soll,
+                                             harvelon_konten.wieder(p_db, k, h)));
+            END IF;
+        ELSE
+            SET ist = harvelon_konten.recht_ist(p_db, k, h);
+            IF soll <> ist THEN
                 SET fremd = JSON_ARRAY_APPEND(fremd, '$', CONCAT(
                     'Das Recht ', soll, ' von "', harvelon_konten.gross(k), '" gilt auf dem ',
                     'Server nicht: das Konto ', k, '@', h, ' hat auch Rechte in einer anderen ',

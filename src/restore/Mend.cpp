@@ -139,13 +139,12 @@ void mend(RestoreRun &run, Reference &reference, bool still)
         // swap: the schema's code is made again in place.
         if (code != CodeMend::DropEmpty && reference.make(run)) {
             run.ref = reference.name();
-            if (code == CodeMend::MakeCode) {
-                printToStderr(true);
+            printToStderr(true);
+            if (code == CodeMend::MakeCode)
                 makeCode(run, run.state.version);
-                printToStderr(false);
-            } else {
+            else
                 codeAgain(run);
-            }
+            printToStderr(false);
         }
         run.step("offen");
     }

@@ -153,8 +153,11 @@ int codeAgain(RestoreRun &run)
         tell(worded(run.root.error()) + "\n");
         return 1;
     }
-    if (tableVersion(run, run.name) == run.schemaVersion)
-        return schemaCode(run) ? 0 : 1;
+    const QByteArray version = tableVersion(run, run.name);
+    // The code made again has no grants but those given back: the accounts
+    // get their rights as after every swap.
+    if (version == run.schemaVersion)
+        return schemaCode(run) && rightsAfterRestore(run, version) ? 0 : 1;
     if (!restoreMark(run, run.name, false))
         tell(worded(run.root.error()) + "\n");
     tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "

@@ -35,7 +35,8 @@ bool schemaCode(RestoreRun &run);
 int makeCode(RestoreRun &run, QByteArray version);
 
 // The mend of a swap killed before its RENAME: the database's own tables,
-// its code gone, get the schema's again where they are of this version.
+// its code gone, get the schema's again where they are of this version,
+// and its accounts their rights.
 int codeAgain(RestoreRun &run);
 
 } // namespace restore

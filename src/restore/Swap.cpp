@@ -79,7 +79,9 @@ int swapIn(RestoreRun &run)
     if (!there)
         run.state.copy.clear();
     run.step("tausch");
-    if (there)
+    // The grants of the state before restore: the swap back keeps those the
+    // first swap read, not the grants of the code the failed run left.
+    if (there && !run.state.back)
         keepRoutineRights(run, rights.value(0).value(0, "[]"));
     if (run.halt)
         run.halt("vor-tausch");

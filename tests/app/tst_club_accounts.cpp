@@ -270,7 +270,8 @@ private slots:
                                     {kClub}),
                  QStringLiteral("0"));
         for (const QString &line :
-             {QStringLiteral("Konto %1@% hat in %2 das Recht LESEN (unverändert).")
+             // It held SELECT on one table only: now the whole of LESEN.
+             {QStringLiteral("Konto %1@% hat in %2 das Recht LESEN (bisher abweichende Rechte).")
                   .arg(technik, kClub),
               QStringLiteral("Konto %1@% hat in %2 das Recht SCHREIBEN (bisher LESEN).")
                   .arg(kasse, kClub),

@@ -235,13 +235,16 @@ private slots:
              "grant select on hv_gk_a.person to 'hvq_konto'@'%'; "
              "grant select on hv_gk_b.person to 'hvq_konto'@'%'",
              {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN und Rechte ausserhalb"}},
+            // An account of this database alone holds its right whole
+            // afterwards, and nothing more.
             {"one column",
              "grant update (NAME) on hv_gk_a.person to 'hvq_konto'@'%'",
-             {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN",
-              "Konto hvq_konto@% kann in hv_gk_a Zeilen schreiben."}},
+             {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN (bisher abweichende Rechte).",
+              "Konto hvq_konto@% kann in hv_gk_a lesen.\n"}},
             {"one routine",
              "grant execute on procedure hv_gk_a.ordnung_in to 'hvq_konto'@'%'",
-             {"Konto hvq_konto@% kann in hv_gk_a Prozeduren aufrufen."}},
+             {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN (bisher abweichende Rechte).",
+              "Konto hvq_konto@% kann in hv_gk_a lesen.\n"}},
             {"the whole server",
              "grant select on *.* to 'hvq_konto'@'%'",
              {"Konto hvq_konto@% hat in hv_gk_a das Recht LESEN und Rechte ausserhalb"}},
