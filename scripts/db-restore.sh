@@ -27,12 +27,16 @@ restore_states_there() {
     return 1
 }
 
-# harvelon-restore with what it needs of this script. A test's build of
-# the program knows the script by HARVELON_RESTORE_LAUF, to stop it.
-restore_run() {
+# harvelon-restore in place of the (sub)shell that calls it, with what it
+# needs of this script: its parent is the script, with which it dies. A
+# test's build of the program knows the script by HARVELON_RESTORE_LAUF, to
+# stop it.
+restore_exec() {
     HARVELON_RESTORE_LAUF=$$ HARVELON_SQL_DIR="$ROOT/db" HARVELON_DEMO_LIST="$demolist" \
-        HARVELON_ACCOUNT_CONNECTIONS="$account_connections" "$restore_program" "$@"
+        HARVELON_ACCOUNT_CONNECTIONS="$account_connections" exec "$restore_program" "$@"
 }
+
+restore_run() { (restore_exec "$@"); }
 
 # The commands on what interrupted restores left; where the program is not
 # built yet, nothing is there for it unless a state file says so.
@@ -62,24 +66,64 @@ restore_scratch_names() {
 # For remove: the folders that interrupted restores' states name.
 restore_remove_all_folders() { restore_leftovers_run ordner-weg || true; }
 
-# The name a run of the program works on: should a signal end the script
-# while it runs, the program's end is as its state file says.
+# The name a run of the program works on: should the script end while it
+# runs, the program's end is as its state file says.
 restore_name=""
 restore_ended() {
-    restore_run ende "$restore_name" || true
+    local pid
+    # Not ended itself by a second Ctrl-C: it runs in the background.
+    restore_exec ende "$restore_name" &
+    pid=$!
     restore_name=""
+    restore_wait "$pid" || true
+}
+
+# The program's process under way, and the signal (TERM, INT, HUP) that
+# ends its run.
+restore_pid=""
+restore_signal=""
+restore_stop() {
+    restore_signal="$1"
+    # In the background it ignores INT: TERM ends it, whichever came.
+    [ -z "$restore_pid" ] || kill -TERM "$restore_pid" 2>/dev/null || true
+}
+
+# Waits for the process PID to end, also where a signal's trap breaks off
+# the wait; returns its exit code.
+restore_wait() {
+    local ended rc
+    while :; do
+        rc=0
+        wait -n -p ended "$1" || rc=$?
+        [ -z "${ended:-}" ] || return "$rc"
+    done
 }
 
 # The program's COMMAND on the name that comes first in the arguments,
-# checked as the script's commands check a name.
+# checked as the script's commands check a name. It runs in the background,
+# for the script's wait ends with a signal, while a command in the
+# foreground would hold it until the end.
 restore_command() {
-    local command="$1" rc=0
+    local command="$1" script="$1" rc=0 signal
+    [ "$command" != aufraeumen ] || script=restore-aufraeumen
     shift
     check_existing_name "$1"
     restore_program_there || exit 3
     restore_name="$1"
     clean_up_at_exit
-    restore_run "$command" "$@" || rc=$?
+    for signal in TERM INT HUP; do
+        trap "restore_stop $signal" "$signal"
+    done
+    restore_exec "$command" "$@" &
+    restore_pid=$!
+    [ -z "$restore_signal" ] || restore_stop "$restore_signal"
+    restore_wait "$restore_pid" || rc=$?
+    restore_pid=""
+    if [ -n "$restore_signal" ]; then
+        echo "Das Signal $restore_signal hat scripts/db-server $script $restore_name beendet." >&2
+        restore_ended
+        exit $((128 + $(kill -l "$restore_signal")))
+    fi
     # Ended by a signal of its own.
     [ "$rc" -le 128 ] || restore_ended
     restore_name=""

@@ -67,13 +67,14 @@ void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDi
 {
     const QByteArrayList names = interrupted(runDir);
     loadersGone(root, sqlDir, runDir, names);
-    Reference reference;
     const QByteArray schemaVersion = names.isEmpty() ? QByteArray() : schemaVersionIn(sqlDir);
     for (const QByteArray &name : names) {
         RestoreRun run(root, sqlDir, runDir, name);
         run.demoList = demoList;
         run.schemaVersion = schemaVersion;
         run.readState();
+        // A reference of its own, which its state names while it is there.
+        Reference reference;
         mend(run, reference);
     }
     // The copy that restore dumped before it replaced a database, in

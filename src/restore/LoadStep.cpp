@@ -25,12 +25,6 @@ QByteArray newPassword()
     return p;
 }
 
-QByteArray unchanged(RootSession &root, const QByteArray &name)
-{
-    return databaseExists(root, name) ? "Die Datenbank " + name + " ist unverändert. "
-                              : "Die Datenbank " + name + " wurde nicht angelegt. ";
-}
-
 } // namespace
 
 bool loaderGone(RootSession &root, const QString &sqlDir, const QByteArray &account)

@@ -13,11 +13,6 @@ namespace restore {
 
 namespace {
 
-bool beforeSwap(const QByteArray &step)
-{
-    return step.isEmpty() || step == "laden" || step == "pruefen";
-}
-
 bool accountThere(RestoreRun &run, const QByteArray &account)
 {
     return !account.isEmpty() &&
@@ -32,6 +27,11 @@ bool fileThere(const QByteArray &path)
 }
 
 } // namespace
+
+bool beforeSwap(const QByteArray &step)
+{
+    return step.isEmpty() || step == "laden" || step == "pruefen";
+}
 
 bool swapped(const RestoreState &state, const ServerFacts &facts)
 {
@@ -148,8 +148,11 @@ void mend(RestoreRun &run, Reference &reference, bool still)
         }
         run.step("offen");
     }
-    if (!still)
+    if (!still) {
+        // The mend's reference is no leftover.
+        reference.drop();
         tellLeftovers(run);
+    }
 }
 
 void tellLeftovers(RestoreRun &run)

@@ -24,6 +24,10 @@ struct ServerFacts
     bool workThere = false;
 };
 
+// Whether a run at this step had not begun its swap: it has changed
+// nothing of the database.
+bool beforeSwap(const QByteArray &step);
+
 // Whether the swap of the state has happened: the staged tables are in.
 bool swapped(const RestoreState &state, const ServerFacts &facts);
 
@@ -45,7 +49,7 @@ ServerFacts readFacts(RestoreRun &run);
 
 // Mends the database's code of an interrupted restore of the run's name
 // where the kill came during the swap, once nobody may build there; then,
-// unless still, names what the run left.
+// unless still, drops the reference and names what the run left.
 void mend(RestoreRun &run, Reference &reference, bool still = false);
 void tellLeftovers(RestoreRun &run);
 

@@ -46,9 +46,16 @@ bool Reference::make(RestoreRun &run)
     if (m_made)
         return true;
     m_root = &run.root;
+    // A kill while it is made leaves it named: the state names it first.
+    if (!run.dropDatabase(run.state.ref)) {
+        tell(worded(run.root.error()) + "\n");
+        return false;
+    }
     m_name = pickFreeName(run, "referenz");
     if (m_name.isEmpty())
         return false;
+    run.state.ref = m_name;
+    run.writeState();
     m_made = true;
     if (makeReferenceDb(run.root, run.sqlDir, m_name))
         return true;
@@ -76,6 +83,8 @@ bool Reference::start(RestoreRun &run, const QByteArray &name)
         bool ok = root.open(qgetenv("HARVELON_DB_SOCKET"));
         if (!ok)
             tell(worded(root.error()) + "\n");
+        if (ok && run.halt)
+            run.halt("referenz");
         ok = ok && makeReferenceDb(root, run.sqlDir, name);
         std::fflush(stderr);
         ::_exit(ok ? 0 : 1);

@@ -21,11 +21,13 @@ public:
     Reference(const Reference &) = delete;
     Reference &operator=(const Reference &) = delete;
 
-    // Made in the run's session where not there yet; false (said) when it
-    // fails.
+    // Made in the run's session where not there yet, named by the run's
+    // state before it is made (the one an earlier command of the run left
+    // goes first); false (said) when it fails.
     bool make(RestoreRun &run);
-    // Made under name by a process of its own, over its own session, while
-    // the caller goes on; done() waits for it.
+    // Made under name, which the run's state names, by a process of its
+    // own, over its own session, while the caller goes on; done() waits for
+    // it. The process waits at the test build's point "referenz" first.
     bool start(RestoreRun &run, const QByteArray &name);
     bool done();
 

@@ -25,16 +25,16 @@ namespace {
 // database's code mended (unless the run has said what is left).
 void endRun(RestoreRun &run, Reference &reference, bool told = false)
 {
-    const QByteArray &step = run.state.step;
-    if (step.isEmpty() || step == "laden" || step == "pruefen") {
+    if (beforeSwap(run.state.step)) {
         run.clearState();
         return;
     }
-    if (step == "fertig" || told)
+    if (run.state.step == "fertig" || told)
         return;
     mend(run, reference, true);
-    // The run's reference is no leftover.
+    // The run's reference is no leftover, nor one its state names.
     reference.drop();
+    run.dropDatabase(run.state.ref);
     tellLeftovers(run);
 }
 
@@ -233,7 +233,14 @@ int endCommand(RestoreRun &run)
         return 0;
     run.readState();
     Reference reference;
+    const bool before = beforeSwap(run.state.step);
     endRun(run, reference);
+    // Ended before the swap, the run has left nothing; else its leftovers
+    // are named.
+    if (before && !QFile::exists(run.statePath()))
+        tell(unchanged(run.root, run.name) + "Von restore ist nichts übrig.\n");
+    else if (before)
+        tellLeftovers(run);
     return 0;
 }
 

@@ -73,6 +73,12 @@ bool databaseExists(RootSession &root, const QByteArray &db)
                 .isEmpty();
 }
 
+QByteArray unchanged(RootSession &root, const QByteArray &name)
+{
+    return databaseExists(root, name) ? "Die Datenbank " + name + " ist unverändert. "
+                                      : "Die Datenbank " + name + " wurde nicht angelegt. ";
+}
+
 bool RestoreRun::hasTables(const QByteArray &db)
 {
     return !db.isEmpty() &&

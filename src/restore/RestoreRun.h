@@ -57,6 +57,10 @@ struct RestoreRun
 // Whether the database is there ("" is none).
 bool databaseExists(RootSession &root, const QByteArray &db);
 
+// "Die Datenbank NAME ist unverändert. ", or where it is not there, that it
+// was not made.
+QByteArray unchanged(RootSession &root, const QByteArray &name);
+
 // The folders a state names, where they are restore's own: the loading
 // account's under TMPDIR (older versions), the work folder in the run folder.
 void removeOwnFolders(const QString &runDir, const RestoreState &state);

@@ -1,4 +1,5 @@
 #include "OwnServer.h"
+#include "PausedRestore.h"
 #include "TestDb.h"
 
 #include <QFile>
@@ -56,14 +57,50 @@ private slots:
         QCOMPARE(r.exitCode, -1);
     }
 
+    // The child's side: a restore held at a step, as the restore tests
+    // hold one, whose program hangs once let go on; given 2 s.
+    void hangingRestore()
+    {
+        const QString pidFile = qEnvironmentVariable("HV_CHILD_CASE");
+        if (pidFile.isEmpty())
+            QSKIP("run by hungCommandIsKilled");
+        const QDir dir = QFileInfo(pidFile).dir();
+        // In the program's place: it says it waits, then hangs.
+        QFile program(dir.filePath(QStringLiteral("haengt")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/bash\n: > \"${HARVELON_RESTORE_PAUSE#*:}.da\"\n"
+                      "sleep 600 & echo $! > \"$HV_CHILD_CASE\"; wait\n");
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        qputenv("HARVELON_RESTORE_PROGRAM", QFile::encodeName(program.fileName()));
+        PausedRestore restore(dir.filePath(QStringLiteral("halt")));
+        QVERIFY(restore.waitingAt(QStringLiteral("laden"),
+                                  {QStringLiteral("restore"), QStringLiteral("hv_haengt"),
+                                   dir.filePath(QStringLiteral("sicherung.sql"))}));
+        QCOMPARE(restore.finish(2000).exitCode, -1);
+    }
+
+    void hungCommandIsKilled_data()
+    {
+        QTest::addColumn<QString>("function");
+        QTest::addColumn<QString>("command");
+        QTest::newRow("a command") << QStringLiteral("hangingCommand")
+                                   << QStringLiteral("bash -c sleep 600");
+        QTest::newRow("a held restore, let go on")
+            << QStringLiteral("hangingRestore") << QStringLiteral("db-server restore hv_haengt");
+    }
+
     void hungCommandIsKilled()
     {
+        QFETCH(QString, function);
+        QFETCH(QString, command);
         const QString pidFile = m_dir.filePath(QStringLiteral("schlaf.pid"));
-        const testdb::ClientRun r = child(QStringLiteral("hangingCommand"), pidFile);
+        QFile::remove(pidFile);
+        const testdb::ClientRun r = child(function, pidFile);
         QVERIFY2(r.exitCode != 0, qPrintable(r.output));
-        QVERIFY2(r.output.contains(QStringLiteral("FAIL!  : OwnProcessesTest::hangingCommand()")),
+        QVERIFY2(r.output.contains(QStringLiteral("FAIL!  : OwnProcessesTest::%1()").arg(function)),
                  qPrintable(r.output));
-        QVERIFY2(r.output.contains(QStringLiteral("bash -c sleep 600")) &&
+        QVERIFY2(r.output.contains(command) &&
                      r.output.contains(QStringLiteral("did not end within 2 s")),
                  qPrintable(r.output));
         // The process the command started is gone with it.

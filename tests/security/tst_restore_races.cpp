@@ -1,13 +1,12 @@
 #include "OwnServer.h"
+#include "PausedRestore.h"
 #include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "TestPaths.h"
 #include "kit/db/Connection.h"
 
 #include <signal.h>
@@ -77,12 +76,11 @@ QStringList databases()
 // machine may run it; its exit code.
 int asNobody(const QStringList &command, QString *output = nullptr)
 {
-    QProcess p;
-    p.start("runuser", QStringList{"-u", "nobody", "--"} + command);
-    p.waitForFinished(120000);
+    const testdb::ClientRun run =
+        testdb::runCommand("runuser", QStringList{"-u", "nobody", "--"} + command);
     if (output)
-        *output = QString::fromUtf8(p.readAllStandardOutput());
-    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        *output = run.output;
+    return run.exitCode;
 }
 
 // The loading client's process: the mariadb client in sandbox mode on this
@@ -100,10 +98,8 @@ int accountSessions(const QString &account)
 QString loaderProcess()
 {
     const QString port = "--port=" + qEnvironmentVariable("HARVELON_DB_PORT");
-    QProcess ps;
-    ps.start("ps", {"-eo", "pid=,args="});
-    ps.waitForFinished(60000);
-    for (const QString &line : QString::fromUtf8(ps.readAllStandardOutput()).split('\n')) {
+    const testdb::ClientRun ps = testdb::runCommand("ps", {"-eo", "pid=,args="});
+    for (const QString &line : ps.output.split('\n')) {
         const QStringList f = line.simplified().split(' ');
         if (f.value(1) == "mariadb" && f.contains("--sandbox") && f.contains(port))
             return f.value(0);
@@ -145,45 +141,20 @@ class RestoreRacesTest : public QObject
     OwnServer server;
     QTemporaryDir files;
     QString backup;
-    QString pause;
 
     // The restore running in the background, if any.
-    std::unique_ptr<QProcess> running;
+    std::unique_ptr<PausedRestore> running;
 
     // restore, stopped at the step until the pause file goes; true once it
     // waits there.
     bool restoreWaitingAt(const QString &step, const QString &file = QString())
     {
-        QFile(pause).open(QIODevice::WriteOnly);
-        QFile::remove(pause + ".da");
-        running = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HARVELON_RESTORE_PAUSE", step + ":" + pause);
-        running->setProcessEnvironment(env);
-        running->start("bash", {testpaths::source("/scripts/db-server"), "restore", kDb,
-                                file.isEmpty() ? backup : file, "--ersetzen"});
-        for (int i = 0; i < 6000 && !waiting() && running->state() != QProcess::NotRunning; ++i)
-            QTest::qWait(100);
-        if (!waiting() && running->state() == QProcess::NotRunning)
-            qWarning("restore ended before %s: %s%s", qPrintable(step),
-                     running->readAllStandardOutput().constData(),
-                     running->readAllStandardError().constData());
-        return waiting();
+        return running->waitingAt(step, {"restore", kDb, file.isEmpty() ? backup : file,
+                                         "--ersetzen"});
     }
 
-    testdb::ClientRun finish()
-    {
-        goOn();
-        running->waitForFinished(600000);
-        testdb::ClientRun r;
-        r.exitCode = running->exitStatus() == QProcess::NormalExit ? running->exitCode() : -1;
-        r.output = QString::fromUtf8(running->readAllStandardOutput());
-        r.errors = QString::fromUtf8(running->readAllStandardError());
-        running.reset();
-        return r;
-    }
-
-    bool waiting() const { return QFile::exists(pause + ".da"); }
+    // It goes on; a hang fails the test.
+    testdb::ClientRun finish() { return running->finish(); }
 
     // A value of the state file of the restore under way.
     QString stateValue(const QString &key) const
@@ -196,14 +167,13 @@ class RestoreRacesTest : public QObject
                 return QString::fromUtf8(line.mid(key.size() + 1));
         return QString();
     }
-    void goOn() { QFile::remove(pause); }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(files.isValid());
         QVERIFY(server.start());
-        pause = files.filePath("halt");
+        running = std::make_unique<PausedRestore>(files.filePath("halt"));
         testdb::createMemberDb(kDb, true);
         testdb::adminExec(kDb, "create table spur (wer text)");
         backup = files.filePath("sicherung.sql");
@@ -215,7 +185,7 @@ private slots:
     // A restore a failed test left waiting goes on and ends.
     void cleanup()
     {
-        if (running)
+        if (running->running())
             finish();
     }
 
@@ -344,10 +314,9 @@ private slots:
         QCOMPARE(version(), "restore " + current);
         testdb::ClientRun run;
         if (killed) {
-            ::kill(pid_t(running->processId()), SIGKILL);
-            QVERIFY(running->waitForFinished(120000));
-            goOn();
-            running.reset();
+            ::kill(pid_t(running->pid()), SIGKILL);
+            QCOMPARE(running->ended().exitCode, -1);
+            running->goOn();
             QCOMPARE(version(), "restore " + current);
             run = testdb::dbServer({"restore-aufraeumen", kDb});
         } else {
@@ -685,8 +654,8 @@ private slots:
         const QString account = stateValue("konto");
         QVERIFY(account.startsWith("hv_restore_"));
         QCOMPARE(accountSessions(account), 1);
-        ::kill(pid_t(running->processId()), SIGKILL);
-        QVERIFY(running->waitForFinished(120000));
+        ::kill(pid_t(running->pid()), SIGKILL);
+        QCOMPARE(running->ended().exitCode, -1);
 
         const testdb::ClientRun run = testdb::dbServer({"status"});
         QVERIFY2(run.errors.contains("scripts/db-server restore-aufraeumen " + kDb),
@@ -705,8 +674,7 @@ private slots:
             QTest::qWait(100);
         QCOMPARE(sessions(), QStringLiteral("0"));
 
-        goOn();
-        running.reset();
+        running->goOn();
         const testdb::ClientRun clear = testdb::dbServer({"restore-aufraeumen", kDb});
         QVERIFY2(clear.exitCode == 0, qPrintable(clear.output + clear.errors));
         QCOMPARE(clubRows(), rows);

@@ -35,6 +35,16 @@ bool finishCommand(QProcess &p, int waitMs)
     return false;
 }
 
+ClientRun commandEnded(QProcess &p, int waitMs)
+{
+    ClientRun r;
+    const bool ended = finishCommand(p, waitMs);
+    r.exitCode = ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.output = QString::fromUtf8(p.readAllStandardOutput());
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
 ClientRun runCommand(QProcess &p, const QString &program, const QStringList &args,
                      const QByteArray &input, int waitMs)
 {
@@ -42,12 +52,7 @@ ClientRun runCommand(QProcess &p, const QString &program, const QStringList &arg
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
-    ClientRun r;
-    const bool ended = finishCommand(p, waitMs);
-    r.exitCode = ended && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.output = QString::fromUtf8(p.readAllStandardOutput());
-    r.errors = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return commandEnded(p, waitMs);
 }
 
 ClientRun runCommand(const QString &program, const QStringList &args, const QByteArray &input,

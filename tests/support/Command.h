@@ -33,6 +33,9 @@ void startCommand(QProcess &p, const QString &program, const QStringList &args);
 // the time; false then.
 bool finishCommand(QProcess &p, int waitMs = kCommandMs);
 
+// finishCommand, and what the command said.
+ClientRun commandEnded(QProcess &p, int waitMs = kCommandMs);
+
 // startCommand, the input on standard input, finishCommand, and what it said.
 ClientRun runCommand(QProcess &p, const QString &program, const QStringList &args,
                      const QByteArray &input = {}, int waitMs = kCommandMs);
