@@ -40,8 +40,10 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
         // Every view, routine, trigger and event goes: none of the
         // database's own code is left for root to run when the schema's is
         // made. From here until it is made again the version row says so,
-        // and the program lets nobody in.
+        // the program lets nobody in, and the database's accounts write
+        // nothing (the account sync gives their rights back).
         if (!restoreMark(run, run.name, true) ||
+            !run.sql("schreibrechte-ruhen.sql", {{"db", run.name}}) ||
             !root.run("CREATE DATABASE " + RootSession::ident(run.state.copy) + " " + charset) ||
             !run.sql("code-entfernen.sql",
                      {{"db", run.name}, {"ref", run.ref}, {"drucken", "0"}, {"behalten", "0"}}))

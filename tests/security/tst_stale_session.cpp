@@ -1,4 +1,5 @@
 #include "OwnServer.h"
+#include "PausedRestore.h"
 #include "TestDb.h"
 
 #include <QProcess>
@@ -6,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <csignal>
 
 // A technician held the whole member database (GRANT ALL PRIVILEGES ON
 // db.*), and the administrator took it back with REVOKE. A session he opened
@@ -149,6 +152,7 @@ private slots:
             const testdb::ClientRun run = testdb::dbServer(args, input);
             QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         }
+        testdb::makeClubAccount(kDb, "hvs_schreiber", "Schreiber-2026", "SCHREIBEN");
         testdb::adminExec(kDb, "create table spur (wer varchar(300)) engine = Aria; "
                                "create user 'hvs_technik'@'%' identified by 'Technik-2026'");
         backup = files.filePath("sicherung.sql");
@@ -208,6 +212,48 @@ private slots:
         raceEnded();
         QCOMPARE(ranAsOthers(), QString());
         QCOMPARE(hisServerRows(), QStringLiteral("0"));
+    }
+
+    void noWritesWhileCodeIsGone_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("the run goes on") << false;
+        QTest::newRow("killed there, then the mend") << true;
+    }
+
+    // From before restore takes the database's code away until the schema's
+    // is made again, no trigger guards the rows: the version row says so
+    // (the program then lets nobody in) and the club's accounts write
+    // nothing, also after a kill until the next command; then each has its
+    // whole right again.
+    void noWritesWhileCodeIsGone()
+    {
+        QFETCH(bool, killed);
+        const auto version = [] {
+            return testdb::adminValue(kDb, "select recht from rolle where name = 'ver_db'");
+        };
+        const auto writes = [] {
+            return testdb::writesMembers(kDb, "hvs_schreiber", "Schreiber-2026");
+        };
+        const QString current = version();
+        QVERIFY(writes());
+        PausedRestore paused(files.filePath("halt"));
+        QVERIFY(paused.waitingAt("vor-umbenennen", {"restore", kDb, backup, "--ersetzen"}));
+        QCOMPARE(version(), "restore " + current);
+        QVERIFY(!writes());
+        testdb::ClientRun run;
+        if (killed) {
+            ::kill(pid_t(paused.pid()), SIGKILL);
+            QCOMPARE(paused.ended().exitCode, -1);
+            paused.goOn();
+            QVERIFY(!writes());
+            run = testdb::dbServer({"restore-aufraeumen", kDb});
+        } else {
+            run = paused.finish();
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(version(), current);
+        QVERIFY(writes());
     }
 
     void rootReadsOnlyTables_data()
