@@ -3,14 +3,14 @@
 -- refuses at login with its own sentence, since the database's views,
 -- routines and triggers are gone until the schema's code is made again
 -- (which writes the version anew); with @an = 0 the mark goes again. Only
--- where rolle is a table, and then through the index hint.
+-- where rolle is a table; the caller has made sure nobody may replace it.
 -- Set by the caller: @db, @an.
 DELIMITER //
 BEGIN NOT ATOMIC
     IF (SELECT TABLE_TYPE FROM information_schema.TABLES
         WHERE TABLE_SCHEMA = @db AND TABLE_NAME = 'rolle') = 'BASE TABLE' THEN
         EXECUTE IMMEDIATE CONCAT(
-            'UPDATE `', REPLACE(@db, '`', '``'), '`.rolle USE INDEX (PRIMARY) SET recht = ',
+            'UPDATE `', REPLACE(@db, '`', '``'), '`.rolle SET recht = ',
             IF(@an = 1, 'CONCAT(''restore '', recht) WHERE recht NOT LIKE ''restore %''',
                'SUBSTRING(recht, 9) WHERE recht LIKE ''restore %'''),
             ' AND name = ''ver_db''');

@@ -340,6 +340,12 @@ ALTER TABLE rolle DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci,
     MODIFY name VARCHAR(128) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin NOT NULL,
     MODIFY recht VARCHAR(30) CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci NULL;
 
+-- The account procedures read and write rolle and benutzer with root's
+-- rights and name this index in every statement: on a view put in a table's
+-- place the statement fails before any of its code runs. An older rolle may
+-- lack its primary key, so the index is one of its own.
+ALTER TABLE rolle ADD INDEX IF NOT EXISTS hv_tabelle (name);
+
 -- The version rows, each only where it is missing: a database keeps the texts
 -- it has. ver_db is set at the very end, once everything above is in place.
 INSERT INTO rolle (name, recht)
@@ -362,6 +368,7 @@ CREATE TABLE IF NOT EXISTS benutzer (
     nachname    VARCHAR(80)  NOT NULL DEFAULT '',
     PRIMARY KEY (konto, rechner)
 ) ENGINE = InnoDB DEFAULT CHARSET = utf8mb4 COLLATE = utf8mb4_unicode_ci;
+ALTER TABLE benutzer ADD INDEX IF NOT EXISTS hv_tabelle (konto);
 
 -- Views. Lookups are outer joins: a person whose street, town or salutation
 -- is 0 or gone still has its row. They read with their reader's rights: one
@@ -592,9 +599,10 @@ CREATE OR REPLACE FUNCTION harvelon_konten.ident(p_name VARCHAR(200) CHARACTER S
 -- A member database's tables are read and written by the procedures here
 -- with the rights of whoever runs them (root, for the scripts and the
 -- account procedures), so every statement on them names the table with an
--- index hint: on a view or anything else an account put in the table's
--- place the statement fails before any of its code runs. An INSERT gets the
--- hint in a subquery that holds no row.
+-- index hint (hv_tabelle, which the tables get above): on a view or
+-- anything else an account put in the table's place the statement fails
+-- before any of its code runs. An INSERT gets the hint in a subquery that
+-- holds no row.
 
 -- 'konto'@'rechner', both quoted.
 CREATE OR REPLACE FUNCTION harvelon_konten.wer(
@@ -637,7 +645,7 @@ BEGIN
         DEFAULT harvelon_konten.gross(p_konto);
     SET @hv_konto_recht = NULL;
     EXECUTE IMMEDIATE CONCAT('SELECT recht INTO @hv_konto_recht FROM ', db,
-                             '.rolle USE INDEX (PRIMARY) WHERE name = ? LIMIT 1')
+                             '.rolle USE INDEX (hv_tabelle) WHERE name = ? LIMIT 1')
         USING rolle_name;
     SET p_recht = harvelon_konten.soll(@hv_konto_recht);
     SET @hv_konto_recht = NULL;
@@ -1645,11 +1653,11 @@ BEGIN
         'SELECT JSON_OBJECT(''zeile'', b.konto IS NOT NULL, ''uid'', b.uid, ''gid'', b.gid, ',
         '''system_name'', b.system_name, ''gruppe'', b.gruppe, ''beschrieb'', b.beschrieb, ',
         '''vorname'', b.vorname, ''mittelname'', b.mittelname, ''nachname'', b.nachname, ',
-        '''hatte_recht'', EXISTS (SELECT 1 FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+        '''hatte_recht'', EXISTS (SELECT 1 FROM ', db, '.rolle r USE INDEX (hv_tabelle) ',
         'WHERE r.name = ?), ',
-        '''recht'', (SELECT r.recht FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+        '''recht'', (SELECT r.recht FROM ', db, '.rolle r USE INDEX (hv_tabelle) ',
         'WHERE r.name = ? LIMIT 1)) ',
-        'INTO @hv_konto_stand FROM (SELECT 1) x LEFT JOIN ', db, '.benutzer b USE INDEX (PRIMARY) ',
+        'INTO @hv_konto_stand FROM (SELECT 1) x LEFT JOIN ', db, '.benutzer b USE INDEX (hv_tabelle) ',
         'ON b.konto = ? AND b.rechner = ?')
         USING rolle_name, rolle_name, p_konto, p_rechner;
     SET p_stand = @hv_konto_stand;
@@ -1666,14 +1674,14 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.gross(p_konto);
-    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (PRIMARY) ',
+    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (hv_tabelle) ',
                              'WHERE b.konto = ? AND b.rechner = ?')
         USING p_konto, p_rechner;
     IF JSON_VALUE(p_stand, '$.zeile') IN ('1', 'true') THEN
         EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.benutzer (konto, rechner, uid, gid, ',
                                  'system_name, gruppe, beschrieb, vorname, mittelname, nachname) ',
                                  'SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE NOT EXISTS ',
-                                 '(SELECT 1 FROM ', db, '.benutzer USE INDEX (PRIMARY) WHERE FALSE)')
+                                 '(SELECT 1 FROM ', db, '.benutzer USE INDEX (hv_tabelle) WHERE FALSE)')
             USING p_konto, p_rechner, JSON_VALUE(p_stand, '$.uid'), JSON_VALUE(p_stand, '$.gid'),
                   JSON_VALUE(p_stand, '$.system_name'), JSON_VALUE(p_stand, '$.gruppe'),
                   JSON_VALUE(p_stand, '$.beschrieb'), JSON_VALUE(p_stand, '$.vorname'),
@@ -1682,7 +1690,7 @@ BEGIN
     IF JSON_VALUE(p_stand, '$.hatte_recht') IN ('1', 'true') THEN
         CALL harvelon_konten.zeile_recht(p_db, rolle_name, JSON_VALUE(p_stand, '$.recht'));
     ELSE
-        EXECUTE IMMEDIATE CONCAT('DELETE r FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+        EXECUTE IMMEDIATE CONCAT('DELETE r FROM ', db, '.rolle r USE INDEX (hv_tabelle) ',
                                  'WHERE r.name = ?') USING rolle_name;
     END IF;
 END //
@@ -1695,16 +1703,16 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.zeile_recht(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
-    EXECUTE IMMEDIATE CONCAT('UPDATE ', db, '.rolle USE INDEX (PRIMARY) SET recht = ? WHERE name = ?')
+    EXECUTE IMMEDIATE CONCAT('UPDATE ', db, '.rolle USE INDEX (hv_tabelle) SET recht = ? WHERE name = ?')
         USING p_recht, p_name;
     IF ROW_COUNT() = 0 THEN
         SET @hv_konto_da = 0;
         EXECUTE IMMEDIATE CONCAT('SELECT COUNT(*) INTO @hv_konto_da FROM ', db,
-                                 '.rolle USE INDEX (PRIMARY) WHERE name = ?') USING p_name;
+                                 '.rolle USE INDEX (hv_tabelle) WHERE name = ?') USING p_name;
         IF @hv_konto_da = 0 THEN
             EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.rolle (name, recht) SELECT ?, ? ',
                                      'FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ', db,
-                                     '.rolle USE INDEX (PRIMARY) WHERE FALSE)')
+                                     '.rolle USE INDEX (hv_tabelle) WHERE FALSE)')
                 USING p_name, p_recht;
         END IF;
         SET @hv_konto_da = NULL;
@@ -1726,13 +1734,13 @@ BEGIN
     DECLARE db TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.ident(p_db);
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin
         DEFAULT harvelon_konten.gross(p_konto);
-    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (PRIMARY) ',
+    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (hv_tabelle) ',
                              'WHERE b.konto = ? AND b.rechner = ?')
         USING p_konto, p_rechner;
     EXECUTE IMMEDIATE CONCAT('INSERT INTO ', db, '.benutzer (konto, rechner, uid, gid, ',
                              'system_name, gruppe, beschrieb, vorname, mittelname, nachname) ',
                              'SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ? FROM DUAL WHERE NOT EXISTS ',
-                             '(SELECT 1 FROM ', db, '.benutzer USE INDEX (PRIMARY) WHERE FALSE)')
+                             '(SELECT 1 FROM ', db, '.benutzer USE INDEX (hv_tabelle) WHERE FALSE)')
         USING p_konto, p_rechner, p_uid, p_gid, p_system_name, p_gruppe, p_beschrieb,
               p_vorname, p_mittelname, p_nachname;
     CALL harvelon_konten.zeile_recht(p_db, rolle_name, p_recht);
@@ -1961,14 +1969,14 @@ BEGIN
     SET rolle_name = harvelon_konten.gross(p_konto);
     CALL harvelon_konten.zeile(p_db, p_konto, p_rechner, alte_zeile);
     SET zeilen = TRUE;
-    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (PRIMARY) ',
+    EXECUTE IMMEDIATE CONCAT('DELETE b FROM ', db, '.benutzer b USE INDEX (hv_tabelle) ',
                              'WHERE b.konto = ? AND b.rechner = ?')
         USING p_konto, p_rechner;
     IF NOT EXISTS (SELECT 1 FROM mysql.global_priv g
                    WHERE harvelon_konten.gross(g.User) = rolle_name
                      AND NOT (g.User = p_konto AND g.Host = p_rechner)
                      AND harvelon_konten.eigen(p_db, g.User, g.Host)) THEN
-        EXECUTE IMMEDIATE CONCAT('DELETE r FROM ', db, '.rolle r USE INDEX (PRIMARY) ',
+        EXECUTE IMMEDIATE CONCAT('DELETE r FROM ', db, '.rolle r USE INDEX (hv_tabelle) ',
                                  'WHERE r.name = ?') USING rolle_name;
     END IF;
     EXECUTE IMMEDIATE CONCAT('DROP USER ', wer);

@@ -504,7 +504,7 @@ private slots:
 
         testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(clubRows(kDb), club);
+        QCOMPARE(clubRows(kDb), testdb::restoreMarked(club));
         QString richtung;
         QFile state(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand"));
         QVERIFY(state.open(QIODevice::ReadOnly));

@@ -302,7 +302,7 @@ create sql security invoker view benutzer as
 )");
         QSqlQuery q(testdb::adminConnection(kDummy));
         QVERIFY2(!q.exec(call), "the routine went through a view");
-        QVERIFY2(q.lastError().text().contains("PRIMARY"), qPrintable(q.lastError().text()));
+        QVERIFY2(q.lastError().text().contains("hv_tabelle"), qPrintable(q.lastError().text()));
         QCOMPARE(testdb::adminValue(kDummy, "select count(*) from spur"), QStringLiteral("0"));
         testdb::adminExec(QString(), "drop database hv_sitzung_attrappe");
     }
