@@ -119,7 +119,7 @@ bool schemaCode(RestoreRun &run)
              " nicht anlegen (siehe oben).\n");
         return false;
     }
-    return giveRoutineRightsBack(run);
+    return giveRightsBack(run);
 }
 
 int makeCode(RestoreRun &run, QByteArray version)
@@ -140,7 +140,7 @@ int makeCode(RestoreRun &run, QByteArray version)
     if (version == run.schemaVersion && !schemaCode(run))
         return 1;
     // An older version gets no code here; the program names its upgrade.
-    if (version != run.schemaVersion && !restoreMark(run, run.name, false))
+    if (version != run.schemaVersion && (!restoreMark(run, run.name, false) || !giveRightsBack(run)))
         tell(worded(run.root.error()) + "\n");
     // Grants a demo database of this name left go, also those just given back.
     demoAccounts(run);
@@ -158,7 +158,7 @@ int codeAgain(RestoreRun &run)
     // get their rights as after every swap.
     if (version == run.schemaVersion)
         return schemaCode(run) && rightsAfterRestore(run, version) ? 0 : 1;
-    if (!restoreMark(run, run.name, false))
+    if (!restoreMark(run, run.name, false) || !giveRightsBack(run))
         tell(worded(run.root.error()) + "\n");
     tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
          "upgrade " + run.name + " legt ihren Code an.\n");

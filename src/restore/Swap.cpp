@@ -11,22 +11,28 @@ namespace restore {
 
 namespace {
 
-QString routineRightsFile(const RestoreRun &run)
+// The grants kept in the work folder while the swap has them away: on the
+// routines (which take them along when dropped) and the accounts' writes.
+const char *const kKept[][2] = {{"routinen-rechte", "routinen-rechte-geben.sql"},
+                                {"schreibrechte", "schreibrechte-geben.sql"}};
+
+QString keptFile(const RestoreRun &run, const char *name)
 {
-    return QFile::decodeName(run.state.work) + "/routinen-rechte";
+    return QFile::decodeName(run.state.work) + "/" + name;
 }
 
-void keepRoutineRights(const RestoreRun &run, const QByteArray &rights)
+void keepRights(const RestoreRun &run, const char *name, const QByteArray &rights)
 {
     if (run.state.work.isEmpty())
         return;
-    QSaveFile f(routineRightsFile(run));
+    QSaveFile f(keptFile(run, name));
     if (f.open(QIODevice::WriteOnly) && f.write(rights + "\n") == rights.size() + 1)
         f.commit();
 }
 
 // The session's statements from the first check to the RENAME.
-bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows *found)
+bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
+                    const QByteArray &writes, Rows *found)
 {
     RootSession &root = run.root;
     const Vars names{{"name", run.name},
@@ -43,7 +49,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
         // the program lets nobody in, and the database's accounts write
         // nothing (the account sync gives their rights back).
         if (!restoreMark(run, run.name, true) ||
-            !run.sql("schreibrechte-ruhen.sql", {{"db", run.name}}) ||
+            !run.sql("schreibrechte-ruhen.sql", {{"db", run.name}, {"rechte", writes}}) ||
             !root.run("CREATE DATABASE " + RootSession::ident(run.state.copy) + " " + charset) ||
             !run.sql("code-entfernen.sql",
                      {{"db", run.name}, {"ref", run.ref}, {"drucken", "0"}, {"behalten", "0"}}))
@@ -65,8 +71,9 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset, Rows
 int swapIn(RestoreRun &run)
 {
     RootSession &root = run.root;
-    Rows rights, set;
+    Rows rights, writes, set;
     if (!run.sql("routinen-rechte-lesen.sql", {{"db", run.name}}, &rights) ||
+        !run.sql("schreibrechte-lesen.sql", {{"db", run.name}}, &writes) ||
         !run.sql("restore-zeichensatz.sql", {{"db", run.name}, {"neu", run.state.staging}}, &set)) {
         tell("Die Tabellen von " + run.name + " ließen sich nicht tauschen; sie sind unverändert.\n" +
              worded(root.error()) + "\n");
@@ -83,13 +90,16 @@ int swapIn(RestoreRun &run)
     run.step("tausch");
     // The grants of the state before restore: the swap back keeps those the
     // first swap read, not the grants of the code the failed run left.
-    if (there && !run.state.back)
-        keepRoutineRights(run, rights.value(0).value(0, "[]"));
+    const QByteArray writesNow = writes.value(0).value(0, "[]");
+    if (there && !run.state.back) {
+        keepRights(run, kKept[0][0], rights.value(0).value(0, "[]"));
+        keepRights(run, kKept[1][0], writesNow);
+    }
     if (run.halt)
         run.halt("vor-tausch");
 
     Rows found;
-    if (swapStatements(run, there, charset, &found) ||
+    if (swapStatements(run, there, charset, writesNow, &found) ||
         (!run.hasTables(run.state.staging) && run.hasTables(run.name))) {
         run.step("code");
         return 0;
@@ -123,21 +133,24 @@ int swapIn(RestoreRun &run)
     return 5;
 }
 
-bool giveRoutineRightsBack(RestoreRun &run)
+bool giveRightsBack(RestoreRun &run)
 {
     if (run.state.work.isEmpty())
         return true;
-    QFile f(routineRightsFile(run));
-    if (!f.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray rights = f.readLine().trimmed();
-    // No grant to give back.
-    if (rights.isEmpty() || rights == "[]")
-        return true;
-    if (run.sql("routinen-rechte-geben.sql", {{"db", run.name}, {"rechte", rights}}))
-        return true;
-    tell(worded(run.root.error()) + "\n");
-    return false;
+    for (const auto &[name, sql] : kKept) {
+        QFile f(keptFile(run, name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray rights = f.readLine().trimmed();
+        // No grant to give back.
+        if (rights.isEmpty() || rights == "[]")
+            continue;
+        if (!run.sql(sql, {{"db", run.name}, {"rechte", rights}})) {
+            tell(worded(run.root.error()) + "\n");
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace restore

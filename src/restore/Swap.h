@@ -11,16 +11,17 @@ struct RestoreRun;
 // session, which asks the privilege tables again right before it drops the
 // code and right before the RENAME (db/restore-sperre.sql): a grant given
 // after the earlier checks stops it there. The grants on the database's
-// routines, which go with them, are kept in the work folder for
-// giveRoutineRightsBack.
+// routines, which go with them, and the writes of its accounts, which it
+// takes while the code is away, are kept in the work folder for
+// giveRightsBack.
 // 0 once the tables are in (step "code"); 5 when it stopped before anything
 // changed (the state as it was); 6 when the database's code was gone but
 // its tables had not moved; 1 on another failure before the swap (the state
 // stays, for the mend). Says why.
 int swapIn(RestoreRun &run);
 
-// The grants swapIn kept, given back on the routines of those names that
-// the database has now.
-bool giveRoutineRightsBack(RestoreRun &run);
+// The grants swapIn kept, given back on the routines and tables of those
+// names that the database has now.
+bool giveRightsBack(RestoreRun &run);
 
 } // namespace restore

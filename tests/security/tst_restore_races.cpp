@@ -286,48 +286,6 @@ private slots:
         QVERIFY(!QFile::exists(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand")));
     }
 
-    void versionRowWhileCodeIsGone_data()
-    {
-        QTest::addColumn<bool>("killed");
-        QTest::newRow("the run goes on") << false;
-        QTest::newRow("killed there, then the mend") << true;
-    }
-
-    // From before the database's code goes until the schema's is made again
-    // the version row says a restore is under way, which the program refuses
-    // at login; a kill in between leaves it so until the next command.
-    void versionRowWhileCodeIsGone()
-    {
-        QFETCH(bool, killed);
-        const auto version = [] {
-            return testdb::adminValue(kDb, "select recht from rolle where name = 'ver_db'");
-        };
-        const auto triggers = [] {
-            return testdb::adminValue(QString(), "select count(*) from information_schema.TRIGGERS "
-                                                 "where TRIGGER_SCHEMA = ?",
-                                      {kDb});
-        };
-        const QString current = version();
-        QVERIFY(!current.startsWith("restore"));
-        QVERIFY(restoreWaitingAt("vor-umbenennen"));
-        QCOMPARE(triggers(), QStringLiteral("0"));
-        QCOMPARE(version(), "restore " + current);
-        testdb::ClientRun run;
-        if (killed) {
-            ::kill(pid_t(running->pid()), SIGKILL);
-            QCOMPARE(running->ended().exitCode, -1);
-            running->goOn();
-            QCOMPARE(version(), "restore " + current);
-            run = testdb::dbServer({"restore-aufraeumen", kDb});
-        } else {
-            run = finish();
-        }
-        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        QCOMPARE(version(), current);
-        QVERIFY(triggers().toInt() > 0);
-        QCOMPARE(restoreLeftovers(), QStringList());
-    }
-
     void refusedBetweenTheChecks_data()
     {
         QTest::addColumn<bool>("there");

@@ -235,10 +235,16 @@ private slots:
         const auto writes = [] {
             return testdb::writesMembers(kDb, "hvs_schreiber", "Schreiber-2026");
         };
+        const auto triggers = [] {
+            return testdb::adminValue(QString(), "select count(*) from information_schema.TRIGGERS "
+                                                 "where TRIGGER_SCHEMA = ?",
+                                      {kDb});
+        };
         const QString current = version();
         QVERIFY(writes());
         PausedRestore paused(files.filePath("halt"));
         QVERIFY(paused.waitingAt("vor-umbenennen", {"restore", kDb, backup, "--ersetzen"}));
+        QCOMPARE(triggers(), QStringLiteral("0"));
         QCOMPARE(version(), "restore " + current);
         QVERIFY(!writes());
         testdb::ClientRun run;
@@ -253,6 +259,7 @@ private slots:
         }
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         QCOMPARE(version(), current);
+        QVERIFY(triggers().toInt() > 0);
         QVERIFY(writes());
     }
 
