@@ -52,8 +52,9 @@ QByteArray withoutQuotedText(const QByteArray &message)
 {
     // "... near '<text>' at line N" (the server's German: "bei '<text>' in
     // Zeile N"); the text may hold quotes and line ends itself.
-    static const QRegularExpression near(QStringLiteral(" (near|bei) '.*' (at line|in Zeile) (\\d+)$"),
-                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression near(
+        QStringLiteral(" (near|bei) '.*' (at line|in Zeile) (\\d+)$"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QString text = QString::fromUtf8(message);
     const QRegularExpressionMatch m = near.match(text);
     if (!m.hasMatch())
@@ -72,7 +73,8 @@ LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView state
     e.notLoggedIn = !loggedIn;
     // A syntax error quotes the file's text from where it stopped, members'
     // data among it: the administrator reads the line number only.
-    const QByteArray message = error.code == 1064 ? withoutQuotedText(error.message) : error.message;
+    const QByteArray message =
+        error.code == 1064 ? withoutQuotedText(error.message) : error.message;
     e.shownLines = shown(("Der Server meldete: " + message).left(400)) + "\n";
     if (!loggedIn)
         return e;

@@ -336,7 +336,8 @@ private slots:
         QTest::addColumn<QString>("mended");
         // What the clearing command prints.
         QTest::addColumn<QString>("cleared");
-        const QString gone = "Die Reste des abgebrochenen restore von " + kDb + " sind weggeräumt.\n";
+        const QString gone =
+            "Die Reste des abgebrochenen restore von " + kDb + " sind weggeräumt.\n";
         const QString asBefore = "Die Datenbank " + kDb + " ist so, wie sie vor restore war.\n";
         QTest::newRow("during the load")
             << "laden-mitte" << false << false << QString() << gone;
@@ -458,7 +459,8 @@ private slots:
         // found only once the schema's code is made, after the swap.
         QTest::newRow("a value the schema's code cannot take")
             << "INSERT INTO `benutzer` (konto, rechner) VALUES (REPEAT('x', 150), '%');"
-            << "  `konto` varchar(128)" << "Ein Schritt nach dem Tausch ist misslungen" << true << 1;
+            << "  `konto` varchar(128)" << "Ein Schritt nach dem Tausch ist misslungen" << true
+            << 1;
     }
 
     // What would fail after the swap is refused before it; what still fails
