@@ -2,13 +2,26 @@
 -- makes are not the schema's own: missing, or with another body, definer or
 -- SQL SECURITY than in a database made from db/schema.sql (the database's
 -- name read as the reference's). One line each, with the command that makes
--- them the schema's again. Reads information_schema only.
+-- them the schema's again, its words for one object or several. Reads
+-- information_schema only.
 -- Set by the caller: @db, the database (NULL: every member database, one
 -- with tables or views person and rolle); @ref, a database freshly made from
 -- db/schema.sql; @ohne, a JSON array of databases left out (restore's own).
-SELECT CONCAT('In der Datenbank ', a.db, ' sind ', GROUP_CONCAT(a.name ORDER BY a.name SEPARATOR ', '),
-              ' nicht die des Schemas dieses Programms; scripts/db-server upgrade ', a.db,
-              ' macht sie wieder zu seinen.')
+SELECT IF(COUNT(*) > 1,
+          CONCAT('In der Datenbank ', a.db, ' sind ', GROUP_CONCAT(a.name ORDER BY a.name SEPARATOR ', '),
+                 ' nicht die des Schemas dieses Programms; scripts/db-server upgrade ', a.db,
+                 ' macht sie wieder zu seinen.'),
+          -- One: its article and pronoun by its kind (die Sicht, der Trigger, das Ereignis).
+          CONCAT('In der Datenbank ', a.db, ' ist ', MIN(a.name), ' nicht ',
+                 ELT(FIELD(SUBSTRING_INDEX(MIN(a.name), ' ', 1), 'Trigger', 'Ereignis') + 1,
+                     'die', 'der', 'das'),
+                 ' des Schemas dieses Programms; scripts/db-server upgrade ', a.db, ' macht ',
+                 ELT(FIELD(SUBSTRING_INDEX(MIN(a.name), ' ', 1), 'Trigger', 'Ereignis') + 1,
+                     'sie', 'ihn', 'es'),
+                 ' wieder zu ',
+                 ELT(FIELD(SUBSTRING_INDEX(MIN(a.name), ' ', 1), 'Trigger', 'Ereignis') + 1,
+                     'seiner', 'seinem', 'seinem'),
+                 '.'))
 FROM (SELECT s.SCHEMA_NAME AS db, CONCAT(IF(r.ROUTINE_TYPE = 'PROCEDURE', 'Prozedur ', 'Funktion '), r.ROUTINE_NAME) AS name
       FROM information_schema.SCHEMATA s
           JOIN information_schema.ROUTINES r ON r.ROUTINE_SCHEMA = @ref

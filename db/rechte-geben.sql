@@ -8,7 +8,9 @@
 -- to PUBLIC reaches every account of the server: the accounts it alone
 -- brings there are counted in its line, the others listed. Every account
 -- that reaches the database gets the connection limit; a role has none.
--- Set by the caller: @db, the database's name.
+-- Set by the caller: @db, the database's name; @zurueck 1 where restore
+-- brings back the database's state before it, whose rights the accounts get
+-- back (what they held, the restored file's, held only while restore ran).
 DELIMITER //
 BEGIN NOT ATOMIC
     DECLARE nur INT DEFAULT 0;
@@ -56,6 +58,8 @@ BEGIN NOT ATOMIC
                               WHEN NOT v.genau THEN ' (bisher abweichende Rechte).'
                               WHEN v.recht = harvelon_konten.recht_ist(@db, n.User, n.Host)
                                   THEN ' (unverändert).'
+                              WHEN @zurueck = 1
+                                  THEN CONCAT(' wie vor restore (während restore ', v.recht, ').')
                               ELSE CONCAT(' (bisher ', v.recht, ').')
                           END)
            END

@@ -33,14 +33,15 @@ QByteArrayList namesOf(const QString &runDir, const QString &suffix)
 
 } // namespace
 
-QByteArrayList interrupted(const QString &runDir)
+QByteArrayList interrupted(const QString &runDir, const QByteArray &held)
 {
+    const auto over = [&](const QByteArray &name) { return name == held || !busy(runDir, name); };
     for (const QByteArray &name : namesOf(runDir, ".zustand.neu"))
-        if (!busy(runDir, name))
+        if (over(name))
             QFile::remove(stateFile(runDir, name) + ".neu");
     QByteArrayList out;
     for (const QByteArray &name : namesOf(runDir, ".zustand"))
-        if (!busy(runDir, name))
+        if (over(name))
             out << name;
     return out;
 }
@@ -63,9 +64,9 @@ void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir
 }
 
 void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDir,
-                  const QString &demoList)
+                  const QString &demoList, const QByteArray &held)
 {
-    const QByteArrayList names = interrupted(runDir);
+    const QByteArrayList names = interrupted(runDir, held);
     loadersGone(root, sqlDir, runDir, names);
     const QByteArray schemaVersion = names.isEmpty() ? QByteArray() : schemaVersionIn(sqlDir);
     for (const QByteArray &name : names) {

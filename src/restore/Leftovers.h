@@ -10,9 +10,9 @@ class RootSession;
 struct RestoreRun;
 
 // The names whose restore was interrupted: a state file in the run folder
-// that no run holds now. What a kill left half-written beside one is
-// removed.
-QByteArrayList interrupted(const QString &runDir);
+// that no run holds now, or that the caller holds (held). What a kill left
+// half-written beside one is removed.
+QByteArrayList interrupted(const QString &runDir, const QByteArray &held = {});
 
 // The loading accounts of interrupted restores log in no more, and their
 // sessions end: first of all, before anything else looks at what they left.
@@ -22,9 +22,10 @@ void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir
 
 // Names (on stderr) what every interrupted restore left, and mends what
 // needs it; the loading accounts go first. Also names the copies that
-// restore dumped in versions before the swap.
+// restore dumped in versions before the swap. held: the name whose run
+// the caller holds, named too.
 void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDir,
-                  const QString &demoList);
+                  const QString &demoList, const QByteArray &held = {});
 
 // The databases that restores have made for their runs (loading, copy,
 // reference), as a JSON array: they are no member databases, and the lists

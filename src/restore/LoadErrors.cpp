@@ -37,6 +37,31 @@ bool clientCommand(QByteArrayView statement)
     return false;
 }
 
+bool changesEngine(QByteArrayView statement)
+{
+    // After comments, or in a versioned one.
+    static const QRegularExpression alter(
+        QStringLiteral("^(\\s|--[^\\n]*(\\n|$)|#[^\\n]*(\\n|$)|/\\*[^!].*?\\*/)*(/\\*!\\d*)?\\s*"
+                       "ALTER\\s+(ONLINE\\s+|IGNORE\\s+)*TABLE\\s.*\\bENGINE\\b"),
+        QRegularExpression::CaseInsensitiveOption |
+            QRegularExpression::DotMatchesEverythingOption);
+    return alter.match(QString::fromUtf8(statement)).hasMatch();
+}
+
+QByteArray withoutQuotedText(const QByteArray &message)
+{
+    // "... near '<text>' at line N" (the server's German: "bei '<text>' in
+    // Zeile N"); the text may hold quotes and line ends itself.
+    static const QRegularExpression near(
+        QStringLiteral(" (near|bei) '.*' (at line|in Zeile) (\\d+)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QString text = QString::fromUtf8(message);
+    const QRegularExpressionMatch m = near.match(text);
+    if (!m.hasMatch())
+        return message;
+    return (text.left(m.capturedStart()) + " " + m.captured(2) + " " + m.captured(3)).toUtf8();
+}
+
 LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView statement)
 {
     // Rights the loading account lacks: other databases, accounts, grants,
@@ -46,7 +71,11 @@ LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView state
     static const QRegularExpression inner(QStringLiteral("(in Zeile|at line) (\\d+)$"));
     LoadErrors e;
     e.notLoggedIn = !loggedIn;
-    e.shownLines = shown(("Der Server meldete: " + error.message).left(400)) + "\n";
+    // A syntax error quotes the file's text from where it stopped, members'
+    // data among it: the administrator reads the line number only.
+    const QByteArray message =
+        error.code == 1064 ? withoutQuotedText(error.message) : error.message;
+    e.shownLines = shown(("Der Server meldete: " + message).left(400)) + "\n";
     if (!loggedIn)
         return e;
     e.line = error.line;
@@ -60,6 +89,9 @@ LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView state
         e.why = "Die Zeile braucht Rechte ausserhalb der Datenbank, die restore anlegt (andere "
                 "Datenbanken, Konten, Rechte, Einstellungen des Servers oder Dateien); solche "
                 "Zeilen führt restore nicht aus.";
+    else if (changesEngine(statement))
+        e.why = "Die Zeile ändert die Speicher-Engine einer Tabelle (ENGINE), was der Server hier "
+                "ablehnt; eine Sicherung von scripts/db-server backup ändert keine Engine.";
     return e;
 }
 

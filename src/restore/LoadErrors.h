@@ -18,7 +18,8 @@ struct LoadErrors
     // names; 0 for none.
     qint64 line = 0;
     // Why, where the line reached beyond the staging database: a command
-    // of the mariadb client, or a statement refused for want of a right.
+    // of the mariadb client, a statement refused for want of a right, or a
+    // table's engine changed.
     QByteArray why;
     // The server's message as the administrator reads it, after "Der
     // Server meldete:", control characters written out, cut short.
@@ -33,5 +34,13 @@ LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView state
 // command outside quotes, or a named one as its first word. restore sends
 // it to the server as it stands, which cannot run it.
 bool clientCommand(QByteArrayView statement);
+
+// Whether the statement is an ALTER TABLE that sets a storage engine: a
+// dump makes each table with its engine and never changes one.
+bool changesEngine(QByteArrayView statement);
+
+// The server's syntax error without the file's text that it quotes
+// ("near '...'"), the line number kept.
+QByteArray withoutQuotedText(const QByteArray &message);
 
 } // namespace restore

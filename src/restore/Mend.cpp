@@ -40,7 +40,12 @@ bool swapped(const RestoreState &state, const ServerFacts &facts)
 
 CodeMend codeMend(const RestoreState &state, const ServerFacts &facts)
 {
-    if (state.step == "offen" || beforeSwap(state.step) || !facts.nameExists)
+    if (state.step == "offen" || state.step == "fertig" || beforeSwap(state.step) ||
+        !facts.nameExists)
+        return CodeMend::Nothing;
+    // The swap makes the copy before it drops the database's code: without
+    // it, nothing of the database has changed yet.
+    if (!state.copy.isEmpty() && !facts.copyExists && facts.stagingHasTables)
         return CodeMend::Nothing;
     if (swapped(state, facts))
         return CodeMend::MakeCode;
@@ -69,15 +74,18 @@ QByteArray leftovers(const QByteArray &name, const QByteArray &path, const Resto
                       (state.stoppedItself ? "blieb stehen" : "wurde abgebrochen") +
                       ". Übrig sind: " + left.join(", ") + ".\n";
     const QByteArray clear = "    scripts/db-server restore-aufraeumen " + name + "\n";
+    // Its tables are whole; its code only once the mend could make it.
+    const QByteArray whole =
+        facts.nameHasCode ? ", vollständig" : ", aber noch ohne den Code des Schemas (Sichten, "
+                                              "Prozeduren und Trigger)";
     const bool in = swapped(state, facts);
     if (state.back && in) {
         if (facts.copyExists)
-            return text + "Die Datenbank " + name +
-                   " hat wieder ihren Stand vor restore, vollständig; die Tabellen aus der "
-                   "Sicherung liegen in der Datenbank " + state.copy + ".\n" + clear +
-                   "löscht diese Kopie und die übrigen Reste.\n";
-        return text + "Die Datenbank " + name + " hat wieder ihren Stand vor restore, vollständig.\n" +
-               clear + "räumt die Reste weg.\n";
+            return text + "Die Datenbank " + name + " hat wieder ihren Stand vor restore" + whole +
+                   "; die Tabellen aus der Sicherung liegen in der Datenbank " + state.copy +
+                   ".\n" + clear + "löscht diese Kopie und die übrigen Reste.\n";
+        return text + "Die Datenbank " + name + " hat wieder ihren Stand vor restore" + whole +
+               ".\n" + clear + "räumt die Reste weg.\n";
     }
     // Where the file's tables and the state before restore are: a swap back
     // that did not happen left the state before restore under the staging
@@ -85,14 +93,14 @@ QByteArray leftovers(const QByteArray &name, const QByteArray &path, const Resto
     const bool fromFile = in || state.back;
     const bool beforeThere = state.back ? facts.stagingExists : facts.copyExists;
     if (fromFile && beforeThere)
-        return text + "Die Datenbank " + name +
-               " ist die aus der Sicherung, vollständig; ihr Stand vor restore liegt in der "
-               "Datenbank " + (state.back ? state.staging : state.copy) + ".\n" + clear +
+        return text + "Die Datenbank " + name + " ist die aus der Sicherung" + whole +
+               "; ihr Stand vor restore liegt in der Datenbank " +
+               (state.back ? state.staging : state.copy) + ".\n" + clear +
                "löscht diese Kopie und die übrigen Reste;\n"
                "    scripts/db-server restore-aufraeumen " + name + " --alt-zurueck\n"
                "holt den Stand vor restore zurück.\n";
     if (fromFile)
-        text += "Die Datenbank " + name + " ist die aus der Sicherung, vollständig.\n";
+        text += "Die Datenbank " + name + " ist die aus der Sicherung" + whole + ".\n";
     else if (facts.nameExists)
         text += "Die Datenbank " + name + " ist so, wie sie vor restore war.\n";
     else
@@ -109,6 +117,13 @@ ServerFacts readFacts(RestoreRun &run)
         f.nameExists && !run.root.value("SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = " +
                                         run.root.literal(run.name) + " LIMIT 1")
                              .isEmpty();
+    f.nameHasCode =
+        f.nameExists &&
+        !run.root.value("SELECT 1 FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = " +
+                        run.root.literal(run.name) +
+                        " UNION ALL SELECT 1 FROM information_schema.TRIGGERS WHERE "
+                        "TRIGGER_SCHEMA = " + run.root.literal(run.name) + " LIMIT 1")
+             .isEmpty();
     f.stagingExists = run.exists(s.staging);
     f.stagingHasTables = f.stagingExists && run.hasTables(s.staging);
     f.copyExists = run.exists(s.copy);
@@ -121,9 +136,14 @@ ServerFacts readFacts(RestoreRun &run)
 
 void mend(RestoreRun &run, Reference &reference, bool still)
 {
-    // "abgebrochen" only for a kill; a run that stopped by itself says so.
-    const QByteArray stopped = run.state.stoppedItself ? "blieb mitten im Ersetzen stehen"
-                                                       : "wurde mitten im Ersetzen abgebrochen";
+    // "abgebrochen" only for a kill; a run that stopped by itself says so,
+    // and the way back is named as such.
+    const QByteArray stopped =
+        run.state.back ? (run.state.stoppedItself
+                              ? "blieb stehen, als er den Stand vor restore zurückholte"
+                              : "wurde abgebrochen, als er den Stand vor restore zurückholte")
+                       : (run.state.stoppedItself ? "blieb mitten im Ersetzen stehen"
+                                                  : "wurde mitten im Ersetzen abgebrochen");
     const CodeMend code = codeMend(run.state, readFacts(run));
     // Mended once the grant is gone: the state stays as it is.
     if (code != CodeMend::Nothing &&

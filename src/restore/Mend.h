@@ -15,6 +15,7 @@ struct ServerFacts
 {
     bool nameExists = false;
     bool nameHasObjects = false; // any table or view in the database
+    bool nameHasCode = false;    // any view, routine or trigger in it
     bool stagingExists = false;
     bool stagingHasTables = false;
     bool copyExists = false;
@@ -33,7 +34,8 @@ bool swapped(const RestoreState &state, const ServerFacts &facts);
 
 // What the mend does with the database's code before it names the rest.
 enum class CodeMend {
-    Nothing,   // the run ended before the swap began, or the database is gone
+    Nothing,   // the run ended before the swap changed anything, or when it was
+               // done, or the database is gone
     DropEmpty, // the new database the swap had made, still empty, goes
     MakeCode,  // after the swap: the schema's code and the accounts' rights
     CodeAgain, // before the swap's rename: the schema's code again in place

@@ -83,7 +83,8 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
     if (!lockFor(lock, run))
         return 3;
     const QByteArray &name = run.name;
-    leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList);
+    // Its own name's leftovers too: the refusal below points to them.
+    leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList, name);
     if (QFile::exists(run.statePath())) {
         tell("Erst wenn scripts/db-server restore-aufraeumen " + name +
              " die Reste des abgebrochenen restore weggeräumt hat (siehe oben), geht restore von " +
@@ -202,6 +203,10 @@ int clearCommand(RestoreRun &run, bool back)
     if (back && run.state.back && !run.hasTables(run.state.staging)) {
         // The swap back has happened: the copy holds the file's tables.
         print("Die Datenbank " + name + " ist wieder so, wie sie vor restore war.\n");
+    } else if (back && !run.state.back && !swapped(run.state, readFacts(run))) {
+        // The file's tables never moved in: there is nothing to bring back.
+        print(run.exists(name) ? "Die Datenbank " + name + " ist so, wie sie vor restore war.\n"
+                               : "Die Datenbank " + name + " wurde nicht angelegt.\n");
     } else if (back) {
         if (!run.hasTables(run.state.back ? run.state.staging : run.state.copy)) {
             tell("Einen Stand von " + name + " vor restore gibt es nicht mehr; " + name +

@@ -65,7 +65,9 @@ bool rightsAfterRestore(RestoreRun &run, const QByteArray &version)
         return true;
     }
     rows.clear();
-    const bool done = run.use("harvelon_konten") && run.sql("rechte-geben.sql", {{"db", run.name}}, &rows);
+    const bool done = run.use("harvelon_konten") &&
+                      run.sql("rechte-geben.sql",
+                              {{"db", run.name}, {"zurueck", run.state.back ? "1" : "0"}}, &rows);
     print(shownRows(rows));
     if (!done)
         tell(worded(run.root.error()) + "\n");

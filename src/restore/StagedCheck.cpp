@@ -67,12 +67,12 @@ QByteArray kindWord(const QByteArray &kind)
 
 } // namespace
 
-bool checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
+int checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
                  QByteArray *refusal)
 {
     const auto failed = [&] {
         *refusal = worded(root.error()) + "\n";
-        return false;
+        return 1;
     };
     Rows rows;
     // The version row is read from rolle once it is known to be a table.
@@ -110,7 +110,7 @@ bool checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version,
     }
     if (!found.isEmpty()) {
         *refusal = job.file + " wird nicht zurückgeholt; nichts geändert:\n" + found;
-        return false;
+        return 3;
     }
 
     // Dropped in the staged database itself; the schema's views come after.
@@ -139,7 +139,7 @@ bool checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version,
                             g.name + " (von " + (g.who.isEmpty() ? QByteArray("?") : g.who) + ")") +
                       "\n";
     }
-    return true;
+    return 0;
 }
 
 } // namespace restore

@@ -26,8 +26,9 @@ struct StagedCheck
 // The version the staged tables have ("" for none), read before the swap:
 // after it, root reads nothing of the database to learn it. The objects
 // not taken over go to notes; a refusal or the server's error to refusal.
-// False when the file is refused or a step failed.
-bool checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
+// 0 when it passes, 3 when the file is refused (as every refusal of a
+// file), 1 when a step failed.
+int checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
                  QByteArray *refusal);
 
 } // namespace restore

@@ -68,11 +68,11 @@ int swapStep(RestoreRun &run, const SwapJob &job)
     check.schemaVersion = run.schemaVersion;
     check.sqlDir = run.sqlDir;
     QByteArray notes, refusal;
-    const bool checked = checkStaged(run.root, check, &run.state.version, &notes, &refusal);
+    const int checked = checkStaged(run.root, check, &run.state.version, &notes, &refusal);
     print(notes);
-    if (!checked) {
+    if (checked != 0) {
         tell(refusal);
-        return 1;
+        return checked;
     }
     if (run.halt)
         run.halt("geprueft");
@@ -147,9 +147,15 @@ int copyBack(RestoreRun &run, bool check)
     // The copy's own version, also in the state a kill leaves.
     s.version = tableVersion(run, s.staging);
     s.back = true;
-    if (const int rc = swapIn(run))
-        return rc;
-    return makeCode(run, s.version) == 0 ? 0 : 1;
+    // The way back is a run of its own: a kill there is a kill, a failure
+    // of its own stops it by itself.
+    s.stoppedItself = false;
+    int rc = swapIn(run);
+    if (rc == 0)
+        rc = makeCode(run, s.version) == 0 ? 0 : 1;
+    if (rc != 0)
+        stoppedItself(run);
+    return rc;
 }
 
 } // namespace restore

@@ -539,6 +539,26 @@ private slots:
         QCOMPARE(QDir(run.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList());
     }
+
+    // ./scripts/run builds the program restore needs, and the README names
+    // the targets it builds.
+    void runBuildsTheProgram()
+    {
+        QFile run(testpaths::source("/scripts/run"));
+        QVERIFY(run.open(QIODevice::ReadOnly));
+        QStringList targets;
+        for (const QString &line : QString::fromUtf8(run.readAll()).split('\n'))
+            if (line.startsWith("\"$ROOT/scripts/build\" --target "))
+                targets = line.section(' ', 2).split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(targets.contains("harvelon-restore"), qPrintable(targets.join(' ')));
+        QFile readme(testpaths::source("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QStringList named;
+        for (const QString &t : std::as_const(targets))
+            named << "`" + t + "`";
+        const QString said = "(targets " + named.join(", ") + ")";
+        QVERIFY2(QString::fromUtf8(readme.readAll()).simplified().contains(said), qPrintable(said));
+    }
 };
 
 QTEST_GUILESS_MAIN(DumpFilterTest)

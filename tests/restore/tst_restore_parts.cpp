@@ -155,16 +155,17 @@ private slots:
     {
         QTest::addColumn<QString>("staged");
         QTest::addColumn<QByteArray>("definers");
-        QTest::addColumn<bool>("passes");
+        // 0 passes; 3 refused, as every refusal of a file.
+        QTest::addColumn<int>("rc");
         QTest::addColumn<QByteArray>("version");
         QTest::addColumn<QByteArray>("said");
         QTest::newRow("code the schema does not make, named with the file's definers")
-            << "create table person (id int); create table rolle (name varchar(20), recht "
-               "varchar(20)); insert into rolle values ('ver_db', '0.9'); "
+            << "create table person (id int); create table rolle (name varchar(20) primary key, "
+               "recht varchar(20)); insert into rolle values ('ver_db', '0.9'); "
                "create function `f\tx`() returns int return 1; "
                "create function eigen() returns int return 2; "
                "create view v_a as select 1 as x"
-            << QByteArray("FUNCTION\tf\\tx\troot@local\\\\host\nVIEW\tv_weg\tx@y\n") << true
+            << QByteArray("FUNCTION\tf\\tx\troot@local\\\\host\nVIEW\tv_weg\tx@y\n") << 0
             << QByteArray("0.9")
             << QByteArray("Nicht übernommen aus der Sicherung (macht das Schema nicht): Funktion "
                           "eigen (von root@localhost)\n"
@@ -175,7 +176,7 @@ private slots:
         QTest::newRow("a table named like a view, rolle made as a view")
             << "create table person (id int); create table v_a (x int); "
                "create view rolle as select 1 as name"
-            << QByteArray("VIEW\trolle\ta@b\n") << false << QByteArray()
+            << QByteArray("VIEW\trolle\ta@b\n") << 3 << QByteArray()
             << QByteArray("datei.sql wird nicht zurückgeholt; nichts geändert:\n"
                           "  In der Sicherung ist rolle keine Tabelle, sondern eine Sicht (von "
                           "a@b); wo die Zeilen der Tabelle geblieben sind, muss der Verwalter "
@@ -183,7 +184,7 @@ private slots:
                           "  In der Sicherung ist v_a eine Tabelle; das Schema legt unter diesem "
                           "Namen eine Sicht an, die es neben ihr nicht geben kann.\n");
         QTest::newRow("rolle missing, a view of the file in its place")
-            << "create table person (id int)" << QByteArray("VIEW\trolle\ta@b\n") << false
+            << "create table person (id int)" << QByteArray("VIEW\trolle\ta@b\n") << 3
             << QByteArray()
             << QByteArray("datei.sql wird nicht zurückgeholt; nichts geändert:\n"
                           "  In der Sicherung fehlt die Tabelle rolle; an ihrer Stelle macht sie "
@@ -197,7 +198,8 @@ private slots:
     {
         QFETCH(QString, staged);
         QFETCH(QByteArray, definers);
-        QFETCH(bool, passes);
+        QFETCH(int, rc);
+        const bool passes = rc == 0;
         QFETCH(QByteArray, version);
         QFETCH(QByteArray, said);
         testdb::createDb("hv_teile_ref", "create table person (id int); create table rolle "
@@ -220,7 +222,7 @@ private slots:
         job.schemaVersion = "1.0";
         job.sqlDir = testpaths::source("/db");
         QByteArray got, notes, refusal;
-        QCOMPARE(checkStaged(root, job, &got, &notes, &refusal), passes);
+        QCOMPARE(checkStaged(root, job, &got, &notes, &refusal), rc);
         QCOMPARE(got, version);
         QCOMPARE(passes ? notes : refusal, said);
         if (passes)
@@ -245,6 +247,8 @@ private slots:
             << 1045u << QByteArray("Access denied for user 'hv_restore_1'@'localhost'")
             << qint64(0) << QByteArray() << false << qint64(0) << false << false
             << QByteArray("Der Server meldete: Access denied for user 'hv_restore_1'@'localhost'\n");
+        // The text the server quotes is the file's, members' data among it:
+        // only its line is shown.
         QTest::newRow("damaged, inner line")
             << 1064u
             << QByteArray("You have an error in your SQL syntax; check the manual near "
@@ -252,7 +256,34 @@ private slots:
             << qint64(40) << QByteArray("INSERT INTO ort VALUES\n(1,\n'x\x1b[2J'") << true
             << qint64(42) << false << false
             << QByteArray("Der Server meldete: You have an error in your SQL syntax; check the "
-                          "manual near 'x<0x1B>[2J' at line 3\n");
+                          "manual at line 3\n");
+        QTest::newRow("damaged, quotes and a line end in the quoted text, the server's German")
+            << 1064u
+            << QByteArray("Fehler in der SQL-Syntax. Bitte die korrekte Syntax im Handbuch "
+                          "nachschlagen bei 'x, 'Tel. 0171 5551234',\n'it''s' in Zeile 2")
+            << qint64(40)
+            << QByteArray("INSERT INTO telefon VALUES (1 x, 'Tel. 0171 5551234',\n'it''s')")
+            << true << qint64(41) << false << false
+            << QByteArray("Der Server meldete: Fehler in der SQL-Syntax. Bitte die korrekte "
+                          "Syntax im Handbuch nachschlagen in Zeile 2\n");
+        // A dump makes each table with its engine and never changes one.
+        QTest::newRow("a table's engine changed")
+            << 1217u
+            << QByteArray("Cannot delete or update a parent row: a foreign key constraint fails")
+            << qint64(900) << QByteArray("ALTER TABLE `person` ENGINE=MyISAM") << true
+            << qint64(900) << false << true
+            << QByteArray("Der Server meldete: Cannot delete or update a parent row: a foreign "
+                          "key constraint fails\n");
+        QTest::newRow("a table's engine changed in a versioned comment, after a comment")
+            << 1286u << QByteArray("Unknown storage engine 'BLACKHOLE'") << qint64(900)
+            << QByteArray("-- x\n/*!40000 alter online table `ort` engine = BLACKHOLE */")
+            << true << qint64(900) << false << true
+            << QByteArray("Der Server meldete: Unknown storage engine 'BLACKHOLE'\n");
+        QTest::newRow("the dump's own ALTER TABLE")
+            << 1064u << QByteArray("You have an error in your SQL syntax at line 1") << qint64(30)
+            << QByteArray("/*!40000 ALTER TABLE `ort` DISABLE KEYS */") << true << qint64(30)
+            << false << false
+            << QByteArray("Der Server meldete: You have an error in your SQL syntax at line 1\n");
         QTest::newRow("another database")
             << 1044u
             << QByteArray("Access denied for user 'hv_restore_1'@'127.0.0.1' to database 'andere'")
@@ -302,6 +333,7 @@ private slots:
         QCOMPARE(e.line, line);
         QCOMPARE(!e.why.isEmpty(), refused);
         QCOMPARE(e.why.contains("Befehl an das Programm mariadb"), clientCommand);
+        QCOMPARE(e.why.contains("Speicher-Engine"), restore::changesEngine(statement));
         QCOMPARE(e.shownLines, shownLines);
     }
 

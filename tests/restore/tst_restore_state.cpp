@@ -28,13 +28,14 @@ class RestoreStateTest : public QObject
         return s;
     }
 
-    // n = name there, o = objects in it, s = staged tables left (and the
-    // staging database), c = copy there, a = the account there.
+    // n = name there, o = objects in it, k = code in it, s = staged tables
+    // left (and the staging database), c = copy there, a = the account there.
     static ServerFacts facts(const QByteArray &letters)
     {
         ServerFacts f;
         f.nameExists = letters.contains('n');
         f.nameHasObjects = letters.contains('o');
+        f.nameHasCode = letters.contains('k');
         f.stagingExists = f.stagingHasTables = letters.contains('s');
         f.copyExists = letters.contains('c');
         f.accountThere = letters.contains('a');
@@ -156,8 +157,13 @@ private slots:
                                             << int(CodeMend::Nothing);
         QTest::newRow("mended before") << QByteArray("offen") << true << QByteArray("no")
                                        << int(CodeMend::Nothing);
+        // The swap makes the copy, then drops the code.
         QTest::newRow("swap begun, tables not moved")
-            << QByteArray("tausch") << true << QByteArray("nos") << int(CodeMend::CodeAgain);
+            << QByteArray("tausch") << true << QByteArray("nosc") << int(CodeMend::CodeAgain);
+        QTest::newRow("swap begun, nothing changed yet")
+            << QByteArray("tausch") << true << QByteArray("noks") << int(CodeMend::Nothing);
+        QTest::newRow("killed when done") << QByteArray("fertig") << true << QByteArray("nokc")
+                                          << int(CodeMend::Nothing);
         QTest::newRow("new database made, still empty")
             << QByteArray("tausch") << false << QByteArray("ns") << int(CodeMend::DropEmpty);
         QTest::newRow("new database gone") << QByteArray("tausch") << false << QByteArray("s")
@@ -190,11 +196,21 @@ private slots:
         QTest::addColumn<QByteArray>("says");
         const QByteArray clear = "    scripts/db-server restore-aufraeumen verein\n";
         QTest::newRow("killed after the swap, copy kept")
-            << QByteArray("code") << false << false << QByteArray("nca")
+            << QByteArray("code") << false << false << QByteArray("nkca")
             << "Ein restore von verein wurde abgebrochen. Übrig sind: das Konto "
                "hv_restore_ab@127.0.0.1, die Datei /r/restore-verein.zustand.\n"
                "Die Datenbank verein ist die aus der Sicherung, vollständig; ihr Stand vor "
                "restore liegt in der Datenbank hv_alt_1.\n" + clear +
+                   "löscht diese Kopie und die übrigen Reste;\n" + clear.chopped(1) +
+                   " --alt-zurueck\nholt den Stand vor restore zurück.\n";
+        // The mend could not make the code (somebody may make objects there).
+        QTest::newRow("killed after the swap, its code not made")
+            << QByteArray("code") << false << false << QByteArray("nca")
+            << "Ein restore von verein wurde abgebrochen. Übrig sind: das Konto "
+               "hv_restore_ab@127.0.0.1, die Datei /r/restore-verein.zustand.\n"
+               "Die Datenbank verein ist die aus der Sicherung, aber noch ohne den Code des "
+               "Schemas (Sichten, Prozeduren und Trigger); ihr Stand vor restore liegt in der "
+               "Datenbank hv_alt_1.\n" + clear +
                    "löscht diese Kopie und die übrigen Reste;\n" + clear.chopped(1) +
                    " --alt-zurueck\nholt den Stand vor restore zurück.\n";
         QTest::newRow("stopped by itself before the swap")
@@ -211,14 +227,21 @@ private slots:
         // The way back: the staging name holds the state before restore, the
         // copy the file's tables once it has swapped.
         QTest::newRow("the way back swapped, the file's tables in the copy")
-            << QByteArray("code") << true << true << QByteArray("nc")
+            << QByteArray("code") << true << true << QByteArray("nkc")
             << "Ein restore von verein blieb stehen. Übrig sind: die Datei "
                "/r/restore-verein.zustand.\n"
                "Die Datenbank verein hat wieder ihren Stand vor restore, vollständig; die "
                "Tabellen aus der Sicherung liegen in der Datenbank hv_alt_1.\n" + clear +
                    "löscht diese Kopie und die übrigen Reste.\n";
+        QTest::newRow("the way back swapped, its code not made, the copy gone")
+            << QByteArray("code") << false << true << QByteArray("n")
+            << "Ein restore von verein wurde abgebrochen. Übrig sind: die Datei "
+               "/r/restore-verein.zustand.\n"
+               "Die Datenbank verein hat wieder ihren Stand vor restore, aber noch ohne den Code "
+               "des Schemas (Sichten, Prozeduren und Trigger).\n" + clear +
+                   "räumt die Reste weg.\n";
         QTest::newRow("the way back not swapped")
-            << QByteArray("tausch") << true << true << QByteArray("ns")
+            << QByteArray("tausch") << true << true << QByteArray("nsk")
             << "Ein restore von verein blieb stehen. Übrig sind: die Datenbank hv_laden_1, die "
                "Datei /r/restore-verein.zustand.\n"
                "Die Datenbank verein ist die aus der Sicherung, vollständig; ihr Stand vor "

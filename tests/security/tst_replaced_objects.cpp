@@ -237,6 +237,40 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
     }
 
+    void namedOneOrSeveral_data()
+    {
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("said");
+        const QString db = QStringLiteral("hv_ohne");
+        QTest::newRow("one view")
+            << "drop view v_jahr"
+            << "In der Datenbank " + db + " ist Sicht v_jahr nicht die des Schemas dieses "
+               "Programms; scripts/db-server upgrade " + db + " macht sie wieder zu seiner.\n";
+        QTest::newRow("one trigger")
+            << "drop trigger tr_ort_key"
+            << "In der Datenbank " + db + " ist Trigger tr_ort_key nicht der des Schemas dieses "
+               "Programms; scripts/db-server upgrade " + db + " macht ihn wieder zu seinem.\n";
+        QTest::newRow("several")
+            << "drop view v_jahr; drop trigger tr_ort_key"
+            << "In der Datenbank " + db + " sind Sicht v_jahr, Trigger tr_ort_key nicht die des "
+               "Schemas dieses Programms; scripts/db-server upgrade " + db +
+                   " macht sie wieder zu seinen.\n";
+    }
+
+    // The start names what of a database's code is not the schema's in
+    // words that fit one object and several.
+    void namedOneOrSeveral()
+    {
+        QFETCH(QString, dropped);
+        QFETCH(QString, said);
+        testdb::createMemberDb("hv_ohne");
+        testdb::adminExec("hv_ohne", dropped);
+        const testdb::ClientRun run = testdb::dbServer({"start"});
+        testdb::adminExec(QString(), "drop database hv_ohne");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QVERIFY2(run.output.contains(said), qPrintable(run.output));
+    }
+
     void cleanupTestCase()
     {
         QCOMPARE(testdb::adminValue(kDb, "select count(*) from spur where wer like 'root@%'"),

@@ -667,6 +667,68 @@ private slots:
         QCOMPARE(clubPrivileges(), privileges);
         testdb::dropAccounts(QString(), "hvt\\_%er");
     }
+
+    void wayBackKilled_data()
+    {
+        QTest::addColumn<bool>("stoppedItself");
+        QTest::newRow("the restore killed after the swap") << false;
+        QTest::newRow("the restore stopped by itself after the swap") << true;
+    }
+
+    // The way back to the state before restore is killed after its own
+    // swap. The next command calls it killed on its way back, however the
+    // restore before it ended, and gives the account the right it had
+    // before restore, naming the file's as held while restore ran.
+    void wayBackKilled()
+    {
+        QFETCH(bool, stoppedItself);
+        testdb::dropAccounts(QString(), "hvt\\_verwalter");
+        testdb::makeClubAccount(kDb, "hvt_verwalter", "Verwalter-2026x", "ERWEITERT");
+        // The file gives him less.
+        testdb::adminExec(kDb, "update rolle set recht = 'SCHREIBEN' where name = 'HVT_VERWALTER'");
+        const QString file = files.filePath("weniger.sql");
+        testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        testdb::adminExec(kDb, "update rolle set recht = 'ERWEITERT' where name = 'HVT_VERWALTER'");
+        const QStringList rows = clubRows();
+        const QStringList privileges = clubPrivileges();
+
+        if (stoppedItself) {
+            QVERIFY(restoreWaitingAt("nach-tausch", file));
+            testdb::adminExec(QString(), "grant create view on hv_rennen.* to 'hvt_technik'@'%'");
+            run = finish();
+            QCOMPARE(run.exitCode, 5);
+            testdb::adminExec(QString(), "revoke all privileges on hv_rennen.* from "
+                                         "'hvt_technik'@'%'");
+        } else {
+            qputenv("HARVELON_RESTORE_HALT", "nach-tausch");
+            run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
+            qunsetenv("HARVELON_RESTORE_HALT");
+            QCOMPARE(run.exitCode, -1);
+        }
+        qputenv("HARVELON_RESTORE_HALT", "code");
+        run = testdb::dbServer({"restore-aufraeumen", kDb, "--alt-zurueck"});
+        qunsetenv("HARVELON_RESTORE_HALT");
+        QCOMPARE(run.exitCode, -1);
+
+        run = testdb::dbServer({"status"});
+        for (const QString &said :
+             {QStringLiteral("Ein restore von hv_rennen wurde abgebrochen, als er den Stand vor "
+                             "restore zurückholte; der Code des Schemas wird in hv_rennen neu "
+                             "angelegt.\n"),
+              QStringLiteral("Konto hvt_verwalter@% hat in hv_rennen das Recht ERWEITERT wie vor "
+                             "restore (während restore SCHREIBEN).\n"),
+              QStringLiteral("Ein restore von hv_rennen wurde abgebrochen. Übrig sind: ")})
+            QVERIFY2(run.errors.contains(said), qPrintable(said + "\n" + run.errors));
+        for (const QString word : {"blieb", "bisher", "mitten im Ersetzen"})
+            QVERIFY2(!run.errors.contains(word), qPrintable(word + ": " + run.errors));
+
+        run = testdb::dbServer({"restore-aufraeumen", kDb});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(clubPrivileges(), privileges);
+        testdb::dropAccounts(QString(), "hvt\\_verwalter");
+    }
 };
 
 QTEST_MAIN(RestoreRacesTest)

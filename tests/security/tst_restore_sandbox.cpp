@@ -126,6 +126,7 @@ private slots:
         const QString outfile = server.serverDir() + "/files/hinaus.txt";
         const QString client = QStringLiteral("Befehl an das Programm mariadb");
         const QString rights = QStringLiteral("braucht Rechte ausserhalb der Datenbank");
+        const QString engine = QStringLiteral("Die Zeile ändert die Speicher-Engine einer Tabelle");
         const QList<std::pair<QByteArray, QString>> cases{
             {"\\! touch " + touched.toUtf8(), client},
             {"system touch " + touched.toUtf8(), client},
@@ -151,7 +152,10 @@ private slots:
              rights},
             {"/*!50106 CREATE*/ /*!50117 DEFINER=root@localhost*/ /*!50106 EVENT ev_root ON "
              "SCHEDULE EVERY 1 DAY DO DELETE FROM hv_anderer.person */;",
-             rights}};
+             rights},
+            // The server refuses: a table others refer to, an engine it has not.
+            {"ALTER TABLE `person` ENGINE=MyISAM;", engine},
+            {"/*!40000 ALTER TABLE `ort` ENGINE=BLACKHOLE */;", engine}};
         // The dump's sandbox line matters to the client's own commands; an
         // older server's dump has none.
         for (const auto &[line, why] : cases) {
@@ -327,20 +331,44 @@ private slots:
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("newState");
         QTest::addColumn<bool>("bringBack");
-        QTest::newRow("during the load") << "laden-mitte" << false << false;
-        QTest::newRow("just before the swap") << "vor-tausch" << false << false;
-        QTest::newRow("just after the swap") << "nach-tausch" << true << false;
-        QTest::newRow("just after the swap, the old state back") << "nach-tausch" << true << true;
+        // What the first command after the kill says of the database's code
+        // (nothing where the run had not changed it, or was done).
+        QTest::addColumn<QString>("mended");
+        // What the clearing command prints.
+        QTest::addColumn<QString>("cleared");
+        const QString gone =
+            "Die Reste des abgebrochenen restore von " + kDb + " sind weggeräumt.\n";
+        const QString asBefore = "Die Datenbank " + kDb + " ist so, wie sie vor restore war.\n";
+        QTest::newRow("during the load")
+            << "laden-mitte" << false << false << QString() << gone;
+        QTest::newRow("during the load, the old state asked back")
+            << "laden-mitte" << false << true << QString() << asBefore + gone;
+        QTest::newRow("just before the swap")
+            << "vor-tausch" << false << false << QString() << gone;
+        QTest::newRow("just before the swap, the old state asked back")
+            << "vor-tausch" << false << true << QString() << asBefore + gone;
+        const QString madeAgain = "Ein restore von " + kDb +
+                                  " wurde mitten im Ersetzen abgebrochen; der Code des Schemas "
+                                  "wird in " + kDb + " neu angelegt.\n";
+        QTest::newRow("just after the swap")
+            << "nach-tausch" << true << false << madeAgain << gone;
+        QTest::newRow("just after the swap, the old state back")
+            << "nach-tausch" << true << true << madeAgain
+            << "Die Datenbank " + kDb + " ist wieder so, wie sie vor restore war.\n" + gone;
+        QTest::newRow("when it was done") << "fertig" << true << false << QString() << gone;
     }
 
     // A restore killed at a step leaves the old database or the file's,
-    // whole, with the schema's code; the next commands name what is left and
-    // the clearing command clears it.
+    // whole, with the schema's code; the next commands name what is left
+    // (restore of that name too, before it refuses) and say what the mend
+    // did, and the clearing command clears it, saying what the database is.
     void killed()
     {
         QFETCH(QString, step);
         QFETCH(bool, newState);
         QFETCH(bool, bringBack);
+        QFETCH(QString, mended);
+        QFETCH(QString, cleared);
         const QStringList fileRows = clubRows(kDb);
         const QStringList fileCode = codeOf(kDb);
         testdb::adminExec(kDb, "update person set NAME = 'Geändert' where PERSON_PK = 151; "
@@ -373,8 +401,15 @@ private slots:
                 : command == "upgrade" ? QStringList{"upgrade", kDb}
                                        : QStringList{"restore", kDb, backup, "--ersetzen"};
             run = testdb::dbServer(args);
-            QVERIFY2(run.errors.contains("scripts/db-server restore-aufraeumen " + kDb),
+            QVERIFY2(run.errors.contains("scripts/db-server restore-aufraeumen " + kDb) &&
+                         run.errors.contains("Ein restore von " + kDb +
+                                             " wurde abgebrochen. Übrig sind: "),
                      qPrintable(command + ": " + run.output + run.errors));
+            // The first command mends; the code, where it does, once.
+            if (command == "status" && !mended.isEmpty())
+                QVERIFY2(run.errors.contains(mended), qPrintable(run.errors));
+            else
+                QVERIFY2(!run.errors.contains("Code des Schemas"), qPrintable(run.errors));
             // restore's own databases are named as its leftovers, never as
             // databases to upgrade.
             const QRegularExpression scratch("upgrade \\w*(laden|alt|referenz)");
@@ -395,6 +430,7 @@ private slots:
             clear << "--alt-zurueck";
         run = testdb::dbServer(clear);
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QVERIFY2(run.output.endsWith(cleared), qPrintable(run.output + run.errors));
         QCOMPARE(clubRows(kDb), newState && !bringBack ? fileRows : before);
         QCOMPARE(codeOf(kDb), fileCode);
         QCOMPARE(restoreLeftovers(), QStringList());
@@ -413,15 +449,18 @@ private slots:
         QTest::addColumn<QString>("tableLine");
         QTest::addColumn<QString>("said");
         QTest::addColumn<bool>("swapped");
-        // A base table where the schema makes a view: refused before the swap.
+        QTest::addColumn<int>("rc");
+        // A base table where the schema makes a view: refused before the swap,
+        // as every refusal of a file.
         QTest::newRow("a table named like a view")
             << "CREATE TABLE `v_person` (x int);" << QString()
-            << "In der Sicherung ist v_person eine Tabelle" << false;
+            << "In der Sicherung ist v_person eine Tabelle" << false << 3;
         // A value the schema's code cannot take in a file of this version:
         // found only once the schema's code is made, after the swap.
         QTest::newRow("a value the schema's code cannot take")
             << "INSERT INTO `benutzer` (konto, rechner) VALUES (REPEAT('x', 150), '%');"
-            << "  `konto` varchar(128)" << "Ein Schritt nach dem Tausch ist misslungen" << true;
+            << "  `konto` varchar(128)" << "Ein Schritt nach dem Tausch ist misslungen" << true
+            << 1;
     }
 
     // What would fail after the swap is refused before it; what still fails
@@ -433,6 +472,7 @@ private slots:
         QFETCH(QString, tableLine);
         QFETCH(QString, said);
         QFETCH(bool, swapped);
+        QFETCH(int, rc);
         QStringList text = lines(backup);
         if (!tableLine.isEmpty()) {
             qsizetype at = 0;
@@ -452,7 +492,7 @@ private slots:
         const QStringList privileges = testdb::privilegeSnapshot();
 
         const testdb::ClientRun run = testdb::dbServer({"restore", kDb, file, "--ersetzen"});
-        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.exitCode, rc);
         QVERIFY2(run.errors.contains(said), qPrintable(run.errors));
         if (swapped)
             QVERIFY2(run.errors.contains(
