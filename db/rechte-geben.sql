@@ -54,12 +54,15 @@ BEGIN NOT ATOMIC
                               WHEN NOT harvelon_konten.eigen(@db, n.User, n.Host)
                                   THEN ' und Rechte ausserhalb dieser Datenbank; nur der Verwalter des Servers ändert es.'
                               WHEN v.recht IS NULL THEN ' (neu).'
+                              -- On the way back the grants of the state before restore
+                              -- come back beside the file's: named by the file's right.
+                              WHEN @zurueck = 1
+                                   AND v.recht <> harvelon_konten.recht_ist(@db, n.User, n.Host)
+                                  THEN CONCAT(' wie vor restore (während restore ', v.recht, ').')
                               -- A grant missing or one more: the sync made it whole.
                               WHEN NOT v.genau THEN ' (bisher abweichende Rechte).'
                               WHEN v.recht = harvelon_konten.recht_ist(@db, n.User, n.Host)
                                   THEN ' (unverändert).'
-                              WHEN @zurueck = 1
-                                  THEN CONCAT(' wie vor restore (während restore ', v.recht, ').')
                               ELSE CONCAT(' (bisher ', v.recht, ').')
                           END)
            END

@@ -90,11 +90,13 @@ int swapIn(RestoreRun &run)
     run.step("tausch");
     // The grants of the state before restore: the swap back keeps those the
     // first swap read, not the grants of the code the failed run left.
+    // The writes are those this swap takes, which the accounts get back
+    // before the sync tells what each held.
     const QByteArray writesNow = writes.value(0).value(0, "[]");
-    if (there && !run.state.back) {
+    if (there && !run.state.back)
         keepRights(run, kKept[0][0], rights.value(0).value(0, "[]"));
+    if (there)
         keepRights(run, kKept[1][0], writesNow);
-    }
     if (run.halt)
         run.halt("vor-tausch");
 
