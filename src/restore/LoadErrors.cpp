@@ -62,6 +62,20 @@ QByteArray withoutQuotedText(const QByteArray &message)
     return (text.left(m.capturedStart()) + " " + m.captured(2) + " " + m.captured(3)).toUtf8();
 }
 
+// A value the server quotes from a row ("Duplicate entry '<value>' for key
+// ...", "Incorrect integer value: '<value>' for column ..."; German: "...
+// für ..."): written as '…'. The value may hold quotes itself.
+QByteArray withoutValue(const QByteArray &message)
+{
+    const qsizetype open = message.indexOf('\'');
+    if (open < 0)
+        return message;
+    const qsizetype close = message.lastIndexOf("' f");
+    if (close <= open)
+        return message.left(open) + "'…'";
+    return message.left(open) + "'…" + message.mid(close);
+}
+
 LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView statement)
 {
     // Rights the loading account lacks: other databases, accounts, grants,
@@ -71,16 +85,20 @@ LoadErrors loadErrors(const SqlError &error, bool loggedIn, QByteArrayView state
     static const QRegularExpression inner(QStringLiteral("(in Zeile|at line) (\\d+)$"));
     LoadErrors e;
     e.notLoggedIn = !loggedIn;
-    // A syntax error quotes the file's text from where it stopped, members'
-    // data among it: the administrator reads the line number only.
-    const QByteArray message =
-        error.code == 1064 ? withoutQuotedText(error.message) : error.message;
+    // A syntax error quotes the file's text from where it stopped, a value's
+    // error the value: members' data. The administrator reads neither.
+    static const QList<unsigned> valueErrors{1062, 1292, 1366, 1367};
+    const QByteArray message = error.code == 1064 ? withoutQuotedText(error.message)
+                               : valueErrors.contains(error.code) ? withoutValue(error.message)
+                                                                  : error.message;
     e.shownLines = shown(("Der Server meldete: " + message).left(400)) + "\n";
     if (!loggedIn)
         return e;
     e.line = error.line;
+    // Only a syntax error names a line of the statement; a value's error in
+    // German names its row the same way ("in Zeile").
     const QRegularExpressionMatch n = inner.match(QString::fromUtf8(error.message));
-    if (n.hasMatch() && e.line != 0)
+    if (error.code == 1064 && n.hasMatch() && e.line != 0)
         e.line += n.captured(2).toLongLong() - 1;
     if (error.code == 1064 && clientCommand(statement))
         e.why = "Die Zeile ist ein Befehl an das Programm mariadb selbst (etwa \\! oder system); "

@@ -266,6 +266,21 @@ private slots:
             << true << qint64(41) << false << false
             << QByteArray("Der Server meldete: Fehler in der SQL-Syntax. Bitte die korrekte "
                           "Syntax im Handbuch nachschlagen in Zeile 2\n");
+        // A value the server quotes from a row is a member's data too.
+        const QList<std::tuple<const char *, unsigned, QByteArray, QByteArray>> values{
+            {"a duplicate entry", 1062u,
+             "Duplicate entry 'Tel. 0171 5551234' for key 'PRIMARY'",
+             "Duplicate entry '…' for key 'PRIMARY'"},
+            {"a wrong value, the server's German", 1366u,
+             "Falscher integer-Wert: 'it's 0171' für Feld `hv`.`telefon`.`NUMMER` in Zeile 5",
+             "Falscher integer-Wert: '…' für Feld `hv`.`telefon`.`NUMMER` in Zeile 5"},
+            {"a wrong date", 1292u, "Incorrect date value: '1970-13-01' for column `GEBDAT`",
+             "Incorrect date value: '…' for column `GEBDAT`"}};
+        for (const auto &[name, code, message, said] : values)
+            QTest::newRow(name) << code << message << qint64(7)
+                                << QByteArray("INSERT INTO telefon VALUES (1)") << true
+                                << qint64(7) << false << false
+                                << "Der Server meldete: " + said + "\n";
         // A dump makes each table with its engine and never changes one.
         QTest::newRow("a table's engine changed")
             << 1217u
