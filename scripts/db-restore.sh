@@ -2,8 +2,8 @@
 # offers them. Sourced by scripts/db-server, whose helpers it uses.
 #
 # The program harvelon-restore (src/restore), which scripts/build makes,
-# does the work with one root session: it checks the file, loads it through
-# the mariadb client in sandbox mode as an account of its own that reaches
+# does the work with one root session: it checks the file, sends its
+# statements itself over a session of an account of its own that reaches
 # one new database only, checks the loaded database, swaps its tables in
 # once every view, routine, trigger and event of the database is gone, and
 # makes the schema's code and the accounts' rights. A state file in the run
