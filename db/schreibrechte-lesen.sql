@@ -1,8 +1,7 @@
 -- The INSERT, UPDATE and DELETE that the accounts of a database alone hold on
 -- its tables, as a JSON array of [user, host, table, privileges]: read before
--- restore takes them while the database's code is away
--- (db/schreibrechte-ruhen.sql), and kept to be given back
--- (db/schreibrechte-geben.sql). An account with rights elsewhere too is
+-- restore takes them while the database's code is away, and kept to be
+-- given back (db/schreibrechte.sql). An account with rights elsewhere too is
 -- not this database's to change. Reads only the privilege tables.
 -- Set by the caller: @db.
 SELECT IFNULL(JSON_ARRAYAGG(JSON_ARRAY(t.User, t.Host, t.Table_name,

@@ -13,8 +13,14 @@ namespace {
 
 // The grants kept in the work folder while the swap has them away: on the
 // routines (which take them along when dropped) and the accounts' writes.
-const char *const kKept[][2] = {{"routinen-rechte", "routinen-rechte-geben.sql"},
-                                {"schreibrechte", "schreibrechte-geben.sql"}};
+struct Kept
+{
+    const char *name;
+    const char *sql;
+    Vars vars;
+};
+const Kept kKept[] = {{"routinen-rechte", "routinen-rechte-geben.sql", {}},
+                      {"schreibrechte", "schreibrechte.sql", {{"geben", "1"}}}};
 
 QString keptFile(const RestoreRun &run, const char *name)
 {
@@ -49,7 +55,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
         // the program lets nobody in, and the database's accounts write
         // nothing (the account sync gives their rights back).
         if (!restoreMark(run, run.name, true) ||
-            !run.sql("schreibrechte-ruhen.sql", {{"db", run.name}, {"rechte", writes}}) ||
+            !run.sql("schreibrechte.sql", {{"db", run.name}, {"rechte", writes}, {"geben", "0"}}) ||
             !root.run("CREATE DATABASE " + RootSession::ident(run.state.copy) + " " + charset) ||
             !run.sql("code-entfernen.sql",
                      {{"db", run.name}, {"ref", run.ref}, {"drucken", "0"}, {"behalten", "0"}}))
@@ -94,9 +100,9 @@ int swapIn(RestoreRun &run)
     // before the sync tells what each held.
     const QByteArray writesNow = writes.value(0).value(0, "[]");
     if (there && !run.state.back)
-        keepRights(run, kKept[0][0], rights.value(0).value(0, "[]"));
+        keepRights(run, kKept[0].name, rights.value(0).value(0, "[]"));
     if (there)
-        keepRights(run, kKept[1][0], writesNow);
+        keepRights(run, kKept[1].name, writesNow);
     if (run.halt)
         run.halt("vor-tausch");
 
@@ -139,15 +145,15 @@ bool giveRightsBack(RestoreRun &run)
 {
     if (run.state.work.isEmpty())
         return true;
-    for (const auto &[name, sql] : kKept) {
-        QFile f(keptFile(run, name));
+    for (const Kept &kept : kKept) {
+        QFile f(keptFile(run, kept.name));
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QByteArray rights = f.readLine().trimmed();
         // No grant to give back.
         if (rights.isEmpty() || rights == "[]")
             continue;
-        if (!run.sql(sql, {{"db", run.name}, {"rechte", rights}})) {
+        if (!run.sql(kept.sql, Vars{{"db", run.name}, {"rechte", rights}} + kept.vars)) {
             tell(worded(run.root.error()) + "\n");
             return false;
         }
