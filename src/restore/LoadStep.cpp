@@ -122,8 +122,8 @@ int load(RootSession &root, const LoadJob &job)
         return 1;
     }
     QByteArray text = e.shownLines + "Die Sicherung " + job.file + " ließ sich nicht laden";
-    // A line the server or the client refused is not broken: it asks for
-    // more than restore allows.
+    // A line the server refused for a right, or a command of the client, is
+    // not broken: it asks for more than restore allows.
     if (e.line != 0 && !e.why.isEmpty())
         text += "; ihre Zeile " + QByteArray::number(e.line) +
                 " tut etwas, das restore nicht zulässt (siehe oben)";
