@@ -12,6 +12,7 @@
 //   art NAME FILE                       prints "KIND SOURCE", or the refusal (exit 3)
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks
 // (HARVELON_RESTORE_HALT, HARVELON_RESTORE_PAUSE; see faultPoint()).
+#include "restore/ExitCode.h"
 #include "restore/FileRun.h"
 #include "restore/Leftovers.h"
 #include "restore/RestoreCommands.h"
@@ -38,12 +39,13 @@ namespace {
 // (HARVELON_RESTORE_LAUF) as the step begins; HARVELON_RESTORE_PAUSE=
 // STEP:FILE makes it wait there while FILE is there (at most 5 minutes),
 // FILE.da saying that it waits.
-void faultPoint(const QByteArray &step, pid_t script)
+void faultPoint(Step point, pid_t script)
 {
+    const QByteArray step = stepText(point);
     if (qgetenv("HARVELON_RESTORE_HALT") == step) {
         if (script > 0)
             ::kill(script, SIGKILL);
-        ::_exit(9);
+        ::_exit(int(Exit::Halted));
     }
     const QByteArray pause = qgetenv("HARVELON_RESTORE_PAUSE");
     const qsizetype colon = pause.indexOf(':');
@@ -58,12 +60,12 @@ void faultPoint(const QByteArray &step, pid_t script)
 void addFaultPoints(RestoreRun &run)
 {
     const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
-    run.halt = [script](const QByteArray &s) { faultPoint(s, script); };
-    run.accountMade = [script] { faultPoint("konto", script); };
+    run.halt = [script](Step s) { faultPoint(s, script); };
+    run.accountMade = [script] { faultPoint(Step::AccountMade, script); };
     // In the middle of the load: the client has taken the lines before.
     run.lineHook = [script](qint64 number) {
         if (number == 60)
-            faultPoint("laden-mitte", script);
+            faultPoint(Step::LoadMiddle, script);
     };
 }
 #endif
@@ -78,16 +80,16 @@ QString sqlDir()
     return qEnvironmentVariable("HARVELON_SQL_DIR");
 }
 
-int kind(const QByteArray &name, const char *file)
+Exit kind(const QByteArray &name, const char *file)
 {
     const DumpCheck check = checkFile(name, file);
     const QByteArray refusal = check.refusal(file);
     if (!refusal.isEmpty()) {
         tell(refusal);
-        return 3;
+        return Exit::Refused;
     }
     std::printf("%s %s\n", check.kind().constData(), check.source().constData());
-    return 0;
+    return Exit::Done;
 }
 
 // Root's session over HARVELON_DB_SOCKET; false (said) when it fails.
@@ -102,15 +104,15 @@ bool openRoot(RootSession &root)
 // A command on the restore of name, with root's session. The command is
 // the script's that called it: killing the script ends the run as before,
 // and the next command finds it over.
-int onRun(const QByteArray &name, const std::function<int(RestoreRun &)> &command)
+Exit onRun(const QByteArray &name, const std::function<Exit(RestoreRun &)> &command)
 {
     const pid_t script = ::getppid();
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != script)
-        return 1;
+        return Exit::Failed;
     RootSession root;
     if (!openRoot(root))
-        return 1;
+        return Exit::Failed;
     RestoreRun run(root, sqlDir(), runDir(), name);
     run.schemaVersion = schemaVersionIn(run.sqlDir);
     run.demoList = qEnvironmentVariable("HARVELON_DEMO_LIST");
@@ -120,16 +122,16 @@ int onRun(const QByteArray &name, const std::function<int(RestoreRun &)> &comman
     return command(run);
 }
 
-int onServer(const std::function<void(RootSession &)> &command)
+Exit onServer(const std::function<void(RootSession &)> &command)
 {
     RootSession root;
     if (!openRoot(root))
-        return 1;
+        return Exit::Failed;
     command(root);
-    return 0;
+    return Exit::Done;
 }
 
-int usage(const char *program)
+Exit usage(const char *program)
 {
     std::fprintf(stderr,
                  "usage: %s restore NAME DATEI [--ersetzen]\n"
@@ -138,12 +140,10 @@ int usage(const char *program)
                  "       %s reste|konten-weg|namen|ordner-weg\n"
                  "       %s art NAME DATEI\n",
                  program, program, program, program, program);
-    return 2;
+    return Exit::Usage;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+Exit runCommand(int argc, char **argv)
 {
     const QByteArray command = argc > 1 ? argv[1] : "";
     const QByteArray last = argc > 1 ? argv[argc - 1] : "";
@@ -161,13 +161,20 @@ int main(int argc, char **argv)
         return onServer([](RootSession &root) { loadersGone(root, sqlDir(), runDir()); });
     if (command == "namen" && argc == 2) {
         print(scratchNames(runDir()));
-        return 0;
+        return Exit::Done;
     }
     if (command == "ordner-weg" && argc == 2) {
         removeAllFolders(runDir());
-        return 0;
+        return Exit::Done;
     }
     if (command == "art" && argc == 4)
         return kind(argv[2], argv[3]);
     return usage(argv[0]);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return int(runCommand(argc, argv));
 }

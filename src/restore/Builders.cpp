@@ -19,25 +19,25 @@ Row grantReaching(RestoreRun &run, const QByteArray &db, bool *ok)
 
 } // namespace
 
-int buildersRefused(RestoreRun &run, const QByteArray &lead)
+Exit buildersRefused(RestoreRun &run, const QByteArray &lead)
 {
     Rows rows;
     if (!run.sql("konten-bauen.sql", {{"db", run.name}}, &rows)) {
         tell(lead + ": " + worded(run.root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     QByteArrayList lines = shownRows(rows, true).split('\n');
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.isEmpty())
-        return 0;
+        return Exit::Done;
     // The first of the two where somebody may, on a line of its own.
     QByteArray text = lead + ": in " + lines.takeFirst() +
                       " könnte Code eines Kontos mit den Rechten des Verwalters laufen.\n";
     for (const QByteArray &line : std::as_const(lines))
         text += "  " + line + "\n";
     tell(text + "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter.\n");
-    return 5;
+    return Exit::Builders;
 }
 
 bool namesFree(RestoreRun &run)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 #include <QByteArray>
 
 namespace restore {
@@ -9,10 +11,10 @@ struct RestoreRun;
 // Who may make or replace objects in a database of the run's name (there
 // or not) or in harvelon_konten, whose routines root runs for every account
 // sync (db/konten-bauen.sql): printed after lead, with the REVOKE that takes
-// it back. 0 when nobody may, 5 when somebody may, 1 when the server could
-// not be asked. Root reads, loads or runs nothing of a database by name
+// it back. Done when nobody may, Builders when somebody may, Failed when the
+// server could not be asked. Root reads, loads or runs nothing of a database by name
 // while somebody may put code of his own there.
-int buildersRefused(RestoreRun &run, const QByteArray &lead);
+Exit buildersRefused(RestoreRun &run, const QByteArray &lead);
 
 // Whether the databases the run works with (staging, copy) are still free
 // of every grant: one given while it runs would reach the loaded file or the

@@ -32,14 +32,14 @@ bool loaderGone(RootSession &root, const QString &sqlDir, const QByteArray &acco
     return root.runFile(sqlDir + "/konto-weg.sql", {{"konto", account}});
 }
 
-int load(RootSession &root, const LoadJob &job)
+Exit load(RootSession &root, const LoadJob &job)
 {
     // A backup makes its database itself, with its own character set.
     if (job.kind == "dump" &&
         !root.run("CREATE DATABASE " + RootSession::ident(job.staging) +
                   " CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci")) {
         tell(worded(root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     // Its password is in no file: only this run holds it.
     const QByteArray password = newPassword();
@@ -48,7 +48,7 @@ int load(RootSession &root, const LoadJob &job)
     root.run("SET @passwort := NULL");
     if (!made) {
         tell(worded(root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     if (job.accountMade)
         job.accountMade();
@@ -63,7 +63,7 @@ int load(RootSession &root, const LoadJob &job)
         if (in >= 0)
             ::close(in);
         loaderGone(root, job.sqlDir, job.account);
-        return 1;
+        return Exit::Failed;
     }
     // The file's statements go to the server over this program's own
     // session as the loading account: no client program reads the file, so
@@ -108,10 +108,10 @@ int load(RootSession &root, const LoadJob &job)
     const QByteArray refusal = refusalAfterLoad(check, job.file, job.kind, job.source);
     if (!e.notLoggedIn && !refusal.isEmpty()) {
         tell(refusal);
-        return 3;
+        return Exit::Refused;
     }
     if (!e.notLoggedIn && e.shownLines.isEmpty())
-        return 0;
+        return Exit::Done;
     if (e.notLoggedIn) {
         tell("Die Sicherung " + job.file + " wurde nicht geladen: das Konto " + job.account +
             ", das nur restore kennt, kam nicht an den Server, weil jemand anderes seine eine "
@@ -119,7 +119,7 @@ int load(RootSession &root, const LoadJob &job)
             unchanged(root, job.name) +
             "Bitte prüfen, wer auf dem Server angemeldet ist, und restore noch einmal "
             "aufrufen.\n");
-        return 1;
+        return Exit::Failed;
     }
     QByteArray text = e.shownLines + "Die Sicherung " + job.file + " ließ sich nicht laden";
     // A line the server refused for a right, or a command of the client, is
@@ -135,7 +135,7 @@ int load(RootSession &root, const LoadJob &job)
     if (!e.why.isEmpty())
         text += e.why + "\n";
     tell(text + unchanged(root, job.name) + "Bitte eine andere Sicherung zurückholen.\n");
-    return 1;
+    return Exit::Failed;
 }
 
 } // namespace restore

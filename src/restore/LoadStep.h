@@ -1,5 +1,6 @@
 #pragma once
 
+#include "restore/ExitCode.h"
 #include "restore/FileRun.h"
 
 #include <QByteArray>
@@ -29,9 +30,10 @@ struct LoadJob
     LineHook lineHook;
 };
 
-// 0 when the file loaded; 3 when it is no longer the file checked (the
-// refusal printed); 1 otherwise, with what the administrator reads printed.
-int load(RootSession &root, const LoadJob &job);
+// Done when the file loaded; Refused when it is no longer the file checked
+// (the refusal printed); Failed otherwise, with what the administrator reads
+// printed.
+Exit load(RootSession &root, const LoadJob &job);
 
 // The loading account can no longer log in, and a session of it still
 // open is ended (db/konto-weg.sql in sqlDir).

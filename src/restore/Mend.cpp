@@ -28,11 +28,6 @@ bool fileThere(const QByteArray &path)
 
 } // namespace
 
-bool beforeSwap(const QByteArray &step)
-{
-    return step.isEmpty() || step == "laden" || step == "pruefen";
-}
-
 bool swapped(const RestoreState &state, const ServerFacts &facts)
 {
     return !beforeSwap(state.step) && !facts.stagingHasTables;
@@ -40,8 +35,8 @@ bool swapped(const RestoreState &state, const ServerFacts &facts)
 
 CodeMend codeMend(const RestoreState &state, const ServerFacts &facts)
 {
-    if (state.step == "offen" || state.step == "fertig" || beforeSwap(state.step) ||
-        !facts.nameExists)
+    if (state.step == stepText(Step::Open) || state.step == stepText(Step::Done) ||
+        beforeSwap(state.step) || !facts.nameExists)
         return CodeMend::Nothing;
     // The swap makes the copy before it drops the database's code: without
     // it, nothing of the database has changed yet.
@@ -149,7 +144,7 @@ void mend(RestoreRun &run, Reference &reference, bool still)
     if (code != CodeMend::Nothing &&
         buildersRefused(run, "Ein restore von " + run.name + " " + stopped +
                                  "; der Code des Schemas wird in " + run.name +
-                                 " nicht neu angelegt") == 0) {
+                                 " nicht neu angelegt") == Exit::Done) {
         if (code == CodeMend::DropEmpty)
             run.dropDatabase(run.name);
         else
@@ -166,7 +161,7 @@ void mend(RestoreRun &run, Reference &reference, bool still)
                 codeAgain(run);
             printToStderr(false);
         }
-        run.step("offen");
+        run.step(Step::Open);
     }
     if (!still) {
         // The mend's reference is no leftover.

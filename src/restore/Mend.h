@@ -1,6 +1,7 @@
 #pragma once
 
 #include "restore/StateFile.h"
+#include "restore/Steps.h"
 
 #include <QByteArray>
 
@@ -24,10 +25,6 @@ struct ServerFacts
     bool folderThere = false;
     bool workThere = false;
 };
-
-// Whether a run at this step had not begun its swap: it has changed
-// nothing of the database.
-bool beforeSwap(const QByteArray &step);
 
 // Whether the swap of the state has happened: the staged tables are in.
 bool swapped(const RestoreState &state, const ServerFacts &facts);

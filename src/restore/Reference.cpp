@@ -84,7 +84,7 @@ bool Reference::start(RestoreRun &run, const QByteArray &name)
         if (!ok)
             tell(worded(root.error()) + "\n");
         if (ok && run.halt)
-            run.halt("referenz");
+            run.halt(Step::Reference);
         ok = ok && makeReferenceDb(root, run.sqlDir, name);
         std::fflush(stderr);
         ::_exit(ok ? 0 : 1);

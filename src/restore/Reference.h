@@ -27,7 +27,7 @@ public:
     bool make(RestoreRun &run);
     // Made under name, which the run's state names, by a process of its
     // own, over its own session, while the caller goes on; done() waits for
-    // it. The process waits at the test build's point "referenz" first.
+    // it. The process waits at the test build's point Step::Reference first.
     bool start(RestoreRun &run, const QByteArray &name);
     bool done();
 

@@ -29,7 +29,7 @@ void endRun(RestoreRun &run, Reference &reference, bool told = false)
         run.clearState();
         return;
     }
-    if (run.state.step == "fertig" || told)
+    if (run.state.step == stepText(Step::Done) || told)
         return;
     mend(run, reference, true);
     // The run's reference is no leftover, nor one its state names.
@@ -77,11 +77,11 @@ bool pickNames(RestoreRun &run, QByteArray *refName)
 
 } // namespace
 
-int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
+Exit restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
 {
     RunLock lock;
     if (!lockFor(lock, run))
-        return 3;
+        return Exit::Refused;
     const QByteArray &name = run.name;
     // Its own name's leftovers too: the refusal below points to them.
     leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList, name);
@@ -89,27 +89,27 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
         tell("Erst wenn scripts/db-server restore-aufraeumen " + name +
              " die Reste des abgebrochenen restore weggeräumt hat (siehe oben), geht restore von " +
              name + " wieder; nichts geändert.\n");
-        return 3;
+        return Exit::Refused;
     }
     if (run.root.value("SELECT @@have_symlink") == "YES") {
         tell("Der Server läuft, wie ihn eine ältere Version von scripts/db-server gestartet hat: er "
              "legt die Dateien einer Tabelle dorthin, wohin eine Sicherung es verlangt (DATA "
              "DIRECTORY, INDEX DIRECTORY). Erst nach scripts/db-server stop und scripts/db-server "
              "start geht restore; nichts geändert.\n");
-        return 3;
+        return Exit::Refused;
     }
     const DumpCheck check = checkFile(name, file.constData());
     const QByteArray refusal = check.refusal(file.constData());
     if (!refusal.isEmpty()) {
         tell(refusal);
-        return 3;
+        return Exit::Refused;
     }
     // Whether the database is there, and whether the server has the check
     // of who may build there (bauer).
     Rows start;
     if (!run.sql("restore-anfang.sql", {{"db", name}}, &start) || start.isEmpty()) {
         tell(worded(run.root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     const bool there = start.first().value(0) == "1";
     if (there && !replace) {
@@ -117,7 +117,7 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
              "Wer sie durch die Sicherung ersetzen will (alle Änderungen seit der Sicherung gehen "
              "dabei verloren), gibt\n"
              "    scripts/db-server restore " + name + " " + file + " --ersetzen\n");
-        return 3;
+        return Exit::Refused;
     }
     SwapJob job;
     job.file = file;
@@ -127,12 +127,12 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
     if (start.first().value(1) == "1") {
         const QByteArray lead = file + " wird nicht zurückgeholt; die Datenbank " + name +
                                 (there ? " bleibt unverändert" : " wird nicht angelegt");
-        if (buildersRefused(run, lead) != 0)
-            return 5;
+        if (buildersRefused(run, lead) != Exit::Done)
+            return Exit::Builders;
     }
     QByteArray refName;
     if (!pickNames(run, &refName))
-        return 3;
+        return Exit::Refused;
     // hv_restore_ and twelve hex digits, as the next command knows them.
     run.state.account = "hv_restore_" + randomSuffix().left(12);
     // The definers the file gave, in a folder of
@@ -140,22 +140,22 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
     // before it is made.
     run.state.work = QFile::encodeName(run.runDir) + "/restore-arbeit." + randomSuffix();
     run.state.ref = refName;
-    run.state.step = "laden";
+    run.state.step = stepText(Step::Load);
     run.writeState();
     Reference reference;
     if (::mkdir(run.state.work.constData(), 0700) != 0) {
         tell("Im Ordner " + QFile::encodeName(run.runDir) +
              " ließ sich kein Arbeitsordner für restore anlegen; nichts geändert.\n");
         run.clearState();
-        return 1;
+        return Exit::Failed;
     }
     job.definers = run.state.work + "/definer";
     // The schema's reference is made while the file loads.
     if (!reference.start(run, refName)) {
         endRun(run, reference);
-        return 1;
+        return Exit::Failed;
     }
-    run.step("laden");
+    run.step(Step::Load);
 
     LoadJob load;
     load.name = name;
@@ -169,35 +169,36 @@ int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace)
     load.sqlDir = run.sqlDir;
     load.accountMade = run.accountMade;
     load.lineHook = run.lineHook;
-    const int loaded = restore::load(run.root, load);
+    const Exit loaded = restore::load(run.root, load);
     const bool referenceMade = reference.done();
-    if (loaded != 0 || !referenceMade) {
+    if (loaded != Exit::Done || !referenceMade) {
         endRun(run, reference);
-        return loaded == 3 ? 3 : 1;
+        return loaded == Exit::Refused ? Exit::Refused : Exit::Failed;
     }
     run.ref = refName;
-    const int rc = swapStep(run, job);
-    if (rc != 0)
-        endRun(run, reference, rc == 6);
-    return rc == 6 ? 5 : rc;
+    const Exit rc = swapStep(run, job);
+    if (rc != Exit::Done)
+        endRun(run, reference, rc == Exit::CodeGone);
+    return rc == Exit::CodeGone ? Exit::Builders : rc;
 }
 
-int clearCommand(RestoreRun &run, bool back)
+Exit clearCommand(RestoreRun &run, bool back)
 {
     RunLock lock;
     if (!lockFor(lock, run))
-        return 3;
+        return Exit::Refused;
     const QByteArray &name = run.name;
     QFile::remove(run.statePath() + ".neu");
     if (!QFile::exists(run.statePath())) {
         print("Von einem abgebrochenen restore von " + name + " ist nichts übrig.\n");
-        return 0;
+        return Exit::Done;
     }
     run.readState();
     const QByteArray &step = run.state.step;
-    if (!(step.isEmpty() || step == "offen" || step == "laden" || step == "pruefen") &&
-        buildersRefused(run, "Die Reste des abgebrochenen restore von " + name + " bleiben") != 0)
-        return 5;
+    if (!(beforeSwap(step) || step == stepText(Step::Open)) &&
+        buildersRefused(run, "Die Reste des abgebrochenen restore von " + name + " bleiben") !=
+            Exit::Done)
+        return Exit::Builders;
     Reference reference;
     mend(run, reference, true);
     if (back && run.state.back && !run.hasTables(run.state.staging)) {
@@ -212,12 +213,12 @@ int clearCommand(RestoreRun &run, bool back)
             tell("Einen Stand von " + name + " vor restore gibt es nicht mehr; " + name +
                  " bleibt, wie sie ist. Nichts geändert.\n");
             endRun(run, reference);
-            return 3;
+            return Exit::Refused;
         }
         if (!reference.make(run))
-            return 1;
+            return Exit::Failed;
         run.ref = reference.name();
-        if (const int rc = copyBack(run, true)) {
+        if (const Exit rc = copyBack(run, true); rc != Exit::Done) {
             endRun(run, reference);
             return rc;
         }
@@ -225,17 +226,17 @@ int clearCommand(RestoreRun &run, bool back)
     }
     if (!run.clearState()) {
         endRun(run, reference);
-        return 1;
+        return Exit::Failed;
     }
     print("Die Reste des abgebrochenen restore von " + name + " sind weggeräumt.\n");
-    return 0;
+    return Exit::Done;
 }
 
-int endCommand(RestoreRun &run)
+Exit endCommand(RestoreRun &run)
 {
     RunLock lock;
     if (!lock.take(run.runDir, run.name) || !QFile::exists(run.statePath()))
-        return 0;
+        return Exit::Done;
     run.readState();
     Reference reference;
     const bool before = beforeSwap(run.state.step);
@@ -246,7 +247,7 @@ int endCommand(RestoreRun &run)
         tell(unchanged(run.root, run.name) + "Von restore ist nichts übrig.\n");
     else if (before)
         tellLeftovers(run);
-    return 0;
+    return Exit::Done;
 }
 
 } // namespace restore

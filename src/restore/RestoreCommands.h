@@ -1,5 +1,7 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 #include <QByteArray>
 
 namespace restore {
@@ -13,18 +15,18 @@ struct RestoreRun;
 // is gone: a file that does not load, or is not a whole backup of this
 // database, changes nothing. The accounts live on the server, not in the
 // backup: the database's accounts there get the rights its rolle gives
-// them. Exit codes as the script's: 0 done, 1 failed, 3 refused with
-// nothing changed, 5 somebody may build there.
-int restoreCommand(RestoreRun &run, const QByteArray &file, bool replace);
+// them. Exit codes as the script's: Done, Failed, Refused with nothing
+// changed, Builders when somebody may build there.
+Exit restoreCommand(RestoreRun &run, const QByteArray &file, bool replace);
 
 // restore-aufraeumen NAME [--alt-zurueck]: clears what an interrupted
 // restore of the name left; with back, the database's state before that
 // restore, kept in its copy, comes back first.
-int clearCommand(RestoreRun &run, bool back);
+Exit clearCommand(RestoreRun &run, bool back);
 
 // After a run of restore that a signal ended: what it made goes where the
 // swap had not begun; else the database's code is mended and the rest
 // named. Nothing while another run holds the name.
-int endCommand(RestoreRun &run);
+Exit endCommand(RestoreRun &run);
 
 } // namespace restore

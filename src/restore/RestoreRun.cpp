@@ -37,9 +37,9 @@ QString RestoreRun::statePath() const
     return stateFile(runDir, name);
 }
 
-void RestoreRun::step(const QByteArray &s)
+void RestoreRun::step(Step s)
 {
-    state.step = s;
+    state.step = stepText(s);
     writeState();
     if (halt)
         halt(s);

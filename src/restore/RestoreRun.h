@@ -3,6 +3,7 @@
 #include "restore/FileRun.h"
 #include "restore/RootSession.h"
 #include "restore/StateFile.h"
+#include "restore/Steps.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,15 +29,15 @@ struct RestoreRun
     QString demoList;      // the list of demo databases (restore/DemoAccounts.h)
     // Stop the run at a step where a test asks (only a test build sets
     // them): at each step, between the swap's two checks of the grants
-    // ("vor-umbenennen"), once the loading account is made, and with each
+    // (Step::BeforeRename), once the loading account is made, and with each
     // line of the load.
-    std::function<void(const QByteArray &)> halt;
+    std::function<void(Step)> halt;
     std::function<void()> accountMade;
     LineHook lineHook;
 
     QString statePath() const;
     // The state, with the step, written; then the test's point of that step.
-    void step(const QByteArray &step);
+    void step(Step step);
     void writeState();
     // The state file read again (a run's previous command wrote it).
     void readState();

@@ -124,47 +124,47 @@ bool schemaCode(RestoreRun &run)
     return giveRightsBack(run);
 }
 
-int makeCode(RestoreRun &run, QByteArray version)
+Exit makeCode(RestoreRun &run, QByteArray version)
 {
-    const int refused = buildersRefused(
+    const Exit refused = buildersRefused(
         run, "Der Code des Schemas ist in " + run.name + " nicht angelegt, kein Konto hat dort ein Recht erhalten");
-    if (refused != 0) {
+    if (refused != Exit::Done) {
         demoAccounts(run);
         return refused;
     }
     if (!sessionsEnded(run, run.name)) {
         tell(worded(run.root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     // A state file of an older version names no version.
     if (version.isEmpty())
         version = tableVersion(run, run.name);
     if (version == run.schemaVersion && !schemaCode(run))
-        return 1;
+        return Exit::Failed;
     // An older version gets no code here; the program names its upgrade.
     if (version != run.schemaVersion && (!restoreMark(run, run.name, false) || !giveRightsBack(run)))
         tell(worded(run.root.error()) + "\n");
     // Grants a demo database of this name left go, also those just given back.
     demoAccounts(run);
-    return rightsAfterRestore(run, version) ? 0 : 1;
+    return rightsAfterRestore(run, version) ? Exit::Done : Exit::Failed;
 }
 
-int codeAgain(RestoreRun &run)
+Exit codeAgain(RestoreRun &run)
 {
     if (!sessionsEnded(run, run.name)) {
         tell(worded(run.root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     const QByteArray version = tableVersion(run, run.name);
     // The code made again has no grants but those given back: the accounts
     // get their rights as after every swap.
     if (version == run.schemaVersion)
-        return schemaCode(run) && rightsAfterRestore(run, version) ? 0 : 1;
+        return schemaCode(run) && rightsAfterRestore(run, version) ? Exit::Done : Exit::Failed;
     if (!restoreMark(run, run.name, false) || !giveRightsBack(run))
         tell(worded(run.root.error()) + "\n");
     tell("Die Datenbank " + run.name + " hat den Stand einer älteren Version; scripts/db-server "
          "upgrade " + run.name + " legt ihren Code an.\n");
-    return 0;
+    return Exit::Done;
 }
 
 } // namespace restore

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -29,14 +31,14 @@ bool schemaCode(RestoreRun &run);
 // After a swap: the schema's code, made in place, then the accounts' rights
 // (the demo accounts' limited first).
 // version is that of the tables swapped in ("" to read it). A database of
-// an older version gets no code (its upgrade makes it). 0 when done, 5 when
-// somebody may build there (nothing of the database ran), 1 on a failure;
-// says why.
-int makeCode(RestoreRun &run, QByteArray version);
+// an older version gets no code (its upgrade makes it). Done, Builders
+// when somebody may build there (nothing of the database ran), Failed on a
+// failure; says why.
+Exit makeCode(RestoreRun &run, QByteArray version);
 
 // The mend of a swap killed before its RENAME: the database's own tables,
 // its code gone, get the schema's again where they are of this version,
-// and its accounts their rights.
-int codeAgain(RestoreRun &run);
+// and its accounts their rights. Done or Failed.
+Exit codeAgain(RestoreRun &run);
 
 } // namespace restore

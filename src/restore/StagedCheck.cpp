@@ -67,12 +67,12 @@ QByteArray kindWord(const QByteArray &kind)
 
 } // namespace
 
-int checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
+Exit checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
                  QByteArray *refusal)
 {
     const auto failed = [&] {
         *refusal = worded(root.error()) + "\n";
-        return 1;
+        return Exit::Failed;
     };
     Rows rows;
     // The version row is read from rolle once it is known to be a table.
@@ -110,7 +110,7 @@ int checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, 
     }
     if (!found.isEmpty()) {
         *refusal = job.file + " wird nicht zurückgeholt; nichts geändert:\n" + found;
-        return 3;
+        return Exit::Refused;
     }
 
     // Dropped in the staged database itself; the schema's views come after.
@@ -139,7 +139,7 @@ int checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, 
                             g.name + " (von " + (g.who.isEmpty() ? QByteArray("?") : g.who) + ")") +
                       "\n";
     }
-    return 0;
+    return Exit::Done;
 }
 
 } // namespace restore

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,9 +28,9 @@ struct StagedCheck
 // The version the staged tables have ("" for none), read before the swap:
 // after it, root reads nothing of the database to learn it. The objects
 // not taken over go to notes; a refusal or the server's error to refusal.
-// 0 when it passes, 3 when the file is refused (as every refusal of a
-// file), 1 when a step failed.
-int checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
+// Done when it passes, Refused when the file is refused (as every refusal
+// of a file), Failed when a step failed.
+Exit checkStaged(RootSession &root, const StagedCheck &job, QByteArray *version, QByteArray *notes,
                  QByteArray *refusal);
 
 } // namespace restore

@@ -10,7 +10,7 @@ namespace restore {
 // and mend what a kill left.
 struct RestoreState
 {
-    QByteArray step;     // schritt: laden, pruefen, tausch, code, zurueck, offen, fertig
+    QByteArray step;     // schritt: a step's text (restore/Steps.h)
     QByteArray staging;  // laden: the database the file loads into
     QByteArray copy;     // kopie: the database's tables before the swap
     QByteArray account;  // konto: the loading account

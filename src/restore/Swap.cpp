@@ -64,7 +64,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
         return false;
     }
     if (run.halt)
-        run.halt("vor-umbenennen");
+        run.halt(Step::BeforeRename);
     if (!run.sql("restore-sperre.sql", names + Vars{{"stufe", "2"}}, found) ||
         !sessionsEnded(run, run.name) || !restoreMark(run, run.state.staging, true) ||
         !run.sql("restore-tausch.sql", names))
@@ -74,7 +74,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
 
 } // namespace
 
-int swapIn(RestoreRun &run)
+Exit swapIn(RestoreRun &run)
 {
     RootSession &root = run.root;
     Rows rights, writes, set;
@@ -83,17 +83,17 @@ int swapIn(RestoreRun &run)
         !run.sql("restore-zeichensatz.sql", {{"db", run.name}, {"neu", run.state.staging}}, &set)) {
         tell("Die Tabellen von " + run.name + " ließen sich nicht tauschen; sie sind unverändert.\n" +
              worded(root.error()) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     if (set.isEmpty() || set.first().size() < 2)
-        return 1;
+        return Exit::Failed;
     const QByteArray charset = set.first().at(0);
     const bool there = set.first().at(1) == "1";
     // As last written: a step that changes nothing writes it back.
     const RestoreState saved = restore::readState(run.statePath());
     if (!there)
         run.state.copy.clear();
-    run.step("tausch");
+    run.step(Step::Swap);
     // The grants of the state before restore: the swap back keeps those the
     // first swap read, not the grants of the code the failed run left.
     // The writes are those this swap takes, which the accounts get back
@@ -104,19 +104,19 @@ int swapIn(RestoreRun &run)
     if (there)
         keepRights(run, kKept[1].name, writesNow);
     if (run.halt)
-        run.halt("vor-tausch");
+        run.halt(Step::RightsKept);
 
     Rows found;
     if (swapStatements(run, there, charset, writesNow, &found) ||
         (!run.hasTables(run.state.staging) && run.hasTables(run.name))) {
-        run.step("code");
-        return 0;
+        run.step(Step::Code);
+        return Exit::Done;
     }
     const SqlError error = root.error();
     if (!error.message.startsWith("hv-sperre-")) {
         tell("Die Tabellen von " + run.name + " ließen sich nicht tauschen; sie sind unverändert.\n" +
              worded(error) + "\n");
-        return 1;
+        return Exit::Failed;
     }
     tell("Während restore lief, hat ein Konto neue Rechte erhalten; restore tauscht die Tabellen "
          "von " + run.name + " nicht:\n" + indentedRows(found));
@@ -124,7 +124,7 @@ int swapIn(RestoreRun &run)
         tell("Die Zeilen von " + run.name + " sind unverändert, ihre Sichten, Prozeduren und Trigger "
              "aber schon entfernt. Sobald der Verwalter diese Rechte zurückgenommen hat, legt "
              "scripts/db-server restore-aufraeumen " + run.name + " sie wieder an.\n");
-        return 6;
+        return Exit::CodeGone;
     }
     // Nothing else had changed: the new database made for it, still empty,
     // goes.
@@ -138,7 +138,7 @@ int swapIn(RestoreRun &run)
     }
     run.state = saved;
     run.writeState();
-    return 5;
+    return Exit::Builders;
 }
 
 bool giveRightsBack(RestoreRun &run)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 namespace restore {
 
 struct RestoreRun;
@@ -14,11 +16,11 @@ struct RestoreRun;
 // routines, which go with them, and the writes of its accounts, which it
 // takes while the code is away, are kept in the work folder for
 // giveRightsBack.
-// 0 once the tables are in (step "code"); 5 when it stopped before anything
-// changed (the state as it was); 6 when the database's code was gone but
-// its tables had not moved; 1 on another failure before the swap (the state
-// stays, for the mend). Says why.
-int swapIn(RestoreRun &run);
+// Done once the tables are in (Step::Code); Builders when it stopped before
+// anything changed (the state as it was); CodeGone when the database's code
+// was gone but its tables had not moved; Failed on another failure before
+// the swap (the state stays, for the mend). Says why.
+Exit swapIn(RestoreRun &run);
 
 // The grants swapIn kept, given back on the routines and tables of those
 // names that the database has now.

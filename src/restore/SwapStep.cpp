@@ -33,15 +33,15 @@ bool restoreBack(RestoreRun &run, const SwapJob &job, bool wasDemo)
         markDemo(run.demoList, run.name, true);
     const bool wasNew = run.state.copy.isEmpty();
     if (wasNew) {
-        run.step("zurueck");
+        run.step(Step::Back);
         run.dropDatabase(run.name);
     } else {
-        if (!run.hasTables(run.state.copy) || copyBack(run, false) != 0)
+        if (!run.hasTables(run.state.copy) || copyBack(run, false) != Exit::Done)
             return false;
         if (wasDemo)
             demoAccounts(run, run.name);
     }
-    run.step("fertig");
+    run.step(Step::Done);
     run.clearState();
     if (wasNew && !run.exists(run.name))
         tell(job.file + " wurde nicht zurückgeholt; die Datenbank " + run.name +
@@ -54,11 +54,11 @@ bool restoreBack(RestoreRun &run, const SwapJob &job, bool wasDemo)
 
 } // namespace
 
-int swapStep(RestoreRun &run, const SwapJob &job)
+Exit swapStep(RestoreRun &run, const SwapJob &job)
 {
-    run.step("pruefen");
+    run.step(Step::Check);
     if (!namesFree(run))
-        return 3;
+        return Exit::Refused;
     StagedCheck check;
     check.name = run.name;
     check.file = job.file;
@@ -68,56 +68,56 @@ int swapStep(RestoreRun &run, const SwapJob &job)
     check.schemaVersion = run.schemaVersion;
     check.sqlDir = run.sqlDir;
     QByteArray notes, refusal;
-    const int checked = checkStaged(run.root, check, &run.state.version, &notes, &refusal);
+    const Exit checked = checkStaged(run.root, check, &run.state.version, &notes, &refusal);
     print(notes);
-    if (checked != 0) {
+    if (checked != Exit::Done) {
         tell(refusal);
         return checked;
     }
     if (run.halt)
-        run.halt("geprueft");
+        run.halt(Step::Checked);
     // Just before the swap, once more: a grant given while the file loaded.
     if (!namesFree(run))
-        return 3;
+        return Exit::Refused;
     const QByteArray lead = job.file + " wird nicht zurückgeholt; die Datenbank " + run.name +
                             (job.there ? " bleibt unverändert" : " wird nicht angelegt");
-    if (const int refused = buildersRefused(run, lead))
+    if (const Exit refused = buildersRefused(run, lead); refused != Exit::Done)
         return refused;
-    switch (const int rc = swapIn(run)) {
-    case 0:
+    switch (const Exit rc = swapIn(run)) {
+    case Exit::Done:
         break;
-    case 5:
-        return 5;
+    case Exit::Builders:
+        return Exit::Builders;
     default:
         stoppedItself(run);
         return rc;
     }
     if (run.halt)
-        run.halt("nach-tausch");
+        run.halt(Step::Swapped);
     // A backup makes no demo database: grants a demo database of this name
     // left on the server go, as for every database not in the demo list.
     const bool wasDemo = isDemo(run.demoList, run.name);
     if (wasDemo)
         markDemo(run.demoList, run.name, false);
-    const int rc = makeCode(run, run.state.version);
-    if (rc == 5) {
+    const Exit rc = makeCode(run, run.state.version);
+    if (rc == Exit::Builders) {
         // Nothing of the database runs as root while somebody may replace
         // it: it stays as it is, named with the grant.
         stoppedItself(run);
-        return 5;
+        return Exit::Builders;
     }
-    if (rc != 0) {
+    if (rc != Exit::Done) {
         stoppedItself(run);
         restoreBack(run, job, wasDemo);
-        return 1;
+        return Exit::Failed;
     }
-    run.step("fertig");
+    run.step(Step::Done);
     run.clearState();
     print("Datenbank " + run.name + " aus " + job.file + " zurückgeholt\n");
-    return 0;
+    return Exit::Done;
 }
 
-int copyBack(RestoreRun &run, bool check)
+Exit copyBack(RestoreRun &run, bool check)
 {
     RestoreState &s = run.state;
     if (s.back && run.hasTables(s.staging)) {
@@ -127,7 +127,7 @@ int copyBack(RestoreRun &run, bool check)
         if (run.hasTables(s.copy)) {
             tell("In der Datenbank " + s.copy + " liegen Tabellen; " + run.name +
                  " bleibt, wie sie ist. Nichts geändert.\n");
-            return 3;
+            return Exit::Refused;
         }
         run.dropDatabase(s.copy);
     } else {
@@ -136,12 +136,13 @@ int copyBack(RestoreRun &run, bool check)
     }
     s.copy = pickFreeName(run, "alt");
     if (s.copy.isEmpty())
-        return 3;
+        return Exit::Refused;
     if (check) {
         if (!namesFree(run))
-            return 3;
-        if (const int refused =
-                buildersRefused(run, "Die Datenbank " + run.name + " bleibt, wie sie ist"))
+            return Exit::Refused;
+        if (const Exit refused =
+                buildersRefused(run, "Die Datenbank " + run.name + " bleibt, wie sie ist");
+            refused != Exit::Done)
             return refused;
     }
     // The copy's own version, also in the state a kill leaves.
@@ -150,10 +151,10 @@ int copyBack(RestoreRun &run, bool check)
     // The way back is a run of its own: a kill there is a kill, a failure
     // of its own stops it by itself.
     s.stoppedItself = false;
-    int rc = swapIn(run);
-    if (rc == 0)
-        rc = makeCode(run, s.version) == 0 ? 0 : 1;
-    if (rc != 0)
+    Exit rc = swapIn(run);
+    if (rc == Exit::Done)
+        rc = makeCode(run, s.version) == Exit::Done ? Exit::Done : Exit::Failed;
+    if (rc != Exit::Done)
         stoppedItself(run);
     return rc;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -19,18 +21,19 @@ struct SwapJob
 // may build there once more just before the swap, then the tables are
 // swapped in (restore/Swap.h) and the database gets the schema's code and
 // its accounts their rights. A step after the swap that fails brings the
-// state before restore back (restoreBack). Exit codes as restore's: 0 done
-// (the state cleared), 3 a name is reached, 1 the file refused or a step
-// failed, 5 somebody may build there; 6 when the swap stopped with the
-// database's code gone (said already).
-int swapStep(RestoreRun &run, const SwapJob &job);
+// state before restore back (restoreBack). Exit codes as restore's: Done
+// (the state cleared), Refused when a name is reached, Failed when the file
+// is refused or a step failed, Builders when somebody may build there;
+// CodeGone when the swap stopped with the database's code gone (said
+// already).
+Exit swapStep(RestoreRun &run, const SwapJob &job);
 
 // The copy of the database before a restore comes back in its place,
 // swapped as a restore's staged tables are, with the schema's code; what
 // is in the database now goes to a copy of its own. With check, the names
-// and who may build there are checked first. 3 when no name is free or
-// nothing is there to bring back, 5 when somebody may build there, what
-// swapIn returns, or 1 when the code fails.
-int copyBack(RestoreRun &run, bool check);
+// and who may build there are checked first. Refused when no name is free
+// or nothing is there to bring back, Builders when somebody may build
+// there, what swapIn returns, or Failed when the code fails.
+Exit copyBack(RestoreRun &run, bool check);
 
 } // namespace restore

@@ -222,7 +222,7 @@ private slots:
         job.schemaVersion = "1.0";
         job.sqlDir = testpaths::source("/db");
         QByteArray got, notes, refusal;
-        QCOMPARE(checkStaged(root, job, &got, &notes, &refusal), rc);
+        QCOMPARE(int(checkStaged(root, job, &got, &notes, &refusal)), rc);
         QCOMPARE(got, version);
         QCOMPARE(passes ? notes : refusal, said);
         if (passes)
