@@ -1426,19 +1426,27 @@ BEGIN
     CALL harvelon_konten.sicher(p_db);
 END //
 
--- Every account with a right on a member database holds at most 20
--- connections at once; the administrators keep theirs, and a role, which
--- never logs in, has none to limit.
+-- How many connections at once every account with a right on a member
+-- database may hold (the scripts' account_connections says the same), so
+-- that one association's accounts cannot take all of the server's.
+CREATE OR REPLACE FUNCTION harvelon_konten.verbindungen()
+    RETURNS INT DETERMINISTIC SQL SECURITY INVOKER
+    RETURN 20 //
+
+-- Every account with a right on a member database holds at most that many
+-- connections at once (verbindungen); the administrators keep theirs, and
+-- a role, which never logs in, has none to limit.
 CREATE OR REPLACE PROCEDURE harvelon_konten.grenze_setzen(
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
-    IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND 20
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
+    IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND hoechstens
             AND NOT harvelon_konten.verwalter(p_konto, p_rechner)
             AND NOT harvelon_konten.rolle_ist(p_konto, p_rechner) THEN
-        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS ', hoechstens);
     END IF;
 END //
 
@@ -1787,6 +1795,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.konto_anlegen(
 BEGIN
     DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4 DEFAULT harvelon_konten.name_fehler(p_konto);
     DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
     DECLARE zeilen BOOL DEFAULT FALSE;
@@ -1850,7 +1859,7 @@ BEGIN
             SIGNAL SQLSTATE '45000'
                 SET MESSAGE_TEXT = 'Der Benutzername ist auf dem Server schon vergeben.';
         EXECUTE IMMEDIATE CONCAT('CREATE USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort),
-                                 ' WITH MAX_USER_CONNECTIONS 20');
+                                 ' WITH MAX_USER_CONNECTIONS ', hoechstens);
     END;
     SET angelegt = TRUE;
     CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
@@ -1873,6 +1882,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.konto_aendern(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
     DECLARE plugin TEXT CHARACTER SET utf8mb4;
     DECLARE anmeldung TEXT CHARACTER SET utf8mb4;
     DECLARE kennung TEXT CHARACTER SET utf8mb4;
@@ -1926,10 +1936,10 @@ BEGIN
                 'Die Anmeldeart des Benutzers ist unbekannt; sein Passwort wird hier nicht geändert.';
         END IF;
         EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort),
-                                 ' WITH MAX_USER_CONNECTIONS 20');
+                                 ' WITH MAX_USER_CONNECTIONS ', hoechstens);
         SET passwort_neu = TRUE;
     ELSE
-        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS ', hoechstens);
     END IF;
     SET konto_neu = TRUE;
     CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
@@ -1949,10 +1959,11 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.konto_sperren(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
     CALL harvelon_konten.vorab(p_stand, p_db);
     CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
     EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer,
-                             ' WITH MAX_USER_CONNECTIONS 20',
+                             ' WITH MAX_USER_CONNECTIONS ', hoechstens,
                              IF(p_aktiv, ' ACCOUNT UNLOCK', ' ACCOUNT LOCK'));
 END //
 
