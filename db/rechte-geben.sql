@@ -39,7 +39,8 @@ BEGIN NOT ATOMIC
                           harvelon_konten.kann_text(n.kann), '.',
                           IF(nur = 0, '',
                              CONCAT(' Allein durch sie erreichen ', nur, ' weitere Konten ',
-                                    'die Datenbank; jedes hat höchstens 20 Verbindungen.')))
+                                    'die Datenbank; jedes hat höchstens ', harvelon_konten.verbindungen(),
+                                    ' Verbindungen.')))
                WHEN n.rolle THEN
                    CONCAT('Rolle ', n.User, ' hat Rechte in ', @db, ' und gibt sie jedem Konto, ',
                           'dem sie gegeben ist. Mit ihr kann man dort ',

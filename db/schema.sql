@@ -845,6 +845,27 @@ BEGIN
               AND harvelon_konten.rang(d.Host, d.Db, d.User, FALSE) = erst);
 END //
 
+-- The role circle of an account or role: itself, the roles it holds,
+-- their roles and so on (mysql.roles_mapping), each once, as a JSON array
+-- of [name, host] (a role's host is empty), which the callers read with
+-- JSON_TABLE.
+CREATE OR REPLACE FUNCTION harvelon_konten.kreis(
+    p_user VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
+    p_host VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
+    RETURNS LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin READS SQL DATA SQL SECURITY INVOKER
+BEGIN
+    DECLARE alle LONGTEXT CHARACTER SET utf8mb4 COLLATE utf8mb4_bin;
+    WITH RECURSIVE kreis (u, h) AS (
+        SELECT CONVERT(p_user USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT(p_host USING utf8mb4) COLLATE utf8mb4_bin
+        UNION
+        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin,
+               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
+        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = k.h)
+    SELECT JSON_ARRAYAGG(JSON_ARRAY(k.u, k.h)) INTO alle FROM kreis k;
+    RETURN alle;
+END //
+
 -- The place of the first row of mysql.db that the server takes for the
 -- database for a role (or PUBLIC): of its own rows and its roles' rows,
 -- merged, and the anonymous ones; NULL for none.
@@ -854,11 +875,10 @@ CREATE OR REPLACE FUNCTION harvelon_konten.rolle_erster(
     RETURNS DECIMAL(30, 0) READS SQL DATA SQL SECURITY INVOKER
 BEGIN
     DECLARE erst DECIMAL(30, 0);
-    WITH RECURSIVE kreis (u) AS (
-        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
-        UNION
-        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
-        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    WITH kreis AS (
+        SELECT k.u, k.h FROM JSON_TABLE(harvelon_konten.kreis(p_rolle, ''), '$[*]' COLUMNS (
+            u VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[0]',
+            h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[1]')) k)
     SELECT MIN(harvelon_konten.rang(d.Host, d.Db, d.User, d.User <> ''))
         INTO erst
     FROM mysql.db d
@@ -877,11 +897,10 @@ BEGIN
     DECLARE n INT DEFAULT 0;
     DECLARE bits INT DEFAULT 0;
     DECLARE erst DECIMAL(30, 0);
-    WITH RECURSIVE kreis (u) AS (
-        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
-        UNION
-        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
-        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    WITH kreis AS (
+        SELECT k.u, k.h FROM JSON_TABLE(harvelon_konten.kreis(p_rolle, ''), '$[*]' COLUMNS (
+            u VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[0]',
+            h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[1]')) k)
     SELECT COUNT(DISTINCT d.Db), IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
         INTO n, bits
     FROM mysql.db d
@@ -892,11 +911,10 @@ BEGIN
         RETURN bits;
     END IF;
     SET erst = harvelon_konten.rolle_erster(p_db, p_rolle);
-    WITH RECURSIVE kreis (u) AS (
-        SELECT CONVERT(p_rolle USING utf8mb4) COLLATE utf8mb4_bin
-        UNION
-        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin
-        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = '')
+    WITH kreis AS (
+        SELECT k.u, k.h FROM JSON_TABLE(harvelon_konten.kreis(p_rolle, ''), '$[*]' COLUMNS (
+            u VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[0]',
+            h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[1]')) k)
     SELECT IFNULL(BIT_OR(harvelon_konten.db_bits(d.User, d.Host, d.Db)), 0)
         INTO bits
     FROM mysql.db d
@@ -951,13 +969,10 @@ BEGIN
                    WHERE m.User = p_konto AND m.Host = p_rechner) THEN
         RETURN FALSE;
     END IF;
-    WITH RECURSIVE kreis (u, h) AS (
-        SELECT CONVERT(p_konto USING utf8mb4) COLLATE utf8mb4_bin,
-               CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin
-        UNION
-        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin,
-               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
-        FROM mysql.roles_mapping m JOIN kreis k ON m.User = k.u AND m.Host = k.h)
+    WITH kreis AS (
+        SELECT k.u, k.h FROM JSON_TABLE(harvelon_konten.kreis(p_konto, p_rechner), '$[*]' COLUMNS (
+            u VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[0]',
+            h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[1]')) k)
     SELECT EXISTS (SELECT 1 FROM mysql.global_priv g JOIN kreis k ON g.User = k.u AND g.Host = k.h
                    WHERE k.h = '' AND IFNULL(JSON_VALUE(g.Priv, '$.access'), '0') <> '0')
         OR EXISTS (SELECT 1 FROM mysql.db d JOIN kreis k ON d.User = k.u AND d.Host = k.h
@@ -1040,17 +1055,15 @@ BEGIN
               SELECT CONVERT('PUBLIC' USING utf8mb4) COLLATE utf8mb4_bin FROM DUAL WHERE p_public) r;
         SET bits = bits | mehr;
     END IF;
-    WITH RECURSIVE traeger (u, h) AS (
-        SELECT CONVERT(p_konto USING utf8mb4) COLLATE utf8mb4_bin,
-               CONVERT(p_rechner USING utf8mb4) COLLATE utf8mb4_bin
+    WITH traeger AS (
+        SELECT k.u, k.h FROM JSON_TABLE(harvelon_konten.kreis(p_konto, p_rechner), '$[*]' COLUMNS (
+            u VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[0]',
+            h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[1]')) k
         UNION
-        SELECT CONVERT('PUBLIC' USING utf8mb4) COLLATE utf8mb4_bin,
-               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
-        FROM DUAL WHERE p_rechner <> '' AND p_public
-        UNION
-        SELECT CONVERT(m.Role USING utf8mb4) COLLATE utf8mb4_bin,
-               CONVERT('' USING utf8mb4) COLLATE utf8mb4_bin
-        FROM mysql.roles_mapping m JOIN traeger t ON m.User = t.u AND m.Host = t.h)
+        SELECT k.u, k.h FROM JSON_TABLE(harvelon_konten.kreis('PUBLIC', ''), '$[*]' COLUMNS (
+            u VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[0]',
+            h VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin PATH '$[1]')) k
+        WHERE p_rechner <> '' AND p_public)
     SELECT IFNULL(BIT_OR(x.b), 0) INTO mehr
     FROM (SELECT (u.Select_priv = 'Y')
                  | ('Y' IN (u.Insert_priv, u.Update_priv, u.Delete_priv)) << 1
@@ -1413,19 +1426,27 @@ BEGIN
     CALL harvelon_konten.sicher(p_db);
 END //
 
--- Every account with a right on a member database holds at most 20
--- connections at once; the administrators keep theirs, and a role, which
--- never logs in, has none to limit.
+-- How many connections at once every account with a right on a member
+-- database may hold (the scripts' account_connections says the same), so
+-- that one association's accounts cannot take all of the server's.
+CREATE OR REPLACE FUNCTION harvelon_konten.verbindungen()
+    RETURNS INT DETERMINISTIC SQL SECURITY INVOKER
+    RETURN 20 //
+
+-- Every account with a right on a member database holds at most that many
+-- connections at once (verbindungen); the administrators keep theirs, and
+-- a role, which never logs in, has none to limit.
 CREATE OR REPLACE PROCEDURE harvelon_konten.grenze_setzen(
     IN p_konto VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin,
     IN p_rechner VARCHAR(300) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin)
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
-    IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND 20
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
+    IF harvelon_konten.grenze(p_konto, p_rechner) NOT BETWEEN 1 AND hoechstens
             AND NOT harvelon_konten.verwalter(p_konto, p_rechner)
             AND NOT harvelon_konten.rolle_ist(p_konto, p_rechner) THEN
-        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS ', hoechstens);
     END IF;
 END //
 
@@ -1774,6 +1795,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.konto_anlegen(
 BEGIN
     DECLARE fehler VARCHAR(200) CHARACTER SET utf8mb4 DEFAULT harvelon_konten.name_fehler(p_konto);
     DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
     DECLARE rolle_name VARCHAR(200) CHARACTER SET utf8mb4 COLLATE utf8mb4_nopad_bin;
     DECLARE alte_zeile JSON;
     DECLARE zeilen BOOL DEFAULT FALSE;
@@ -1837,7 +1859,7 @@ BEGIN
             SIGNAL SQLSTATE '45000'
                 SET MESSAGE_TEXT = 'Der Benutzername ist auf dem Server schon vergeben.';
         EXECUTE IMMEDIATE CONCAT('CREATE USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort),
-                                 ' WITH MAX_USER_CONNECTIONS 20');
+                                 ' WITH MAX_USER_CONNECTIONS ', hoechstens);
     END;
     SET angelegt = TRUE;
     CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
@@ -1860,6 +1882,7 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.konto_aendern(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4;
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
     DECLARE plugin TEXT CHARACTER SET utf8mb4;
     DECLARE anmeldung TEXT CHARACTER SET utf8mb4;
     DECLARE kennung TEXT CHARACTER SET utf8mb4;
@@ -1913,10 +1936,10 @@ BEGIN
                 'Die Anmeldeart des Benutzers ist unbekannt; sein Passwort wird hier nicht geändert.';
         END IF;
         EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' IDENTIFIED BY ', QUOTE(p_passwort),
-                                 ' WITH MAX_USER_CONNECTIONS 20');
+                                 ' WITH MAX_USER_CONNECTIONS ', hoechstens);
         SET passwort_neu = TRUE;
     ELSE
-        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS 20');
+        EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer, ' WITH MAX_USER_CONNECTIONS ', hoechstens);
     END IF;
     SET konto_neu = TRUE;
     CALL harvelon_konten.recht_geben(p_db, p_konto, p_rechner, p_recht);
@@ -1936,10 +1959,11 @@ CREATE OR REPLACE PROCEDURE harvelon_konten.konto_sperren(
     SQL SECURITY INVOKER
 BEGIN
     DECLARE wer TEXT CHARACTER SET utf8mb4 DEFAULT harvelon_konten.wer(p_konto, p_rechner);
+    DECLARE hoechstens INT DEFAULT harvelon_konten.verbindungen();
     CALL harvelon_konten.vorab(p_stand, p_db);
     CALL harvelon_konten.pruefen(p_db, p_konto, p_rechner);
     EXECUTE IMMEDIATE CONCAT('ALTER USER ', wer,
-                             ' WITH MAX_USER_CONNECTIONS 20',
+                             ' WITH MAX_USER_CONNECTIONS ', hoechstens,
                              IF(p_aktiv, ' ACCOUNT UNLOCK', ' ACCOUNT LOCK'));
 END //
 

@@ -9,11 +9,11 @@ namespace restore {
 
 namespace {
 
-// The first grant db/name-frei.sql finds that reaches db: holder, pattern.
+// The first grant db/wer-erreicht-namen.sql finds that reaches db: holder, pattern.
 Row grantReaching(RestoreRun &run, const QByteArray &db, bool *ok)
 {
     Rows rows;
-    *ok = run.sql("name-frei.sql", {{"name", db}}, &rows);
+    *ok = run.sql("wer-erreicht-namen.sql", {{"name", db}}, &rows);
     return rows.isEmpty() ? Row() : rows.first();
 }
 
@@ -48,7 +48,7 @@ bool namesFree(RestoreRun &run)
         return true;
     // Both at once; the grant of one that is reached is named then.
     Rows reached;
-    if (!run.sql("namen-frei.sql",
+    if (!run.sql("welche-namen-erreicht.sql",
                  {{"laden", staging.isEmpty() ? QByteArray() : staging},
                   {"alt", copy.isEmpty() ? QByteArray() : copy},
                   {"referenz", QByteArray()}},

@@ -80,9 +80,11 @@ bool demoAccounts(RestoreRun &run, const QByteArray &db)
     }
     bool given = false;
     const int limit = qEnvironmentVariableIntValue("HARVELON_ACCOUNT_CONNECTIONS", &given);
+    // The scripts' limit; without it, the schema's.
+    const QByteArray grenze = given && limit > 0 ? QByteArray::number(limit)
+                                                 : QByteArray("harvelon_konten.verbindungen()");
     Rows rows;
-    if (!run.root.run("USE mysql") ||
-        !run.root.run("SET @grenze := " + QByteArray::number(given && limit > 0 ? limit : 20)) ||
+    if (!run.root.run("USE mysql") || !run.root.run("SET @grenze := " + grenze) ||
         !run.sql("demo-konten.sql",
                  {{"demo", json(pairs)}, {"demo_dbs", json(dbs)},
                   {"db", db.isEmpty() ? QByteArray() : db}},

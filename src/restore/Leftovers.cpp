@@ -16,16 +16,24 @@ namespace restore {
 
 namespace {
 
+// The scripts' rule for a database name (check_existing_name): 1 to 64
+// letters without umlauts, digits, "_" and "-"; a name restore makes itself
+// has no "-".
+bool nameFits(const QString &name, bool dash)
+{
+    static const QRegularExpression rule("^[A-Za-z0-9_-]{1,64}$");
+    return rule.match(name).hasMatch() && (dash || !name.contains(u'-'));
+}
+
 // restore-NAME<suffix> in the run folder, NAME as a member database's.
 QByteArrayList namesOf(const QString &runDir, const QString &suffix)
 {
-    static const QRegularExpression valid("^[A-Za-z0-9_-]{1,64}$");
     QByteArrayList out;
     const QStringList files =
         QDir(runDir).entryList({"restore-*" + suffix}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &f : files) {
         const QString name = f.mid(8, f.size() - 8 - suffix.size());
-        if (valid.match(name).hasMatch())
+        if (nameFits(name, true))
             out << name.toUtf8();
     }
     return out;
@@ -93,12 +101,11 @@ void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDi
 
 QByteArray scratchNames(const QString &runDir)
 {
-    static const QRegularExpression valid("^[A-Za-z0-9_]{1,64}$");
     QJsonArray out;
     for (const QByteArray &name : namesOf(runDir, ".zustand")) {
         const RestoreState s = readState(stateFile(runDir, name));
         for (const QByteArray &db : {s.staging, s.copy, s.ref})
-            if (valid.match(QString::fromUtf8(db)).hasMatch())
+            if (nameFits(QString::fromUtf8(db), false))
                 out.append(QString::fromUtf8(db));
     }
     return QJsonDocument(out).toJson(QJsonDocument::Compact);

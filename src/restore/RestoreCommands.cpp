@@ -59,7 +59,7 @@ bool pickNames(RestoreRun &run, QByteArray *refName)
         vars.append({kinds[i], names[i]});
     }
     Rows reached;
-    if (!run.sql("namen-frei.sql", vars, &reached)) {
+    if (!run.sql("welche-namen-erreicht.sql", vars, &reached)) {
         tell(worded(run.root.error()) + "\n");
         return false;
     }

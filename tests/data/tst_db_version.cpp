@@ -27,7 +27,7 @@ const Recorded kRecorded[] = {
     {"1.8.2.0", "f232002dc8d372c95ace6d4c942bc6b9a065d8175d723ba117f0aff2555a3a11"},
     {"1.8.3.0", "01108ebdba4f5f1eddf013cc53a979e42607e3e301158094282b124c058809cf"},
     {"1.8.4.0", "070cf2a5b4a21e69ec1d875e430d1c8c0f633bc235355e01f30071f6787816d4"},
-    {"1.8.5.0", "f08f21fb6466853ef262bb4cbb4643bba9cfa33f5f4a6e2d57269ab681ab6d60"},
+    {"1.8.5.0", "06ea83e019239bd41e56cec9126d392f7c9b3f97a2dc8739ba8da362ba5be57b"},
 };
 
 QByteArray schemaText()

@@ -1,7 +1,7 @@
 -- Which of the database names @laden, @alt and @referenz (those set) an
--- account or role other than root's may reach, as db/name-frei.sql asks it
+-- account or role other than root's may reach, as db/wer-erreicht-namen.sql asks it
 -- of one name: one line with the name each, none when all are free. Asked
--- of all at once; db/name-frei.sql then names the grant.
+-- of all at once; db/wer-erreicht-namen.sql then names the grant.
 SELECT x.n
 FROM (SELECT @laden AS n UNION ALL SELECT @alt UNION ALL SELECT @referenz) x
 WHERE EXISTS (SELECT 1 FROM mysql.db d WHERE x.n LIKE d.Db ESCAPE '\\')
