@@ -25,9 +25,7 @@ namespace {
 
 QStringList clubRows()
 {
-    return testdb::adminColumn(
-        kDb, "select concat_ws('|', 'p', PERSON_PK, NAME, VORNAME) from person union all "
-             "select concat_ws('|', 'r', name, recht) from rolle order by 1");
+    return testdb::memberAndRightRows(kDb);
 }
 
 // The server's privilege rows of the club's own accounts.
@@ -48,12 +46,7 @@ QStringList clubPrivileges()
 // The names of the club database's routines, views and triggers.
 QStringList codeNames()
 {
-    return testdb::adminColumn(
-        QString(), "select concat_ws(' ', ROUTINE_TYPE, ROUTINE_NAME) from "
-                   "information_schema.ROUTINES where ROUTINE_SCHEMA = 'hv_rennen' union all "
-                   "select TABLE_NAME from information_schema.VIEWS where TABLE_SCHEMA = "
-                   "'hv_rennen' union all select TRIGGER_NAME from information_schema.TRIGGERS "
-                   "where TRIGGER_SCHEMA = 'hv_rennen' order by 1");
+    return testdb::codeNames(kDb);
 }
 
 // Databases and accounts a restore makes for its run.

@@ -238,6 +238,32 @@ bool deniedByServer(const ClientRun &run)
     return denied.match(run.errors).hasMatch();
 }
 
+QStringList memberAndRightRows(const QString &database)
+{
+    return adminColumn(
+        database, QStringLiteral("select concat_ws('|', 'p', PERSON_PK, NAME, VORNAME) from person "
+                                 "union all select concat_ws('|', 'r', name, recht) from rolle "
+                                 "order by 1"));
+}
+
+QStringList codeNames(const QString &database)
+{
+    QSqlQuery q(adminConnection(QString()));
+    q.prepare(QStringLiteral(
+        "select concat_ws(' ', ROUTINE_TYPE, ROUTINE_NAME) from information_schema.ROUTINES "
+        "where ROUTINE_SCHEMA = ? union all select TABLE_NAME from information_schema.VIEWS "
+        "where TABLE_SCHEMA = ? union all select TRIGGER_NAME from information_schema.TRIGGERS "
+        "where TRIGGER_SCHEMA = ? order by 1"));
+    for (int i = 0; i < 3; ++i)
+        q.addBindValue(database);
+    if (!q.exec())
+        qFatal("codeNames: %s", qPrintable(q.lastError().text()));
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 QStringList restoreMarked(QStringList rows)
 {
     for (QString &row : rows)

@@ -103,6 +103,12 @@ bool writesMembers(const QString &database, const QString &user, const QString &
 // True when the account logs in to the database with the password.
 bool logsIn(const QString &database, const QString &user, const QString &password);
 
+// A club's members and rights as rows ("p|key|name|first name",
+// "r|name|recht"), for a check that nothing changed them.
+QStringList memberAndRightRows(const QString &database);
+// The names of a database's routines, views and triggers.
+QStringList codeNames(const QString &database);
+
 // Rows of a club's data, "r|name|recht" among them, as they stand while
 // the database's code is away for a restore: the version row marked.
 QStringList restoreMarked(QStringList rows);
