@@ -12,9 +12,10 @@
 
 restore_program="${HARVELON_RESTORE_PROGRAM:-$BUILD_DIR/src/harvelon-restore}"
 
+# Whether the program is built; else says so for the command given.
 restore_program_there() {
     [ -x "$restore_program" ] && return 0
-    echo "restore braucht das Programm $restore_program, das scripts/build baut; erst nach scripts/build geht restore. Nichts geändert." >&2
+    echo "$1 braucht das Programm $restore_program, das scripts/build baut; erst nach scripts/build geht $1. Nichts geändert." >&2
     return 1
 }
 
@@ -55,13 +56,6 @@ restore_leftovers() { restore_leftovers_run reste || true; }
 # The loading accounts of interrupted restores log in no more: first of
 # all, before anything else looks at what they left.
 restore_loaders_gone() { restore_leftovers_run konten-weg || true; }
-
-# The databases that restores have made for their runs, as a JSON array:
-# they are no member databases, and the lists of start and upgrade leave
-# them out.
-restore_scratch_names() {
-    if [ -x "$restore_program" ]; then restore_run namen; else printf '[]'; fi
-}
 
 # For remove: the folders that interrupted restores' states name.
 restore_remove_all_folders() { restore_leftovers_run ordner-weg || true; }
@@ -108,7 +102,7 @@ restore_command() {
     [ "$command" != aufraeumen ] || script=restore-aufraeumen
     shift
     check_existing_name "$1"
-    restore_program_there || exit 3
+    restore_program_there "$script" || exit 3
     restore_name="$1"
     clean_up_at_exit
     for signal in TERM INT HUP; do

@@ -10,14 +10,25 @@
 //   namen                               restore's own databases, a JSON array
 //   ordner-weg                          for remove: the folders their states name
 //   art NAME FILE                       prints "KIND SOURCE", or the refusal (exit 3)
+// and root's other work on member databases, as the script's commands of
+// the same names (a TERM, INT or HUP ends them between their steps):
+//   upgrade NAME [demo]                 restore/UpgradeCommand.h
+//   first-account NAME KONTO RECHT      restore/FirstAccount.h
+//   load NAME [demo|demo-leer] [--neu]  restore/LoadCommand.h
+//   pruefen                             restore/StartChecks.h, after each start
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks
 // (HARVELON_RESTORE_HALT, HARVELON_RESTORE_PAUSE; see faultPoint()).
 #include "restore/ExitCode.h"
 #include "restore/FileRun.h"
+#include "restore/FirstAccount.h"
 #include "restore/Leftovers.h"
+#include "restore/LoadCommand.h"
 #include "restore/RestoreCommands.h"
 #include "restore/RestoreRun.h"
 #include "restore/RootSession.h"
+#include "restore/StartChecks.h"
+#include "restore/Stops.h"
+#include "restore/UpgradeCommand.h"
 #include "restore/Words.h"
 
 #include <csignal>
@@ -122,6 +133,45 @@ Exit onRun(const QByteArray &name, const std::function<Exit(RestoreRun &)> &comm
     return command(run);
 }
 
+// A command on the member database name (or with "" on every one), with
+// root's session; it keeps no state of a restore. A stop signal ends it
+// between its steps, by that signal once what it made is gone.
+Exit onDatabase(const QByteArray &name, const std::function<Exit(RestoreRun &)> &command)
+{
+    catchStops();
+    Exit exit = Exit::Failed;
+    {
+        RootSession root;
+        if (!openRoot(root))
+            return Exit::Failed;
+        RestoreRun run(root, sqlDir(), runDir(), name);
+        run.recorded = false;
+        run.schemaVersion = schemaVersionIn(run.sqlDir);
+        run.demoList = qEnvironmentVariable("HARVELON_DEMO_LIST");
+        exit = command(run);
+    }
+    std::fflush(stdout);
+    endIfStopped();
+    return exit;
+}
+
+// load's words after its name.
+bool loadOptions(int argc, char **argv, LoadOptions *options)
+{
+    for (int i = 3; i < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "demo")
+            options->demo = options->members = true;
+        else if (arg == "demo-leer")
+            options->demo = true;
+        else if (arg == "--neu")
+            options->fresh = true;
+        else
+            return false;
+    }
+    return true;
+}
+
 Exit onServer(const std::function<void(RootSession &)> &command)
 {
     RootSession root;
@@ -138,8 +188,12 @@ Exit usage(const char *program)
                  "       %s aufraeumen NAME [--alt-zurueck]\n"
                  "       %s ende NAME\n"
                  "       %s reste|konten-weg|namen|ordner-weg\n"
-                 "       %s art NAME DATEI\n",
-                 program, program, program, program, program);
+                 "       %s art NAME DATEI\n"
+                 "       %s upgrade NAME [demo]\n"
+                 "       %s first-account NAME KONTO LESEN|SCHREIBEN|ERWEITERT\n"
+                 "       %s load NAME [demo|demo-leer] [--neu]\n"
+                 "       %s pruefen\n",
+                 program, program, program, program, program, program, program, program, program);
     return Exit::Usage;
 }
 
@@ -169,6 +223,20 @@ Exit runCommand(int argc, char **argv)
     }
     if (command == "art" && argc == 4)
         return kind(argv[2], argv[3]);
+    if (command == "upgrade" && (argc == 3 || (argc == 4 && last == "demo")))
+        return onDatabase(argv[2], [&](RestoreRun &run) { return upgradeCommand(run, argc == 4); });
+    if (command == "first-account" && argc == 5 && *argv[3])
+        return onDatabase(argv[2], [&](RestoreRun &run) {
+            return firstAccountCommand(run, argv[3], argv[4]);
+        });
+    LoadOptions options;
+    if (command == "load" && argc >= 3 && loadOptions(argc, argv, &options))
+        return onDatabase(argv[2], [&](RestoreRun &run) { return loadCommand(run, options); });
+    if (command == "pruefen" && argc == 2)
+        return onDatabase({}, [](RestoreRun &run) {
+            startChecks(run);
+            return Exit::Done;
+        });
     return usage(argv[0]);
 }
 

@@ -33,6 +33,15 @@ QByteArray json(const QJsonArray &array)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
+// The scripts' connection limit of an account; without it, the schema's.
+QByteArray connectionLimit()
+{
+    bool given = false;
+    const int limit = qEnvironmentVariableIntValue("HARVELON_ACCOUNT_CONNECTIONS", &given);
+    return given && limit > 0 ? QByteArray::number(limit)
+                              : QByteArray("harvelon_konten.verbindungen()");
+}
+
 } // namespace
 
 bool isDemo(const QString &list, const QByteArray &name)
@@ -78,13 +87,8 @@ bool demoAccounts(RestoreRun &run, const QByteArray &db)
         dbs.append(QString::fromUtf8(n));
         dbs.append(QString::fromUtf8(QByteArray(n).replace("_", "\\_")));
     }
-    bool given = false;
-    const int limit = qEnvironmentVariableIntValue("HARVELON_ACCOUNT_CONNECTIONS", &given);
-    // The scripts' limit; without it, the schema's.
-    const QByteArray grenze = given && limit > 0 ? QByteArray::number(limit)
-                                                 : QByteArray("harvelon_konten.verbindungen()");
     Rows rows;
-    if (!run.root.run("USE mysql") || !run.root.run("SET @grenze := " + grenze) ||
+    if (!run.root.run("USE mysql") || !run.root.run("SET @grenze := " + connectionLimit()) ||
         !run.sql("demo-konten.sql",
                  {{"demo", json(pairs)}, {"demo_dbs", json(dbs)},
                   {"db", db.isEmpty() ? QByteArray() : db}},
@@ -94,6 +98,23 @@ bool demoAccounts(RestoreRun &run, const QByteArray &db)
     }
     print(shownRows(rows, true));
     return true;
+}
+
+bool makeDemoAccounts(RestoreRun &run, const QByteArray &db)
+{
+    RootSession &root = run.root;
+    const QByteArray limit = connectionLimit();
+    for (const char *right : {"LESEN", "SCHREIBEN", "ERWEITERT"}) {
+        const QByteArray key = QByteArray("HARVELON_") + right;
+        if (!root.run("EXECUTE IMMEDIATE CONCAT('CREATE USER IF NOT EXISTS ', QUOTE(" +
+                      root.literal(qgetenv(key + "_USER")) + "), '@''%'' IDENTIFIED BY ', QUOTE(" +
+                      root.literal(qgetenv(key + "_PASSWORD")) +
+                      "), ' WITH MAX_USER_CONNECTIONS ', " + limit + ")")) {
+            tell(worded(root.error()) + "\n");
+            return false;
+        }
+    }
+    return demoAccounts(run, db);
 }
 
 } // namespace restore

@@ -18,5 +18,7 @@ bool markDemo(const QString &list, const QByteArray &name, bool demo);
 // database that is not a demo database (db/demo-konten.sql); with db given
 // they get their rights there. Prints what it took. The run names the list.
 bool demoAccounts(RestoreRun &run, const QByteArray &db = {});
+// The same, the demo accounts made first where missing.
+bool makeDemoAccounts(RestoreRun &run, const QByteArray &db = {});
 
 } // namespace restore

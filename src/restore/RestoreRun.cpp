@@ -47,6 +47,8 @@ void RestoreRun::step(Step s)
 
 void RestoreRun::writeState()
 {
+    if (!recorded)
+        return;
     restore::writeState(statePath(), state);
 }
 

@@ -27,6 +27,9 @@ struct RestoreRun
     QByteArray ref;        // the schema's reference database
     QByteArray schemaVersion;
     QString demoList;      // the list of demo databases (restore/DemoAccounts.h)
+    // A restore writes its state before each step; upgrade, first-account
+    // and load work on the database itself and keep none.
+    bool recorded = true;
     // Stop the run at a step where a test asks (only a test build sets
     // them): at each step, between the swap's two checks of the grants
     // (Step::BeforeRename), once the loading account is made, and with each

@@ -1,6 +1,7 @@
 #include "restore/SchemaCode.h"
 
 #include "restore/Builders.h"
+#include "restore/DatabaseChecks.h"
 #include "restore/DemoAccounts.h"
 #include "restore/Reference.h"
 #include "restore/RestoreRun.h"
@@ -29,33 +30,12 @@ QByteArray missingTables(const QByteArray &name, const Rows &rows)
     return found;
 }
 
-// Why root must not work on the database (db/objekte-pruefen.sql), after
-// lead; false when nothing stands in the way.
-bool objectsRefused(RestoreRun &run, const QByteArray &lead)
-{
-    Rows rows;
-    if (!run.sql("objekte-pruefen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows)) {
-        tell(lead + ": " + worded(run.root.error()) + "\n");
-        return true;
-    }
-    const QByteArray found = indentedRows(rows);
-    if (found.isEmpty())
-        return false;
-    tell(lead + ": in ihr könnte Code eines Kontos mit den Rechten des Verwalters laufen.\n" + found +
-         "Erst wenn das berichtigt ist, geht es mit demselben Befehl weiter.\n");
-    return true;
-}
-
 // What the schema does not make is named and defused; then, where nothing
 // stands in the way, the accounts get the rights rolle gives them, and
 // every account that reaches the database is printed.
 bool rightsAfterRestore(RestoreRun &run, const QByteArray &version)
 {
-    Rows rows;
-    if (!run.use(run.name) ||
-        !run.sql("objekte-entschaerfen.sql", {{"db", run.name}, {"ref", run.ref}}, &rows))
-        tell(worded(run.root.error()) + "\n");
-    print(shownRows(rows));
+    print(objectsDefused(run));
     if (objectsRefused(run, "Kein Konto hat in " + run.name + " ein Recht erhalten"))
         return true;
     if (version != run.schemaVersion) {
@@ -64,14 +44,7 @@ bool rightsAfterRestore(RestoreRun &run, const QByteArray &version)
               "Konten die Rechte.\n");
         return true;
     }
-    rows.clear();
-    const bool done = run.use("harvelon_konten") &&
-                      run.sql("rechte-geben.sql",
-                              {{"db", run.name}, {"zurueck", run.state.back ? "1" : "0"}}, &rows);
-    print(shownRows(rows));
-    if (!done)
-        tell(worded(run.root.error()) + "\n");
-    return done;
+    return giveRights(run, run.name, run.state.back);
 }
 
 } // namespace
