@@ -5,27 +5,16 @@
 -- calls for every account sync), and who now reaches the loaded database or
 -- the copy by a grant. One line each, then the session stops here with the
 -- error "hv-sperre-" and @stufe; nothing when all is clear. Reads only the
--- privilege tables. Set by the caller: @name, @neu, @alt (NULL for none),
--- @stufe.
+-- privilege tables. Set by the caller: @name, @erreicht (the lines of the
+-- grants that reach the loaded database or the copy, which
+-- db/wer-erreicht-namen.sql found right before in this session; "" for
+-- none), @stufe.
 DELIMITER //
 BEGIN NOT ATOMIC
     DECLARE gefunden TEXT CHARACTER SET utf8mb4 DEFAULT CONCAT_WS('\n',
         NULLIF(harvelon_konten.bauer(@name, TRUE), ''),
         NULLIF(harvelon_konten.bauer('harvelon_konten', TRUE), ''),
-        (SELECT GROUP_CONCAT(DISTINCT CONCAT(IF(x.Host = '', CONCAT('Rolle ', x.User),
-                                                CONCAT('Konto ', x.User, '@', x.Host)),
-                                             ' hat ein Recht auf das Muster ', x.Db,
-                                             ', das die Datenbank ', x.n, ' von restore erreicht.')
-                             ORDER BY x.n, x.User, x.Host SEPARATOR '\n')
-         FROM (SELECT n.n, d.User, d.Host, d.Db
-               FROM (SELECT @neu AS n UNION ALL SELECT @alt) n
-                   JOIN mysql.db d ON n.n LIKE d.Db ESCAPE '\\'
-               UNION ALL
-               SELECT t.Db, t.User, t.Host, t.Db FROM mysql.tables_priv t WHERE t.Db IN (@neu, @alt)
-               UNION ALL
-               SELECT p.Db, p.User, p.Host, p.Db FROM mysql.procs_priv p WHERE p.Db IN (@neu, @alt)
-               UNION ALL
-               SELECT c.Db, c.User, c.Host, c.Db FROM mysql.columns_priv c WHERE c.Db IN (@neu, @alt)) x));
+        NULLIF(@erreicht, ''));
     DECLARE meldung VARCHAR(100) DEFAULT CONCAT('hv-sperre-', @stufe);
     IF gefunden IS NOT NULL AND gefunden <> '' THEN
         SELECT gefunden;

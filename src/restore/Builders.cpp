@@ -3,21 +3,45 @@
 #include "restore/RestoreRun.h"
 #include "restore/Words.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 
 namespace restore {
 
 namespace {
 
-// The first grant db/wer-erreicht-namen.sql finds that reaches db: holder, pattern.
-Row grantReaching(RestoreRun &run, const QByteArray &db, bool *ok)
+// "das Konto name@host" or "die Rolle name", as a sentence names the holder.
+QByteArray holderText(const Reaching &grant)
 {
-    Rows rows;
-    *ok = run.sql("wer-erreicht-namen.sql", {{"name", db}}, &rows);
-    return rows.isEmpty() ? Row() : rows.first();
+    return (grant.kind == "Rolle" ? "die " : "das ") + grant.kind + " " + grant.holder;
 }
 
 } // namespace
+
+bool grantsReaching(RestoreRun &run, const QByteArrayList &names, QList<Reaching> *found)
+{
+    QJsonArray list;
+    for (const QByteArray &name : names)
+        list.append(QString::fromUtf8(name));
+    Rows rows;
+    if (!run.sql("wer-erreicht-namen.sql",
+                 {{"namen", QJsonDocument(list).toJson(QJsonDocument::Compact)}}, &rows))
+        return false;
+    found->clear();
+    for (const Row &row : std::as_const(rows))
+        if (row.size() == 4)
+            found->append({row[0], row[1], row[2], row[3]});
+    return true;
+}
+
+const Reaching *reachingOf(const QList<Reaching> &found, const QByteArray &name)
+{
+    for (const Reaching &grant : found)
+        if (grant.name == name)
+            return &grant;
+    return nullptr;
+}
 
 Exit buildersRefused(RestoreRun &run, const QByteArray &lead)
 {
@@ -42,33 +66,23 @@ Exit buildersRefused(RestoreRun &run, const QByteArray &lead)
 
 bool namesFree(RestoreRun &run)
 {
-    const QByteArray &staging = run.state.staging;
-    const QByteArray &copy = run.state.copy;
-    if (staging.isEmpty() && copy.isEmpty())
+    QByteArrayList names;
+    for (const QByteArray &db : {run.state.staging, run.state.copy})
+        if (!db.isEmpty())
+            names.append(db);
+    if (names.isEmpty())
         return true;
-    // Both at once; the grant of one that is reached is named then.
-    Rows reached;
-    if (!run.sql("welche-namen-erreicht.sql",
-                 {{"laden", staging.isEmpty() ? QByteArray() : staging},
-                  {"alt", copy.isEmpty() ? QByteArray() : copy},
-                  {"referenz", QByteArray()}},
-                 &reached)) {
+    QList<Reaching> reached;
+    if (!grantsReaching(run, names, &reached)) {
         tell(worded(run.root.error()) + "\n");
         return false;
     }
-    for (const QByteArray &db : {staging, copy}) {
-        if (db.isEmpty() || !reached.contains(Row{db}))
+    for (const QByteArray &db : std::as_const(names)) {
+        const Reaching *hit = reachingOf(reached, db);
+        if (!hit)
             continue;
-        bool ok = false;
-        const Row hit = grantReaching(run, db, &ok);
-        if (!ok) {
-            tell(worded(run.root.error()) + "\n");
-            return false;
-        }
-        if (hit.size() < 2)
-            continue;
-        tell("Während restore lief, hat " + shown(hit[0]) + " ein Recht auf das Muster " +
-             shown(hit[1]) + " erhalten, das die Datenbank " + db +
+        tell("Während restore lief, hat " + shown(holderText(*hit)) + " ein Recht auf das Muster " +
+             shown(hit->pattern) + " erhalten, das die Datenbank " + db +
              " von restore erreicht; restore bricht ab, die Datenbank " + run.name +
              " ist unverändert. Erst wenn der Verwalter dieses Recht zurücknimmt, geht restore "
              "wieder.\n");
@@ -87,24 +101,24 @@ QByteArray randomSuffix()
 QByteArray pickFreeName(RestoreRun &run, const QByteArray &kind)
 {
     const QByteArray suffix = randomSuffix();
-    Row hit;
-    QByteArray made;
+    QByteArrayList made;
     for (const QByteArray &prefix :
-         {"hv_" + kind + "_", "hv" + kind, "harvelon_" + kind + "_", "z" + kind}) {
-        made = prefix + suffix;
-        bool ok = false;
-        hit = grantReaching(run, made, &ok);
-        if (!ok) {
-            tell(worded(run.root.error()) + "\n");
-            return {};
-        }
-        if (hit.size() < 2)
-            return made;
+         {"hv_" + kind + "_", "hv" + kind, "harvelon_" + kind + "_", "z" + kind})
+        made.append(prefix + suffix);
+    // All four asked at once; the first free one is taken.
+    QList<Reaching> reached;
+    if (!grantsReaching(run, made, &reached)) {
+        tell(worded(run.root.error()) + "\n");
+        return {};
     }
+    for (const QByteArray &name : std::as_const(made))
+        if (!reachingOf(reached, name))
+            return name;
+    const Reaching *hit = reachingOf(reached, made.last());
     tell("Der Befehl braucht eine Datenbank, die nur der Verwalter lesen kann; doch " +
-         shown(hit[0]) + " darf jede Datenbank lesen, deren Name zum Muster " + shown(hit[1]) +
-         " passt (auch " + made + "). Erst wenn der Verwalter dieses Recht zurücknimmt, geht es "
-         "weiter. Nichts geändert.\n");
+         shown(holderText(*hit)) + " darf jede Datenbank lesen, deren Name zum Muster " +
+         shown(hit->pattern) + " passt (auch " + made.last() +
+         "). Erst wenn der Verwalter dieses Recht zurücknimmt, geht es weiter. Nichts geändert.\n");
     return {};
 }
 

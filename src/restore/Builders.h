@@ -3,10 +3,30 @@
 #include "restore/ExitCode.h"
 
 #include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
 
 namespace restore {
 
 struct RestoreRun;
+
+// A grant of an account or role other than root's that reaches a database
+// name: by its pattern, or on a table, column or routine of the database.
+struct Reaching
+{
+    QByteArray name;     // the database name reached
+    QByteArray kind;     // "Konto" or "Rolle"
+    QByteArray holder;   // name@host, or the role's name
+    QByteArray pattern;  // the database or pattern of the grant
+};
+
+// Every grant that reaches one of names (db/wer-erreicht-namen.sql), by name,
+// holder and pattern; false, nothing said, when the server could not be
+// asked.
+bool grantsReaching(RestoreRun &run, const QByteArrayList &names, QList<Reaching> *found);
+
+// The first of found that reaches name; none when it is free.
+const Reaching *reachingOf(const QList<Reaching> &found, const QByteArray &name);
 
 // Who may make or replace objects in a database of the run's name (there
 // or not) or in harvelon_konten, whose routines root runs for every account

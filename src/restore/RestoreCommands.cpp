@@ -51,20 +51,17 @@ bool lockFor(RunLock &lock, RestoreRun &run)
 // first choice is reached picked on its own.
 bool pickNames(RestoreRun &run, QByteArray *refName)
 {
-    QByteArray names[3];
+    QByteArrayList names;
     const QByteArray kinds[3] = {"laden", "alt", "referenz"};
-    Vars vars;
-    for (int i = 0; i < 3; ++i) {
-        names[i] = "hv_" + kinds[i] + "_" + randomSuffix();
-        vars.append({kinds[i], names[i]});
-    }
-    Rows reached;
-    if (!run.sql("welche-namen-erreicht.sql", vars, &reached)) {
+    for (const QByteArray &kind : kinds)
+        names.append("hv_" + kind + "_" + randomSuffix());
+    QList<Reaching> reached;
+    if (!grantsReaching(run, names, &reached)) {
         tell(worded(run.root.error()) + "\n");
         return false;
     }
     for (int i = 0; i < 3; ++i) {
-        if (reached.contains(Row{names[i]}))
+        if (reachingOf(reached, names[i]))
             names[i] = pickFreeName(run, kinds[i]);
         if (names[i].isEmpty())
             return false;

@@ -1,5 +1,6 @@
 #include "restore/Swap.h"
 
+#include "restore/Builders.h"
 #include "restore/RestoreRun.h"
 #include "restore/SchemaCode.h"
 #include "restore/Words.h"
@@ -36,6 +37,27 @@ void keepRights(const RestoreRun &run, const char *name, const QByteArray &right
         f.commit();
 }
 
+// The swap's check of the privilege tables at a stage (1, 2) in the session
+// (db/restore-sperre.sql): who may build in the database or in
+// harvelon_konten, and the grants that reach the loaded database or the
+// copy (there one), asked right before it and handed in as its lines.
+bool grantsChecked(RestoreRun &run, bool there, const char *stage, Rows *found)
+{
+    QByteArrayList dbs{run.state.staging};
+    if (there)
+        dbs.append(run.state.copy);
+    QList<Reaching> reached;
+    if (!grantsReaching(run, dbs, &reached))
+        return false;
+    QByteArrayList lines;
+    for (const Reaching &grant : std::as_const(reached))
+        lines.append(grant.kind + " " + grant.holder + " hat ein Recht auf das Muster " +
+                     grant.pattern + ", das die Datenbank " + grant.name +
+                     " von restore erreicht.");
+    return run.sql("restore-sperre.sql",
+                   {{"name", run.name}, {"erreicht", lines.join('\n')}, {"stufe", stage}}, found);
+}
+
 // The session's statements from the first check to the RENAME.
 bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
                     const QByteArray &writes, Rows *found)
@@ -45,7 +67,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
                      {"neu", run.state.staging},
                      {"alt", there ? run.state.copy : QByteArray()}};
     if (!root.run("USE " + RootSession::ident(there ? run.name : QByteArray("mysql"))) ||
-        !run.sql("restore-sperre.sql", names + Vars{{"stufe", "1"}}, found) ||
+        !grantsChecked(run, there, "1", found) ||
         !sessionsEnded(run, run.name))
         return false;
     if (there) {
@@ -65,7 +87,7 @@ bool swapStatements(RestoreRun &run, bool there, const QByteArray &charset,
     }
     if (run.halt)
         run.halt(Step::BeforeRename);
-    if (!run.sql("restore-sperre.sql", names + Vars{{"stufe", "2"}}, found) ||
+    if (!grantsChecked(run, there, "2", found) ||
         !sessionsEnded(run, run.name) || !restoreMark(run, run.state.staging, true) ||
         !run.sql("restore-tausch.sql", names))
         return false;
