@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A fresh clone in a folder closed to other users, as a home is (root's, and
 # every one adduser makes, has mode 700): the private server starts from the
-# clone's scripts alone and runs as mysql, not root; the demo account reaches
+# clone's scripts (with this checkout's harvelon-restore, which CTest names in
+# HARVELON_RESTORE_PROGRAM) and runs as mysql, not root; the demo account reaches
 # a loaded database over TCP, root over the socket; the closed folders stay
 # closed. Two run folders get a server folder each; removing one server
 # leaves the other, and once both are removed nothing of them is left. The
