@@ -134,25 +134,23 @@ Exit onRun(const QByteArray &name, const std::function<Exit(RestoreRun &)> &comm
 }
 
 // A command on the member database name (or with "" on every one), with
-// root's session; it keeps no state of a restore. A stop signal ends it
-// between its steps, by that signal once what it made is gone.
+// root's session; it keeps no state of a restore. Where a stop signal
+// ended it before it changed anything (Stopped), what it made is gone when
+// it returns (restore/Stops.h).
 Exit onDatabase(const QByteArray &name, const std::function<Exit(RestoreRun &)> &command)
 {
     catchStops();
-    Exit exit = Exit::Failed;
-    {
-        RootSession root;
-        if (!openRoot(root))
-            return Exit::Failed;
-        RestoreRun run(root, sqlDir(), runDir(), name);
-        run.recorded = false;
-        run.schemaVersion = schemaVersionIn(run.sqlDir);
-        run.demoList = qEnvironmentVariable("HARVELON_DEMO_LIST");
-        exit = command(run);
-    }
-    std::fflush(stdout);
-    endIfStopped();
-    return exit;
+    RootSession root;
+    if (!openRoot(root))
+        return Exit::Failed;
+    RestoreRun run(root, sqlDir(), runDir(), name);
+    run.recorded = false;
+    run.schemaVersion = schemaVersionIn(run.sqlDir);
+    run.demoList = qEnvironmentVariable("HARVELON_DEMO_LIST");
+#ifdef HARVELON_FAULT_POINTS
+    addFaultPoints(run);
+#endif
+    return command(run);
 }
 
 // load's words after its name.
@@ -244,5 +242,6 @@ Exit runCommand(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    return int(runCommand(argc, argv));
+    const Exit exit = runCommand(argc, argv);
+    return exit == Exit::Stopped ? 128 + stopSignal() : int(exit);
 }

@@ -14,6 +14,7 @@ enum class Exit {
     CodeGone = 6,   // the swap stopped with the database's code gone (said);
                     // the command then ends with Builders
     Halted = 9,     // a test build stopped the run at its fault point
+    Stopped = 128,  // a signal stopped it before it changed anything: 128 + the signal
 };
 
 } // namespace restore

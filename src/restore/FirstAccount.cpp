@@ -50,18 +50,18 @@ bool readLine(QByteArray *line)
 }
 
 // The password: asked twice on a terminal, else one line. Usage where the
-// two differ, Failed where a signal came.
+// two differ, Stopped where a signal came.
 Exit password(const QByteArray &account, QByteArray *password)
 {
     if (!::isatty(STDIN_FILENO))
-        return readLine(password) ? Exit::Done : Exit::Failed;
+        return readLine(password) ? Exit::Done : Exit::Stopped;
     QByteArray again;
     tell("Passwort für " + account + ": ");
     if (!readLine(password))
-        return Exit::Failed;
+        return Exit::Stopped;
     tell("Passwort wiederholen: ");
     if (!readLine(&again))
-        return Exit::Failed;
+        return Exit::Stopped;
     if (*password == again)
         return Exit::Done;
     tell("Die beiden Passwörter sind verschieden; kein Konto angelegt.\n");
@@ -117,12 +117,17 @@ Exit firstAccountCommand(RestoreRun &run, const QByteArray &account, const QByte
              "scripts/db-server upgrade " + name + " sie auf den neuen Stand.\n");
         return Exit::Refused;
     }
-    if (!codeIsTheSchemas(run))
-        return Exit::Failed;
     QByteArray secret;
     const Exit asked = password(account, &secret);
+    // The last moment at which nothing has changed.
+    if (stopSignal()) {
+        tell(stoppedText("first-account", name));
+        return Exit::Stopped;
+    }
     if (asked != Exit::Done)
         return asked;
+    if (!codeIsTheSchemas(run))
+        return Exit::Failed;
     // konto_anlegen refuses what does not do (empty password, unknown
     // right, a name of another database) in German, and then makes nothing.
     if (!root.run("SET @hv_passwort := " + root.literal(secret)) ||

@@ -57,10 +57,13 @@ bool Reference::make(RestoreRun &run)
     run.state.ref = m_name;
     run.writeState();
     m_made = true;
-    if (makeReferenceDb(run.root, run.sqlDir, m_name))
-        return true;
-    tell(kFailed);
-    return false;
+    if (!makeReferenceDb(run.root, run.sqlDir, m_name)) {
+        tell(kFailed);
+        return false;
+    }
+    if (run.halt)
+        run.halt(Step::ReferenceMade);
+    return true;
 }
 
 bool Reference::start(RestoreRun &run, const QByteArray &name)

@@ -24,6 +24,7 @@ constexpr StepText kSteps[] = {
     {Step::RightsKept, "vor-tausch"},
     {Step::BeforeRename, "vor-umbenennen"},
     {Step::Swapped, "nach-tausch"},
+    {Step::ReferenceMade, "referenz-da"},
 };
 
 } // namespace

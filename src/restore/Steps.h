@@ -25,6 +25,7 @@ enum class Step {
     RightsKept,   // vor-tausch: the swap's grants kept, nothing changed yet
     BeforeRename, // vor-umbenennen: between the swap's two checks of the grants
     Swapped,      // nach-tausch: the tables are in, no code yet
+    ReferenceMade, // referenz-da: upgrade's or first-account's reference is made
 };
 
 // The step's text, as written and as a test names it.

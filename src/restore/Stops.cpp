@@ -20,7 +20,7 @@ void catchStops()
     struct sigaction action = {};
     action.sa_handler = caught;
     sigemptyset(&action.sa_mask);
-    // A statement under way runs to its end; the command stops after it.
+    // A statement under way runs to its end; the command looks afterwards.
     action.sa_flags = SA_RESTART;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
@@ -31,13 +31,11 @@ int stopSignal()
     return g_signal;
 }
 
-void endIfStopped()
+QByteArray stoppedText(const QByteArray &command, const QByteArray &name)
 {
-    const int signal = g_signal;
-    if (signal == 0)
-        return;
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    const QByteArray signal = g_signal == SIGTERM ? "TERM" : g_signal == SIGINT ? "INT" : "HUP";
+    return "Das Signal " + signal + " hat scripts/db-server " + command + " " + name +
+           " beendet.\nDie Datenbank " + name + " ist unverändert.\n";
 }
 
 } // namespace restore

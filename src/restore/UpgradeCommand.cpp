@@ -131,8 +131,11 @@ Exit upgradeCommand(RestoreRun &run, bool demo)
         tell(tooLongText(run, found));
         return Exit::TooLong;
     }
-    if (stopSignal())
-        return Exit::Failed;
+    // The last moment at which nothing has changed.
+    if (stopSignal()) {
+        tell(stoppedText("upgrade", name));
+        return Exit::Stopped;
+    }
     const QByteArray before = storedVersion(run, name);
     if (!runSchema(run.root, run.sqlDir, name)) {
         tell(worded(run.root.error()) + "\nDie Datenbank " + name + " konnte nicht auf den neuen "

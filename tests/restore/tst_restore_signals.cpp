@@ -12,7 +12,8 @@
 // A signal to scripts/db-server restore or restore-aufraeumen ends the run
 // at once, as its state says, and says so; every database a run makes is
 // named by its state before it is made, so that a kill leaves none that the
-// next command does not clear. On a club's database (no demo database), on a
+// next command does not clear. upgrade and first-account stop at a signal
+// only before they change anything. On a club's database (no demo database), on a
 // server of its own: restore acts server-wide.
 static const QString kDb = QStringLiteral("hv_signal");
 
@@ -273,6 +274,48 @@ private slots:
         QCOMPARE(restoreLeftovers(), QStringList());
         QVERIFY(!QFile::exists(statePath()));
         QCOMPARE(clubRows(), rows);
+    }
+
+    void signalBeforeAnyChange_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<bool>("group");
+        QTest::newRow("upgrade, TERM") << QStringList{"upgrade", kDb} << SIGTERM << false;
+        QTest::newRow("upgrade, Ctrl-C") << QStringList{"upgrade", kDb} << SIGINT << true;
+        QTest::newRow("first-account, HUP")
+            << QStringList{"first-account", kDb, "hvt_neu", "LESEN"} << SIGHUP << false;
+    }
+
+    // upgrade and first-account stop at a signal that comes before they
+    // change anything: the reference they made goes, the database and its
+    // accounts are as they were, and the command says so with the signal's
+    // exit code.
+    void signalBeforeAnyChange()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(int, signal);
+        QFETCH(bool, group);
+        const QStringList rows = clubRows();
+        const QStringList code = codeNames();
+        const QStringList privileges = testdb::privilegeSnapshot();
+        QVERIFY(running->waitingAt("referenz-da", command));
+        QCOMPARE(references().size(), 1);
+        const pid_t script = pid_t(running->pid());
+        ::kill(group ? -script : script, signal);
+        const testdb::ClientRun run = running->finish();
+        QVERIFY2(run.exitCode == 128 + signal, qPrintable(run.output + run.errors));
+        QVERIFY2(run.errors.contains("Das Signal " + signalName(signal) + " hat scripts/db-server " +
+                                     command.first() + " hv_signal beendet.\nDie Datenbank "
+                                                       "hv_signal ist unverändert.\n"),
+                 qPrintable(run.errors));
+        QVERIFY2(!run.output.contains("Version") && !run.output.contains("angelegt"),
+                 qPrintable(run.output));
+        QVERIFY2(processesGone(), "a process of the command is still there");
+        QCOMPARE(references(), QStringList());
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(codeNames(), code);
+        QCOMPARE(testdb::privilegeSnapshot(), privileges);
     }
 };
 
