@@ -314,6 +314,51 @@ create sql security invoker view benutzer as
         testdb::adminExec(QString(), "drop database hv_sitzung_attrappe");
     }
 
+    // load --neu drops a club's database and makes it anew: his session in it,
+    // kept past the REVOKE, would keep its rights on the new one. It ends
+    // before the drop.
+    void loadAnewEndsHisSession()
+    {
+        const QString db = QStringLiteral("hv_sitzung_neu");
+        testdb::ClientRun run = testdb::dbServer({"load", db});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        testdb::adminExec(QString(), "grant all privileges on `hv_sitzung_neu`.* to "
+                                     "'hvs_technik'@'%'");
+        QProcess his;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert("MYSQL_PWD", kPw);
+        his.setProcessEnvironment(e);
+        his.start("mariadb", {"--no-defaults", "--host=" + testdb::env("HARVELON_DB_HOST"),
+                              "--port=" + testdb::env("HARVELON_DB_PORT"), "--user=" + kTechnik,
+                              "--batch", "-N", "--unbuffered", "--skip-reconnect", db});
+        his.write("select 'bereit';\n");
+        QByteArray out;
+        for (int i = 0; i < 1200 && !out.contains("bereit"); ++i) {
+            his.waitForReadyRead(100);
+            out += his.readAllStandardOutput();
+        }
+        QVERIFY(out.contains("bereit"));
+        testdb::adminExec(QString(), "revoke all privileges on `hv_sitzung_neu`.* from "
+                                     "'hvs_technik'@'%'; flush privileges");
+
+        run = testdb::dbServer({"load", db, "--neu"});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        QVERIFY2((run.output + run.errors)
+                     .contains(QRegularExpression("Die Sitzung \\d+ von hvs_technik@[^ ]+ in "
+                                                  "hv_sitzung_neu ist beendet")),
+                 qPrintable(run.output + run.errors));
+        // What he sends now reaches no server.
+        his.write("create table gebaut (a int);\nselect 'gebaut';\n");
+        his.closeWriteChannel();
+        QVERIFY(his.waitForFinished(120000));
+        QVERIFY2(!his.readAllStandardOutput().contains("gebaut"), "his session outlived the drop");
+        QCOMPARE(testdb::adminValue(QString(), "select count(*) from information_schema.TABLES "
+                                               "where TABLE_SCHEMA = 'hv_sitzung_neu' and "
+                                               "TABLE_NAME = 'gebaut'"),
+                 QStringLiteral("0"));
+        testdb::adminExec(QString(), "drop database hv_sitzung_neu");
+    }
+
     void cleanupTestCase()
     {
         if (race)
