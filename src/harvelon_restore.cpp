@@ -115,16 +115,17 @@ bool openRoot(RootSession &root)
 // A command on the restore of name, with root's session. The command is
 // the script's that called it: killing the script ends the run as before,
 // and the next command finds it over.
-Exit onRun(const QByteArray &name, const std::function<Exit(RestoreRun &)> &command)
+using Command = std::function<Exit(RestoreRun &)>;
+
+// The command on name with root's session; recorded as a restore writes
+// its state.
+Exit withRun(const QByteArray &name, bool recorded, const Command &command)
 {
-    const pid_t script = ::getppid();
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != script)
-        return Exit::Failed;
     RootSession root;
     if (!openRoot(root))
         return Exit::Failed;
     RestoreRun run(root, sqlDir(), runDir(), name);
+    run.recorded = recorded;
     run.schemaVersion = schemaVersionIn(run.sqlDir);
     run.demoList = qEnvironmentVariable("HARVELON_DEMO_LIST");
 #ifdef HARVELON_FAULT_POINTS
@@ -133,24 +134,23 @@ Exit onRun(const QByteArray &name, const std::function<Exit(RestoreRun &)> &comm
     return command(run);
 }
 
+Exit onRun(const QByteArray &name, const Command &command)
+{
+    const pid_t script = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != script)
+        return Exit::Failed;
+    return withRun(name, true, command);
+}
+
 // A command on the member database name (or with "" on every one), with
 // root's session; it keeps no state of a restore. Where a stop signal
 // ended it before it changed anything (Stopped), what it made is gone when
 // it returns (restore/Stops.h).
-Exit onDatabase(const QByteArray &name, const std::function<Exit(RestoreRun &)> &command)
+Exit onDatabase(const QByteArray &name, const Command &command)
 {
     catchStops();
-    RootSession root;
-    if (!openRoot(root))
-        return Exit::Failed;
-    RestoreRun run(root, sqlDir(), runDir(), name);
-    run.recorded = false;
-    run.schemaVersion = schemaVersionIn(run.sqlDir);
-    run.demoList = qEnvironmentVariable("HARVELON_DEMO_LIST");
-#ifdef HARVELON_FAULT_POINTS
-    addFaultPoints(run);
-#endif
-    return command(run);
+    return withRun(name, false, command);
 }
 
 // load's words after its name.

@@ -1,6 +1,8 @@
 #include "restore/DatabaseChecks.h"
 
 #include "restore/Leftovers.h"
+#include "restore/Reference.h"
+#include "restore/SchemaCode.h"
 #include "restore/RestoreRun.h"
 #include "restore/Words.h"
 
@@ -25,6 +27,33 @@ QByteArray listed(RestoreRun &run, const char *file, const QByteArray &db)
 }
 
 } // namespace
+
+Exit openedForRoot(RestoreRun &run, Reference &reference)
+{
+    const QByteArray &name = run.name;
+    leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList);
+    if (!run.exists(name)) {
+        tell("Die Datenbank " + name + " gibt es nicht; eine neue legt scripts/db-server load " + name +
+             " an.\n");
+        return Exit::Refused;
+    }
+    if (!sessionsEnded(run, name)) {
+        tell(worded(run.root.error()) + "\n");
+        return Exit::Failed;
+    }
+    if (!isMemberDatabase(run, name)) {
+        tell("Die Datenbank " + name + " ist keine Mitgliederdatenbank (ohne Tabelle person oder "
+             "rolle); nichts geändert.\n");
+        return Exit::Refused;
+    }
+    if (!reference.make(run))
+        return reference.name().isEmpty() ? Exit::Refused : Exit::Failed;
+    run.ref = reference.name();
+    if (!objectsRefused(run, "Die Datenbank " + name + " bleibt unverändert"))
+        return Exit::Done;
+    print(oldRoutinesDefused(run, name));
+    return Exit::Builders;
+}
 
 bool objectsRefused(RestoreRun &run, const QByteArray &lead)
 {

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "restore/ExitCode.h"
+
 #include <QByteArray>
 
 namespace restore {
 
+class Reference;
 struct RestoreRun;
 
 // Root's looks at member databases, for every command that works on one:
 // each reads the run's name and the run's reference database (run.ref).
 // A list comes back as the scripts print it; a failed statement is said.
+
+// The start of root's work on the run's existing member database: what
+// interrupted restores left is named; the database must be a member
+// database; every other session in it ends; the reference is made (run.ref);
+// and nothing may stand in the way of root's work, else the routines of
+// earlier versions that run as root go out of reach all the same. Done, or
+// the exit the command ends with (said).
+Exit openedForRoot(RestoreRun &run, Reference &reference);
 
 // Why root must not work on the database (db/objekte-pruefen.sql), after
 // lead; false when nothing stands in the way. Also true (said) when the

@@ -1,10 +1,8 @@
 #include "restore/FirstAccount.h"
 
 #include "restore/DatabaseChecks.h"
-#include "restore/Leftovers.h"
 #include "restore/Reference.h"
 #include "restore/RestoreRun.h"
-#include "restore/SchemaCode.h"
 #include "restore/Stops.h"
 #include "restore/Words.h"
 
@@ -91,26 +89,12 @@ Exit firstAccountCommand(RestoreRun &run, const QByteArray &account, const QByte
 {
     const QByteArray &name = run.name;
     RootSession &root = run.root;
-    leftoversAll(root, run.sqlDir, run.runDir, run.demoList);
-    if (!run.exists(name)) {
-        tell("Die Datenbank " + name + " gibt es nicht; eine neue legt scripts/db-server load " + name +
-             " an.\n");
-        return Exit::Refused;
-    }
-    if (!sessionsEnded(run, name)) {
-        tell(worded(root.error()) + "\n");
-        return Exit::Failed;
-    }
     // Only a database of this version, whose objects are as the schema made
     // them; its own routines are not called (an account may have replaced them).
     Reference reference;
-    if (!reference.make(run))
-        return reference.name().isEmpty() ? Exit::Refused : Exit::Failed;
-    run.ref = reference.name();
-    if (objectsRefused(run, "Die Datenbank " + name + " bleibt unverändert")) {
-        print(oldRoutinesDefused(run, name));
-        return Exit::Builders;
-    }
+    const Exit opened = openedForRoot(run, reference);
+    if (opened != Exit::Done)
+        return opened;
     objectsDefused(run);
     if (storedVersion(run, name) != run.schemaVersion) {
         tell("Die Datenbank " + name + " hat nicht den Stand dieses Programms; zuerst bringt "

@@ -2,11 +2,9 @@
 
 #include "restore/DatabaseChecks.h"
 #include "restore/DemoAccounts.h"
-#include "restore/Leftovers.h"
 #include "restore/OldRoles.h"
 #include "restore/Reference.h"
 #include "restore/RestoreRun.h"
-#include "restore/SchemaCode.h"
 #include "restore/Stops.h"
 #include "restore/TooLongValues.h"
 #include "restore/Words.h"
@@ -98,30 +96,10 @@ bool accountsAfterSchema(RestoreRun &run)
 Exit upgradeCommand(RestoreRun &run, bool demo)
 {
     const QByteArray &name = run.name;
-    leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList);
-    if (!run.exists(name)) {
-        tell("Die Datenbank " + name + " gibt es nicht; eine neue legt scripts/db-server load " + name +
-             " an.\n");
-        return Exit::Refused;
-    }
-    if (!sessionsEnded(run, name)) {
-        tell(worded(run.root.error()) + "\n");
-        return Exit::Failed;
-    }
-    if (!isMemberDatabase(run, name)) {
-        tell("Die Datenbank " + name + " ist keine Mitgliederdatenbank (ohne Tabelle person oder "
-             "rolle); nichts geändert.\n");
-        return Exit::Refused;
-    }
-    // Made here, so the checks below share one.
     Reference reference;
-    if (!reference.make(run))
-        return reference.name().isEmpty() ? Exit::Refused : Exit::Failed;
-    run.ref = reference.name();
-    if (objectsRefused(run, "Die Datenbank " + name + " bleibt unverändert")) {
-        print(oldRoutinesDefused(run, name));
-        return Exit::Builders;
-    }
+    const Exit opened = openedForRoot(run, reference);
+    if (opened != Exit::Done)
+        return opened;
     print(objectsDefused(run));
     bool ok = false;
     const QByteArray found = tooLongValues(run, &ok);
