@@ -7,7 +7,6 @@
 //   ende NAME                           after a run that a signal ended
 //   reste                               names and mends what interrupted runs left
 //   konten-weg                          their loading accounts log in no more
-//   namen                               restore's own databases, a JSON array
 //   ordner-weg                          for remove: the folders their states name
 //   art NAME FILE                       prints "KIND SOURCE", or the refusal (exit 3)
 // and root's other work on member databases, as the script's commands of
@@ -185,7 +184,7 @@ Exit usage(const char *program)
                  "usage: %s restore NAME DATEI [--ersetzen]\n"
                  "       %s aufraeumen NAME [--alt-zurueck]\n"
                  "       %s ende NAME\n"
-                 "       %s reste|konten-weg|namen|ordner-weg\n"
+                 "       %s reste|konten-weg|ordner-weg\n"
                  "       %s art NAME DATEI\n"
                  "       %s upgrade NAME [demo]\n"
                  "       %s first-account NAME KONTO LESEN|SCHREIBEN|ERWEITERT\n"
@@ -211,10 +210,6 @@ Exit runCommand(int argc, char **argv)
         });
     if (command == "konten-weg" && argc == 2)
         return onServer([](RootSession &root) { loadersGone(root, sqlDir(), runDir()); });
-    if (command == "namen" && argc == 2) {
-        print(scratchNames(runDir()));
-        return Exit::Done;
-    }
     if (command == "ordner-weg" && argc == 2) {
         removeAllFolders(runDir());
         return Exit::Done;
