@@ -84,6 +84,34 @@ QString waitingOn(const QString &statement)
                               {statement});
 }
 
+// The lines of a dump but the two that name where and when it was made.
+QStringList dumpLines(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {QStringLiteral("(not there)")};
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!line.startsWith("-- Host: ") && !line.startsWith("-- Dump completed on "))
+            lines << line;
+    return lines;
+}
+
+// The dump that backup wrote as root before, over the socket.
+QStringList rootsDump(const QString &file, const QString &lock)
+{
+    QProcess p;
+    p.setStandardOutputFile(file);
+    const testdb::ClientRun r = testdb::runCommand(
+        p, "mariadb-dump",
+        {"--no-defaults", "--socket=" + testdb::env("HARVELON_DB_SOCKET"), "-u", "root",
+         "--default-character-set=utf8mb4", lock, "--routines", "--triggers", "--events",
+         "--databases", kDb});
+    if (r.exitCode != 0)
+        return {r.errors};
+    return dumpLines(file);
+}
+
 } // namespace
 
 class BackupAccountTest : public QObject
@@ -137,6 +165,38 @@ private slots:
         hisRights(true);
         const testdb::ClientRun his = testdb::clientAs(kTechnik, kPw, kDb, kHisCode);
         QVERIFY2(his.exitCode == 0, qPrintable(his.errors));
+    }
+
+    void sameFileAsRootsDump_data()
+    {
+        QTest::addColumn<QString>("extra");
+        QTest::addColumn<QString>("lock");
+        QTest::newRow("InnoDB tables") << QString() << "--single-transaction";
+        // The dump then locks every table and view, v_konto too.
+        QTest::newRow("a MyISAM table")
+            << "create table alt (a int) engine = MyISAM; insert into alt values (1);"
+            << "--lock-tables";
+    }
+
+    // The file is the one root's dump wrote, with the database's routines,
+    // triggers, views and events, but for its host and date lines.
+    void sameFileAsRootsDump()
+    {
+        QFETCH(QString, extra);
+        QFETCH(QString, lock);
+        testdb::adminExec(kDb, "create event hv_ereignis on schedule every 1 day "
+                               "do delete from rolle where 1 = 0; " + extra);
+        const QString file = files.filePath("gleich.sql");
+        const testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
+        const QStringList root = rootsDump(files.filePath("root.sql"), lock);
+        testdb::adminExec(kDb, "drop event hv_ereignis; drop table if exists alt");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
+        const QStringList lines = dumpLines(file);
+        QCOMPARE(lines, root);
+        for (const QString &part : {"CREATE DATABASE", "USE `hvb_verein`", "CREATE DEFINER",
+                                    "PROCEDURE", "TRIGGER", "VIEW `v_konto`", "EVENT `hv_ereignis`"})
+            QVERIFY2(lines.join(u'\n').contains(part), qPrintable(part));
+        QCOMPARE(backupAccounts(), QStringLiteral("0"));
     }
 
     void hisViewRunsNotAsRoot_data()
