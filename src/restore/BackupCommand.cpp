@@ -151,7 +151,8 @@ Exit backup(RootSession &root, const BackupJob &job)
         else if (runDump(job, options, lockTables))
             exit = Exit::Done;
     }
-    if (!loaderGone(root, job.sqlDir, account)) {
+    // A name an account had already (CREATE USER refused it) is not ours.
+    if ((made || root.error().code != 1396) && !loaderGone(root, job.sqlDir, account)) {
         tell(worded(root.error()) + "\n");
         exit = Exit::Failed;
     }
