@@ -37,20 +37,23 @@ void hisRights(bool on)
                                       "'hvb_technik'@'%'");
 }
 
-// His function notes who runs it and reaches for the server.
-const char kHisCode[] = R"(
-delimiter //
-create function hvb_spur.greifen() returns int sql security invoker
-begin
-    declare continue handler for sqlexception begin end;
-    insert into hvb_spur.spur values (current_user());
-    insert into mysql.db (Host, Db, User, Select_priv) values ('%', '%', 'hvb_technik', 'Y');
-    return 1;
-end //
-delimiter ;
-)";
+// His function notes who runs it and reaches for the server; the same in
+// the club's database and in his own.
+QString hisCode(const QString &function)
+{
+    return "delimiter //\n"
+           "create or replace function " + function + "() returns int sql security invoker\n"
+           "begin\n"
+           "    declare continue handler for sqlexception begin end;\n"
+           "    insert into hvb_spur.spur values (current_user());\n"
+           "    insert into mysql.db (Host, Db, User, Select_priv) values ('%', '%', 'hvb_technik', 'Y');\n"
+           "    return 1;\n"
+           "end //\n"
+           "delimiter ;\n";
+}
 
-// What of his ran as anyone but him.
+// What of his ran as anyone but him: run by the backup's account, which
+// writes nothing, it notes nothing.
 QString ranAsOthers()
 {
     return testdb::adminValue(QString(), "select ifnull(group_concat(wer), '') from hvb_spur.spur "
@@ -121,18 +124,18 @@ class BackupAccountTest : public QObject
     OwnServer server;
     QTemporaryDir files;
 
-    // A view over his function with the table's columns, under NAME_v.
-    void plantView(const QString &table)
+    // His function, and a view over it with the table's columns, under
+    // NAME_v. What the client said.
+    static testdb::ClientRun plantView(const QString &table, const QString &function)
     {
         const QString columns = testdb::adminValue(
-            QString(), "select group_concat(concat('hvb_spur.greifen() as `', COLUMN_NAME, '`') "
+            QString(), "select group_concat(concat(?, '() as `', COLUMN_NAME, '`') "
                        "order by ORDINAL_POSITION) from information_schema.COLUMNS "
                        "where TABLE_SCHEMA = ? and TABLE_NAME = ?",
-            {kDb, table});
-        const testdb::ClientRun run = testdb::clientAs(
-            kTechnik, kPw, kDb,
-            "create sql security invoker view " + table + "_v as select " + columns + ";");
-        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+            {function, kDb, table});
+        return testdb::clientAs(kTechnik, kPw, kDb,
+                                hisCode(function) + "create sql security invoker view " + table +
+                                    "_v as select " + columns + ";");
     }
 
     // The table back in its place, his view gone.
@@ -163,8 +166,6 @@ private slots:
         }
         testdb::adminExec(QString(), kHim);
         hisRights(true);
-        const testdb::ClientRun his = testdb::clientAs(kTechnik, kPw, kDb, kHisCode);
-        QVERIFY2(his.exitCode == 0, qPrintable(his.errors));
     }
 
     void sameFileAsRootsDump_data()
@@ -202,8 +203,11 @@ private slots:
     void hisViewRunsNotAsRoot_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::newRow("person") << QStringLiteral("person");
-        QTest::newRow("rolle") << QStringLiteral("rolle");
+        QTest::addColumn<QString>("function");
+        QTest::newRow("person, his function in the club's database")
+            << "person" << "hvb_verein.greifen";
+        QTest::newRow("person, his function in his own database") << "person" << "hvb_spur.greifen";
+        QTest::newRow("rolle") << "rolle" << "hvb_verein.greifen";
     }
 
     // He holds the table locked and has the swap wait behind his lock; the
@@ -212,9 +216,11 @@ private slots:
     void hisViewRunsNotAsRoot()
     {
         QFETCH(QString, table);
+        QFETCH(QString, function);
         hisRights(true);
         tidy(table);
-        plantView(table);
+        const testdb::ClientRun planted = plantView(table, function);
+        QVERIFY2(planted.exitCode == 0, qPrintable(planted.errors));
         ClientSession holder(kTechnik, kPw, kDb);
         holder.send("lock tables " + table.toUtf8() + " write; select 'gesperrt';\n");
         QVERIFY(holder.saw("gesperrt"));
@@ -229,6 +235,7 @@ private slots:
         QVERIFY(!waitingOn(swap).isEmpty());
 
         const QString file = files.filePath("waehrend.sql");
+        QFile::remove(file);
         QProcess backup;
         testdb::startCommand(backup, "bash",
                              {testpaths::source("/scripts/db-server"), "backup", kDb, file});
