@@ -32,7 +32,8 @@ QByteArray lockPath(const QString &runDir, const QByteArray &account)
 // new: nobody else's file is ever opened).
 int takeLock(const QByteArray &path)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
         ::unlink(path.constData());
@@ -77,10 +78,18 @@ bool runDump(const BackupJob &job, const QString &options, bool lockTables)
     }
     const QByteArray optionsArg = "--defaults-file=" + QFile::encodeName(options);
     const QByteArray portArg = "--port=" + job.port;
-    const QByteArrayList args = {"mariadb-dump", optionsArg, "--protocol=TCP", "--host=127.0.0.1",
-                                 portArg, "--default-character-set=utf8mb4",
+    const QByteArrayList args = {"mariadb-dump",
+                                 optionsArg,
+                                 "--protocol=TCP",
+                                 "--host=127.0.0.1",
+                                 portArg,
+                                 "--default-character-set=utf8mb4",
                                  lockTables ? "--lock-tables" : "--single-transaction",
-                                 "--routines", "--triggers", "--events", "--databases", job.name};
+                                 "--routines",
+                                 "--triggers",
+                                 "--events",
+                                 "--databases",
+                                 job.name};
     std::vector<char *> argv;
     for (const QByteArray &a : args)
         argv.push_back(const_cast<char *>(a.constData()));
@@ -133,11 +142,11 @@ Exit backup(RootSession &root, const BackupJob &job)
         return Exit::Failed;
     }
     const QByteArray password = newPassword();
-    const bool made = root.runFile(job.sqlDir + "/sicherung-konto.sql",
-                                   {{"konto", account},
-                                    {"passwort", password},
-                                    {"db", job.name},
-                                    {"sperren", lockTables ? "1" : "0"}});
+    const bool made =
+        root.runFile(job.sqlDir + "/sicherung-konto.sql", {{"konto", account},
+                                                           {"passwort", password},
+                                                           {"db", job.name},
+                                                           {"sperren", lockTables ? "1" : "0"}});
     root.run("SET @passwort := NULL");
     Exit exit = Exit::Failed;
     if (!made) {

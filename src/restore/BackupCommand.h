@@ -22,7 +22,7 @@ struct BackupJob
     QByteArray name; // the database backed up
     QByteArray file; // written with the dump (the script made it)
     QByteArray port;
-    QString sqlDir;  // db/ of the checkout
+    QString sqlDir; // db/ of the checkout
     QString runDir;
     // Called once the account is there.
     std::function<void()> accountMade;

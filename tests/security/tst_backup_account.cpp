@@ -32,9 +32,10 @@ grant all privileges on `hvb\_spur`.* to 'hvb_technik'@'%';
 // where somebody may put code of his own.
 void hisRights(bool on)
 {
-    testdb::adminExec(QString(), on ? "grant all privileges on `hvb\\_verein`.* to 'hvb_technik'@'%'"
-                                    : "revoke all privileges on `hvb\\_verein`.* from "
-                                      "'hvb_technik'@'%'");
+    testdb::adminExec(QString(),
+                      on ? "grant all privileges on `hvb\\_verein`.* to 'hvb_technik'@'%'"
+                         : "revoke all privileges on `hvb\\_verein`.* from "
+                           "'hvb_technik'@'%'");
 }
 
 // His function notes who runs it and reaches for the server; the same in
@@ -42,11 +43,14 @@ void hisRights(bool on)
 QString hisCode(const QString &function)
 {
     return "delimiter //\n"
-           "create or replace function " + function + "() returns int sql security invoker\n"
+           "create or replace function " +
+           function +
+           "() returns int sql security invoker\n"
            "begin\n"
            "    declare continue handler for sqlexception begin end;\n"
            "    insert into hvb_spur.spur values (current_user());\n"
-           "    insert into mysql.db (Host, Db, User, Select_priv) values ('%', '%', 'hvb_technik', 'Y');\n"
+           "    insert into mysql.db (Host, Db, User, Select_priv) values ('%', '%', "
+           "'hvb_technik', 'Y');\n"
            "    return 1;\n"
            "end //\n"
            "delimiter ;\n";
@@ -62,8 +66,8 @@ QString ranAsOthers()
 
 QString hisServerRows()
 {
-    return testdb::adminValue(QString(), "select count(*) from mysql.db where User = ? and Db = '%'",
-                              {kTechnik});
+    return testdb::adminValue(
+        QString(), "select count(*) from mysql.db where User = ? and Db = '%'", {kTechnik});
 }
 
 QString backupAccounts()
@@ -74,16 +78,18 @@ QString backupAccounts()
 
 QStringList backupLocks()
 {
-    return QDir(qEnvironmentVariable("HARVELON_RUN_DIR")).entryList({"sicherung-*.lock"}, QDir::Files);
+    return QDir(qEnvironmentVariable("HARVELON_RUN_DIR"))
+        .entryList({"sicherung-*.lock"}, QDir::Files);
 }
 
 // The statement of a session waiting for a lock of the table, as the server
 // shows it; "" for none.
 QString waitingOn(const QString &statement)
 {
-    return testdb::adminValue(QString(), "select ifnull(max(ID), '') from information_schema.PROCESSLIST "
-                                         "where STATE like 'Waiting for table metadata lock%' "
-                                         "and INFO like ?",
+    return testdb::adminValue(QString(),
+                              "select ifnull(max(ID), '') from information_schema.PROCESSLIST "
+                              "where STATE like 'Waiting for table metadata lock%' "
+                              "and INFO like ?",
                               {statement});
 }
 
@@ -105,11 +111,11 @@ QStringList rootsDump(const QString &file, const QString &lock)
 {
     QProcess p;
     p.setStandardOutputFile(file);
-    const testdb::ClientRun r = testdb::runCommand(
-        p, "mariadb-dump",
-        {"--no-defaults", "--socket=" + testdb::env("HARVELON_DB_SOCKET"), "-u", "root",
-         "--default-character-set=utf8mb4", lock, "--routines", "--triggers", "--events",
-         "--databases", kDb});
+    const testdb::ClientRun r =
+        testdb::runCommand(p, "mariadb-dump",
+                           {"--no-defaults", "--socket=" + testdb::env("HARVELON_DB_SOCKET"), "-u",
+                            "root", "--default-character-set=utf8mb4", lock, "--routines",
+                            "--triggers", "--events", "--databases", kDb});
     if (r.exitCode != 0)
         return {r.errors};
     return dumpLines(file);
@@ -128,11 +134,12 @@ class BackupAccountTest : public QObject
     // NAME_v. What the client said.
     static testdb::ClientRun plantView(const QString &table, const QString &function)
     {
-        const QString columns = testdb::adminValue(
-            QString(), "select group_concat(concat(?, '() as `', COLUMN_NAME, '`') "
-                       "order by ORDINAL_POSITION) from information_schema.COLUMNS "
-                       "where TABLE_SCHEMA = ? and TABLE_NAME = ?",
-            {function, kDb, table});
+        const QString columns =
+            testdb::adminValue(QString(),
+                               "select group_concat(concat(?, '() as `', COLUMN_NAME, '`') "
+                               "order by ORDINAL_POSITION) from information_schema.COLUMNS "
+                               "where TABLE_SCHEMA = ? and TABLE_NAME = ?",
+                               {function, kDb, table});
         return testdb::clientAs(kTechnik, kPw, kDb,
                                 hisCode(function) + "create sql security invoker view " + table +
                                     "_v as select " + columns + ";");
@@ -141,15 +148,17 @@ class BackupAccountTest : public QObject
     // The table back in its place, his view gone.
     void tidy(const QString &table)
     {
-        if (testdb::adminValue(QString(), "select TABLE_TYPE from information_schema.TABLES where "
-                                          "TABLE_SCHEMA = ? and TABLE_NAME = ?",
+        if (testdb::adminValue(QString(),
+                               "select TABLE_TYPE from information_schema.TABLES where "
+                               "TABLE_SCHEMA = ? and TABLE_NAME = ?",
                                {kDb, table}) == "VIEW")
             testdb::adminExec(kDb, "rename table " + table + " to hv_tausch, " + table + "_v to " +
                                        table + ", hv_tausch to " + table + "_v");
         testdb::adminExec(kDb, "drop view if exists " + table + "_v");
-        testdb::adminExec(QString(), "delete from hvb_spur.spur; "
-                                     "delete from mysql.db where User = 'hvb_technik' and Db = '%'; "
-                                     "flush privileges");
+        testdb::adminExec(QString(),
+                          "delete from hvb_spur.spur; "
+                          "delete from mysql.db where User = 'hvb_technik' and Db = '%'; "
+                          "flush privileges");
     }
 
 private slots:
@@ -186,7 +195,8 @@ private slots:
         QFETCH(QString, extra);
         QFETCH(QString, lock);
         testdb::adminExec(kDb, "create event hv_ereignis on schedule every 1 day "
-                               "do delete from rolle where 1 = 0; " + extra);
+                               "do delete from rolle where 1 = 0; " +
+                                   extra);
         const QString file = files.filePath("gleich.sql");
         const testdb::ClientRun run = testdb::dbServer({"backup", kDb, file});
         const QStringList root = rootsDump(files.filePath("root.sql"), lock);
@@ -194,8 +204,9 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         const QStringList lines = dumpLines(file);
         QCOMPARE(lines, root);
-        for (const QString &part : {"CREATE DATABASE", "USE `hvb_verein`", "CREATE DEFINER",
-                                    "PROCEDURE", "TRIGGER", "VIEW `v_konto`", "EVENT `hv_ereignis`"})
+        for (const QString &part :
+             {"CREATE DATABASE", "USE `hvb_verein`", "CREATE DEFINER", "PROCEDURE", "TRIGGER",
+              "VIEW `v_konto`", "EVENT `hv_ereignis`"})
             QVERIFY2(lines.join(u'\n').contains(part), qPrintable(part));
         QCOMPARE(backupAccounts(), QStringLiteral("0"));
     }
@@ -204,10 +215,12 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("function");
-        QTest::newRow("person, his function in the club's database")
-            << "person" << "hvb_verein.greifen";
-        QTest::newRow("person, his function in his own database") << "person" << "hvb_spur.greifen";
-        QTest::newRow("rolle") << "rolle" << "hvb_verein.greifen";
+        QTest::newRow("person, his function in the club's database") << "person"
+                                                                     << "hvb_verein.greifen";
+        QTest::newRow("person, his function in his own database") << "person"
+                                                                  << "hvb_spur.greifen";
+        QTest::newRow("rolle") << "rolle"
+                               << "hvb_verein.greifen";
     }
 
     // He holds the table locked and has the swap wait behind his lock; the
