@@ -9,6 +9,7 @@
 //   konten-weg                          their loading accounts log in no more
 //   ordner-weg                          for remove: the folders their states name
 //   art NAME FILE                       prints "KIND SOURCE", or the refusal (exit 3)
+//   sicherung NAME FILE                 backup's dump into FILE, restore/BackupCommand.h
 // and root's other work on member databases, as the script's commands of
 // the same names (a TERM, INT or HUP ends them between their steps):
 //   upgrade NAME [demo]                 restore/UpgradeCommand.h
@@ -17,6 +18,7 @@
 //   pruefen                             restore/StartChecks.h, after each start
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks
 // (HARVELON_RESTORE_HALT, HARVELON_RESTORE_PAUSE; see faultPoint()).
+#include "restore/BackupCommand.h"
 #include "restore/ExitCode.h"
 #include "restore/FileRun.h"
 #include "restore/FirstAccount.h"
@@ -169,6 +171,26 @@ bool loadOptions(int argc, char **argv, LoadOptions *options)
     return true;
 }
 
+// backup's dump. A stop signal ends it once its account is gone.
+Exit backupOf(const char *name, const char *file)
+{
+    catchStops();
+    BackupJob job{name, file, qgetenv("HARVELON_DB_PORT"), sqlDir(), runDir(), {}};
+#ifdef HARVELON_FAULT_POINTS
+    const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
+    job.accountMade = [script] { faultPoint(Step::AccountMade, script); };
+#endif
+    Exit exit = Exit::Failed;
+    {
+        RootSession root;
+        if (!openRoot(root))
+            return Exit::Failed;
+        exit = backup(root, job);
+    }
+    endIfStopped();
+    return exit;
+}
+
 Exit onServer(const std::function<void(RootSession &)> &command)
 {
     RootSession root;
@@ -186,11 +208,13 @@ Exit usage(const char *program)
                  "       %s ende NAME\n"
                  "       %s reste|konten-weg|ordner-weg\n"
                  "       %s art NAME DATEI\n"
+                 "       %s sicherung NAME DATEI\n"
                  "       %s upgrade NAME [demo]\n"
                  "       %s first-account NAME KONTO LESEN|SCHREIBEN|ERWEITERT\n"
                  "       %s load NAME [demo|demo-leer] [--neu]\n"
                  "       %s pruefen\n",
-                 program, program, program, program, program, program, program, program, program);
+                 program, program, program, program, program, program, program, program, program,
+                 program);
     return Exit::Usage;
 }
 
@@ -216,6 +240,8 @@ Exit runCommand(int argc, char **argv)
     }
     if (command == "art" && argc == 4)
         return kind(argv[2], argv[3]);
+    if (command == "sicherung" && argc == 4)
+        return backupOf(argv[2], argv[3]);
     if (command == "upgrade" && (argc == 3 || (argc == 4 && last == "demo")))
         return onDatabase(argv[2], [&](RestoreRun &run) { return upgradeCommand(run, argc == 4); });
     if (command == "first-account" && argc == 5 && *argv[3])

@@ -1,5 +1,6 @@
 #include "restore/Leftovers.h"
 
+#include "restore/BackupCommand.h"
 #include "restore/LoadStep.h"
 #include "restore/Mend.h"
 #include "restore/Reference.h"
@@ -57,6 +58,7 @@ QByteArrayList interrupted(const QString &runDir, const QByteArray &held)
 void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir)
 {
     loadersGone(root, sqlDir, runDir, interrupted(runDir));
+    backupAccountsGone(root, sqlDir, runDir);
 }
 
 void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir,
@@ -76,6 +78,7 @@ void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDi
 {
     const QByteArrayList names = interrupted(runDir, held);
     loadersGone(root, sqlDir, runDir, names);
+    backupAccountsGone(root, sqlDir, runDir);
     const QByteArray schemaVersion = names.isEmpty() ? QByteArray() : schemaVersionIn(sqlDir);
     for (const QByteArray &name : names) {
         RestoreRun run(root, sqlDir, runDir, name);

@@ -16,14 +16,15 @@ QByteArrayList interrupted(const QString &runDir, const QByteArray &held = {});
 
 // The loading accounts of interrupted restores log in no more, and their
 // sessions end: first of all, before anything else looks at what they left.
+// The accounts of killed backups go too.
 void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir);
 void loadersGone(RootSession &root, const QString &sqlDir, const QString &runDir,
                  const QByteArrayList &names);
 
 // Names (on stderr) what every interrupted restore left, and mends what
-// needs it; the loading accounts go first. Also names the copies that
-// restore dumped in versions before the swap. held: the name whose run
-// the caller holds, named too.
+// needs it; the loading accounts go first, and those of killed backups.
+// Also names the copies that restore dumped in versions before the swap.
+// held: the name whose run the caller holds, named too.
 void leftoversAll(RootSession &root, const QString &sqlDir, const QString &runDir,
                   const QString &demoList, const QByteArray &held = {});
 

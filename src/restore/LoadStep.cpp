@@ -13,8 +13,6 @@
 
 namespace restore {
 
-namespace {
-
 QByteArray newPassword()
 {
     static constexpr char letters[] =
@@ -24,8 +22,6 @@ QByteArray newPassword()
         p += letters[QRandomGenerator::system()->bounded(int(sizeof letters) - 1)];
     return p;
 }
-
-} // namespace
 
 bool loaderGone(RootSession &root, const QString &sqlDir, const QByteArray &account)
 {

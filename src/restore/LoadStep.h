@@ -35,6 +35,10 @@ struct LoadJob
 // printed.
 Exit load(RootSession &root, const LoadJob &job);
 
+// The password of an account of a run's own: 32 letters and digits from
+// the system's random source.
+QByteArray newPassword();
+
 // The loading account can no longer log in, and a session of it still
 // open is ended (db/konto-weg.sql in sqlDir).
 bool loaderGone(RootSession &root, const QString &sqlDir, const QByteArray &account);

@@ -1,3 +1,4 @@
+#include "ClientSession.h"
 #include "OwnServer.h"
 #include "PausedRestore.h"
 #include "TestDb.h"
@@ -92,7 +93,7 @@ class StaleSessionTest : public QObject
     OwnServer server;
     QTemporaryDir files;
     QString backup;
-    std::unique_ptr<QProcess> race;
+    std::unique_ptr<ClientSession> race;
 
     // His session, opened while he held the database, then the REVOKE; once
     // his code is in place he swaps rolle in a loop. True once it swaps.
@@ -100,42 +101,21 @@ class StaleSessionTest : public QObject
     {
         testdb::adminExec(QString(), "grant all privileges on `hv_sitzung`.* to "
                                      "'hvs_technik'@'%'");
-        race = std::make_unique<QProcess>();
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert("MYSQL_PWD", kPw);
-        race->setProcessEnvironment(e);
-        race->start("mariadb", {"--no-defaults", "--host=" + testdb::env("HARVELON_DB_HOST"),
-                                "--port=" + testdb::env("HARVELON_DB_PORT"), "--user=" + kTechnik,
-                                "--batch", "-N", "--unbuffered", "--skip-reconnect", kDb});
-        race->write("select 'bereit';\n");
-        QByteArray out;
-        for (int i = 0; i < 1200 && !out.contains("bereit"); ++i) {
-            race->waitForReadyRead(100);
-            out += race->readAllStandardOutput();
-        }
-        if (!out.contains("bereit"))
+        race = std::make_unique<ClientSession>(kTechnik, kPw, kDb);
+        race->send("select 'bereit';\n");
+        if (!race->saw("bereit"))
             return false;
         testdb::adminExec(QString(), "revoke all privileges on `hv_sitzung`.* from "
                                      "'hvs_technik'@'%'; flush privileges");
-        race->write(kRace);
-        for (int i = 0; i < 1200 && !out.contains("gepflanzt"); ++i) {
-            race->waitForReadyRead(100);
-            out += race->readAllStandardOutput();
-        }
-        return out.contains("gepflanzt");
+        race->send(kRace);
+        return race->saw("gepflanzt");
     }
 
     // His loop ended; what it printed to its errors.
     QString raceEnded()
     {
         endHisSessions();
-        race->closeWriteChannel();
-        if (!race->waitForFinished(120000)) {
-            race->kill();
-            race->waitForFinished(10000);
-            return QStringLiteral("(hung)");
-        }
-        const QString errors = QString::fromUtf8(race->readAllStandardError());
+        const QString errors = race->end();
         race.reset();
         return errors;
     }
