@@ -171,7 +171,7 @@ bool loadOptions(int argc, char **argv, LoadOptions *options)
     return true;
 }
 
-// backup's dump. A stop signal ends it once its account is gone.
+// backup's dump. A stop signal ends it (Stopped) once its account is gone.
 Exit backupOf(const char *name, const char *file)
 {
     catchStops();
@@ -180,15 +180,11 @@ Exit backupOf(const char *name, const char *file)
     const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
     job.accountMade = [script] { faultPoint(Step::AccountMade, script); };
 #endif
-    Exit exit = Exit::Failed;
-    {
-        RootSession root;
-        if (!openRoot(root))
-            return Exit::Failed;
-        exit = backup(root, job);
-    }
-    endIfStopped();
-    return exit;
+    RootSession root;
+    if (!openRoot(root))
+        return Exit::Failed;
+    const Exit exit = backup(root, job);
+    return stopSignal() ? Exit::Stopped : exit;
 }
 
 Exit onServer(const std::function<void(RootSession &)> &command)

@@ -204,7 +204,7 @@ private slots:
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         const QStringList lines = dumpLines(file);
         QCOMPARE(lines, root);
-        for (const QString &part :
+        for (const char *part :
              {"CREATE DATABASE", "USE `hvb_verein`", "CREATE DEFINER", "PROCEDURE", "TRIGGER",
               "VIEW `v_konto`", "EVENT `hv_ereignis`"})
             QVERIFY2(lines.join(u'\n').contains(part), qPrintable(part));

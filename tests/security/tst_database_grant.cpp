@@ -49,7 +49,9 @@ QStringList outside()
         "Priv) order by User, Host) from mysql.global_priv where " +
             serverAccounts,
         "select group_concat(User, Host, Db order by User, Host, Db) from mysql.db where " +
-            serverAccounts + " or Db like '%grant%' or Db = 'mysql'",
+            serverAccounts +
+            // (A backup's own account of another test locks mysql.* meanwhile.)
+            " or Db like '%grant%' or (Db = 'mysql' and User not like 'hv\\\\_sicherung\\\\_%')",
         "select group_concat(User, Host, Db, Table_name, Table_priv order by User, Host, Db, "
         "Table_name) from mysql.tables_priv where Db <> 'hv_grant' and (User like 'hvg%' or "
         "Db = 'hv_grant_b')",

@@ -107,6 +107,9 @@ private slots:
         testdb::adminExec(kOther, "insert into person (NAME) values ('Nachbar')");
         testdb::adminExec(kDb, "insert into stimme (ART_STIMME) values ('Sopran'); "
                                "insert into nummer (ART_NUMMER) values ('Handy')");
+        const testdb::ClientRun saved =
+            testdb::dbServer({"backup", kDb, files.filePath("ersetzt.sql")});
+        QVERIFY2(saved.exitCode == 0, qPrintable(saved.output + saved.errors));
         testdb::adminExec(kDb, "create user 'hvr_technik'@'%' identified by 'Technik-2026'; "
                                "grant all privileges on `hv_ersetzt`.* to 'hvr_technik'@'%'");
         technician(QString::fromLatin1(kOwnCode));
@@ -138,10 +141,14 @@ private slots:
               "delete from stimme", "delete from nummer", "select * from v_person",
               "select * from v_person_export", "select * from v_geburtstagsliste"})
             QTest::addRow("manager: %s", call) << QStringList{} << QString::fromLatin1(call);
+        // The restore's file is made before his code is there: a backup of
+        // the database as he left it may fail (the dump's account may not
+        // read what his views reach).
         const QString backup = files.filePath("ersetzt.sql");
         QTest::newRow("first-account")
             << QStringList{"first-account", kDb, "hvr_erster", "ERWEITERT"} << QString();
-        QTest::newRow("backup") << QStringList{"backup", kDb, backup} << QString();
+        QTest::newRow("backup") << QStringList{"backup", kDb, files.filePath("danach.sql")}
+                                << QString();
         QTest::newRow("restore --ersetzen")
             << QStringList{"restore", kDb, backup, "--ersetzen"} << QString();
         QTest::newRow("upgrade") << QStringList{"upgrade", kDb} << QString();
