@@ -142,11 +142,15 @@ Exit backup(RootSession &root, const BackupJob &job)
         return Exit::Failed;
     }
     const QByteArray password = newPassword();
+    // Reading the one database, and what its dump needs beyond it.
     const bool made =
-        root.runFile(job.sqlDir + "/sicherung-konto.sql", {{"konto", account},
-                                                           {"passwort", password},
-                                                           {"db", job.name},
-                                                           {"sperren", lockTables ? "1" : "0"}});
+        root.runFile(job.sqlDir + "/konto-fuer-eine-datenbank.sql",
+                     {{"konto", account},
+                      {"passwort", password},
+                      {"db", job.name},
+                      {"rechte", "SELECT, SHOW VIEW, TRIGGER, LOCK TABLES, EVENT, EXECUTE"}}) &&
+        root.runFile(job.sqlDir + "/sicherung-rechte.sql",
+                     {{"konto", account}, {"sperren", lockTables ? "1" : "0"}});
     root.run("SET @passwort := NULL");
     Exit exit = Exit::Failed;
     if (!made) {

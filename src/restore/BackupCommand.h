@@ -14,9 +14,10 @@ class RootSession;
 // What scripts/db-server backup writes: mariadb-dump of one database with
 // its views, routines, triggers and events. Root reads nothing of it by
 // name: the dump runs as an account of its own (hv_sicherung_ and sixteen
-// hex digits, db/sicherung-konto.sql) that may only read that database, so
-// no club account's code runs with root's rights. The account lives as long
-// as its lock file in the run folder is held, and goes at the end.
+// hex digits; db/konto-fuer-eine-datenbank.sql, db/sicherung-rechte.sql)
+// that may only read that database, so no club account's code runs with
+// root's rights. The account lives as long as its lock file in the run
+// folder is held, and goes at the end.
 struct BackupJob
 {
     QByteArray name; // the database backed up

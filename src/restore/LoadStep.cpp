@@ -39,8 +39,11 @@ Exit load(RootSession &root, const LoadJob &job)
     }
     // Its password is in no file: only this run holds it.
     const QByteArray password = newPassword();
-    const bool made = root.runFile(job.sqlDir + "/restore-konto.sql",
-                                   {{"konto", job.account}, {"passwort", password}, {"db", job.staging}});
+    const bool made = root.runFile(job.sqlDir + "/konto-fuer-eine-datenbank.sql",
+                                   {{"konto", job.account},
+                                    {"passwort", password},
+                                    {"db", job.staging},
+                                    {"rechte", "ALL PRIVILEGES"}});
     root.run("SET @passwort := NULL");
     if (!made) {
         tell(worded(root.error()) + "\n");

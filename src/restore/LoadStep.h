@@ -11,7 +11,7 @@ namespace restore {
 class RootSession;
 
 // One load of a file given to restore into its staging database, as the
-// loading account: the account is made (db/restore-konto.sql), the file
+// loading account: the account is made (db/konto-fuer-eine-datenbank.sql), the file
 // filtered and checked on its way to a session of it, and from the load's
 // end on the account can no longer log in.
 struct LoadJob

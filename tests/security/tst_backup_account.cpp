@@ -167,12 +167,8 @@ private slots:
         QVERIFY(files.isValid());
         QVERIFY(server.start());
         // A club's database with its own manager.
-        for (const auto &[args, input] :
-             {std::pair<QStringList, QByteArray>{{"load", kDb}, {}},
-              {{"first-account", kDb, "hvb_chef", "ERWEITERT"}, "Chef-2026\n"}}) {
-            const testdb::ClientRun run = testdb::dbServer(args, input);
-            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        }
+        const testdb::ClientRun made = testdb::makeClubDatabase(kDb, "hvb_chef", "Chef-2026");
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output + made.errors));
         testdb::adminExec(QString(), kHim);
         hisRights(true);
     }

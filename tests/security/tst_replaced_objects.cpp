@@ -96,13 +96,11 @@ private slots:
         QVERIFY(server.start());
         // A club's database with its own manager; the neighbour is a demo
         // database with the demo accounts.
-        for (const auto &[args, input] :
-             {std::pair<QStringList, QByteArray>{{"load", kDb}, {}},
-              {{"first-account", kDb, "hvr_chef", "ERWEITERT"}, "Chef-2026\n"},
-              {{"first-account", kDb, "hvr_leser", "LESEN"}, "Leser-2026\n"}}) {
-            const testdb::ClientRun run = testdb::dbServer(args, input);
-            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        }
+        const testdb::ClientRun made = testdb::makeClubDatabase(kDb, "hvr_chef", "Chef-2026");
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output + made.errors));
+        const testdb::ClientRun reader =
+            testdb::dbServer({"first-account", kDb, "hvr_leser", "LESEN"}, "Leser-2026\n");
+        QVERIFY2(reader.exitCode == 0, qPrintable(reader.output + reader.errors));
         testdb::createMemberDb(kOther);
         testdb::adminExec(kOther, "insert into person (NAME) values ('Nachbar')");
         testdb::adminExec(kDb, "insert into stimme (ART_STIMME) values ('Sopran'); "

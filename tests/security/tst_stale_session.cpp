@@ -126,12 +126,8 @@ private slots:
         QVERIFY(files.isValid());
         QVERIFY(server.start());
         // A club's database with its own manager.
-        for (const auto &[args, input] :
-             {std::pair<QStringList, QByteArray>{{"load", kDb}, {}},
-              {{"first-account", kDb, "hvs_chef", "ERWEITERT"}, "Chef-2026\n"}}) {
-            const testdb::ClientRun run = testdb::dbServer(args, input);
-            QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        }
+        const testdb::ClientRun made = testdb::makeClubDatabase(kDb, "hvs_chef", "Chef-2026");
+        QVERIFY2(made.exitCode == 0, qPrintable(made.output + made.errors));
         testdb::makeClubAccount(kDb, "hvs_schreiber", "Schreiber-2026", "SCHREIBEN");
         testdb::adminExec(kDb, "create table spur (wer varchar(300)) engine = Aria; "
                                "create user 'hvs_technik'@'%' identified by 'Technik-2026'");

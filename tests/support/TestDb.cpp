@@ -279,6 +279,15 @@ ClientRun dbServer(const QStringList &args, const QByteArray &input)
                       input);
 }
 
+ClientRun makeClubDatabase(const QString &db, const QString &manager, const QString &password)
+{
+    const ClientRun load = dbServer({QStringLiteral("load"), db});
+    if (load.exitCode != 0)
+        return load;
+    return dbServer({QStringLiteral("first-account"), db, manager, QStringLiteral("ERWEITERT")},
+                    password.toUtf8() + "\n");
+}
+
 std::unique_ptr<kit::db::Connection> connectTo(const QString &name, const QString &database,
                                                const QString &user, const QString &password)
 {

@@ -80,6 +80,10 @@ bool deniedByServer(const ClientRun &run);
 // Runs scripts/db-server with the arguments (e.g. "upgrade", NAME) on the
 // tests' server, the input on its standard input, and says what it printed.
 ClientRun dbServer(const QStringList &args, const QByteArray &input = {});
+// A club's own database, as its administrator makes one: load, then
+// first-account with its manager (ERWEITERT). The first run that failed,
+// else the last.
+ClientRun makeClubDatabase(const QString &db, const QString &manager, const QString &password);
 
 // A kit connection of the given name to a database of the private server,
 // open, as the given account.
