@@ -101,7 +101,6 @@ restore_command() {
     local command="$1" script="$1" rc=0 signal
     [ "$command" != aufraeumen ] || script=restore-aufraeumen
     shift
-    check_existing_name "$1"
     restore_program_there "$script" || exit 3
     restore_name="$1"
     clean_up_at_exit

@@ -1,7 +1,8 @@
-// harvelon-restore: restore and what an interrupted one leaves, as
-// scripts/db-server calls it, with root's one session over
+// harvelon-restore: root's work on member databases, as scripts/db-server
+// calls it under the names of its commands, with root's one session over
 // HARVELON_DB_SOCKET (db/ in HARVELON_SQL_DIR, the run folder in
-// HARVELON_RUN_DIR, the demo databases' list in HARVELON_DEMO_LIST).
+// HARVELON_RUN_DIR, the demo databases' list in HARVELON_DEMO_LIST). A
+// database's name is checked first (restore/DatabaseName.h).
 //   restore NAME FILE [--ersetzen]      restore/RestoreCommands.h
 //   aufraeumen NAME [--alt-zurueck]     the same
 //   ende NAME                           after a run that a signal ended
@@ -9,16 +10,16 @@
 //   konten-weg                          their loading accounts log in no more
 //   ordner-weg                          for remove: the folders their states name
 //   art NAME FILE                       prints "KIND SOURCE", or the refusal (exit 3)
-//   sicherung NAME FILE                 backup's dump into FILE, restore/BackupCommand.h
-// and root's other work on member databases, as the script's commands of
-// the same names (a TERM, INT or HUP ends them between their steps):
+// and, where a TERM, INT or HUP ends them only before they change anything:
+//   backup NAME FILE                    restore/BackupFile.h, restore/BackupCommand.h
 //   upgrade NAME [demo]                 restore/UpgradeCommand.h
 //   first-account NAME KONTO RECHT      restore/FirstAccount.h
 //   load NAME [demo|demo-leer] [--neu]  restore/LoadCommand.h
 //   pruefen                             restore/StartChecks.h, after each start
 // A test build (HARVELON_FAULT_POINTS) also stops a run where a test asks
 // (HARVELON_RESTORE_HALT, HARVELON_RESTORE_PAUSE; see faultPoint()).
-#include "restore/BackupCommand.h"
+#include "restore/BackupFile.h"
+#include "restore/DatabaseName.h"
 #include "restore/ExitCode.h"
 #include "restore/FileRun.h"
 #include "restore/FirstAccount.h"
@@ -171,20 +172,21 @@ bool loadOptions(int argc, char **argv, LoadOptions *options)
     return true;
 }
 
-// backup's dump. A stop signal ends it (Stopped) once its account is gone.
+// backup NAME FILE. A stop signal ends it (Stopped) once its account and
+// its unfinished file are gone.
 Exit backupOf(const char *name, const char *file)
 {
     catchStops();
-    BackupJob job{name, file, qgetenv("HARVELON_DB_PORT"), sqlDir(), runDir(), {}};
+    BackupRequest request{name, file, sqlDir(), runDir(),
+                          qEnvironmentVariable("HARVELON_DEMO_LIST"), {}};
 #ifdef HARVELON_FAULT_POINTS
     const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
-    job.accountMade = [script] { faultPoint(Step::AccountMade, script); };
+    request.accountMade = [script] { faultPoint(Step::AccountMade, script); };
 #endif
     RootSession root;
     if (!openRoot(root))
         return Exit::Failed;
-    const Exit exit = backup(root, job);
-    return stopSignal() ? Exit::Stopped : exit;
+    return backupCommand(root, request);
 }
 
 Exit onServer(const std::function<void(RootSession &)> &command)
@@ -204,7 +206,7 @@ Exit usage(const char *program)
                  "       %s ende NAME\n"
                  "       %s reste|konten-weg|ordner-weg\n"
                  "       %s art NAME DATEI\n"
-                 "       %s sicherung NAME DATEI\n"
+                 "       %s backup NAME DATEI\n"
                  "       %s upgrade NAME [demo]\n"
                  "       %s first-account NAME KONTO LESEN|SCHREIBEN|ERWEITERT\n"
                  "       %s load NAME [demo|demo-leer] [--neu]\n"
@@ -218,6 +220,14 @@ Exit runCommand(int argc, char **argv)
 {
     const QByteArray command = argc > 1 ? argv[1] : "";
     const QByteArray last = argc > 1 ? argv[argc - 1] : "";
+    // The database's name comes first; load makes a new one.
+    static const QByteArrayList named = {"restore", "aufraeumen", "ende",    "art",
+                                         "backup",  "upgrade",    "first-account", "load"};
+    if (argc > 2 && named.contains(command)) {
+        const Exit fits = nameChecked(argv[2], command != "load");
+        if (fits != Exit::Done)
+            return fits;
+    }
     if (command == "restore" && (argc == 4 || (argc == 5 && last == "--ersetzen")))
         return onRun(argv[2], [&](RestoreRun &run) { return restoreCommand(run, argv[3], argc == 5); });
     if (command == "aufraeumen" && (argc == 3 || (argc == 4 && last == "--alt-zurueck")))
@@ -236,7 +246,7 @@ Exit runCommand(int argc, char **argv)
     }
     if (command == "art" && argc == 4)
         return kind(argv[2], argv[3]);
-    if (command == "sicherung" && argc == 4)
+    if (command == "backup" && argc == 4)
         return backupOf(argv[2], argv[3]);
     if (command == "upgrade" && (argc == 3 || (argc == 4 && last == "demo")))
         return onDatabase(argv[2], [&](RestoreRun &run) { return upgradeCommand(run, argc == 4); });

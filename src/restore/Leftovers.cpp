@@ -1,6 +1,7 @@
 #include "restore/Leftovers.h"
 
 #include "restore/BackupCommand.h"
+#include "restore/DatabaseName.h"
 #include "restore/LoadStep.h"
 #include "restore/Mend.h"
 #include "restore/Reference.h"
@@ -17,15 +18,6 @@ namespace restore {
 
 namespace {
 
-// The scripts' rule for a database name (check_existing_name): 1 to 64
-// letters without umlauts, digits, "_" and "-"; a name restore makes itself
-// has no "-".
-bool nameFits(const QString &name, bool dash)
-{
-    static const QRegularExpression rule("^[A-Za-z0-9_-]{1,64}$");
-    return rule.match(name).hasMatch() && (dash || !name.contains(u'-'));
-}
-
 // restore-NAME<suffix> in the run folder, NAME as a member database's.
 QByteArrayList namesOf(const QString &runDir, const QString &suffix)
 {
@@ -34,7 +26,7 @@ QByteArrayList namesOf(const QString &runDir, const QString &suffix)
         QDir(runDir).entryList({"restore-*" + suffix}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &f : files) {
         const QString name = f.mid(8, f.size() - 8 - suffix.size());
-        if (nameFits(name, true))
+        if (nameFits(name.toUtf8(), true))
             out << name.toUtf8();
     }
     return out;
@@ -108,7 +100,7 @@ QByteArray scratchNames(const QString &runDir)
     for (const QByteArray &name : namesOf(runDir, ".zustand")) {
         const RestoreState s = readState(stateFile(runDir, name));
         for (const QByteArray &db : {s.staging, s.copy, s.ref})
-            if (nameFits(QString::fromUtf8(db), false))
+            if (nameFits(db, false))
                 out.append(QString::fromUtf8(db));
     }
     return QJsonDocument(out).toJson(QJsonDocument::Compact);

@@ -510,6 +510,47 @@ private slots:
                                 "schema_name like 'test%'"),
                  QStringLiteral("0"));
     }
+
+    // Every command that names a database checks the name by one rule
+    // before it looks at anything: an existing database's name may hold "-"
+    // and be anything but the server's own.
+    void everyCommandChecksTheName_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");
+        const QString invalid = QStringLiteral("Ungültiger Datenbankname „%1“: erlaubt sind 1 bis "
+                                               "64 Buchstaben (ohne Umlaute), Ziffern%2");
+        const QString servers =
+            QStringLiteral("Die Datenbank „%1“ gehört dem Server und ist keine Mitgliederdatenbank.");
+        const QString file = QStringLiteral("nie-geschrieben.sql");
+        const QString tooLong(65, u'a');
+        QTest::newRow("load, a dash") << QStringList{"load", "hv-chor"} << invalid.arg("hv-chor", " und _.");
+        QTest::newRow("upgrade, a blank")
+            << QStringList{"upgrade", "hv chor"} << invalid.arg("hv chor", ", _ und -.");
+        QTest::newRow("upgrade, the server's")
+            << QStringList{"upgrade", "MySQL"} << servers.arg("MySQL");
+        QTest::newRow("first-account, the server's")
+            << QStringList{"first-account", "sys", "hv_x", "LESEN"} << servers.arg("sys");
+        QTest::newRow("backup, an umlaut")
+            << QStringList{"backup", "hv_chör", file} << invalid.arg("hv_chör", ", _ und -.");
+        QTest::newRow("backup, 65 letters")
+            << QStringList{"backup", tooLong, file} << invalid.arg(tooLong, ", _ und -.");
+        QTest::newRow("restore, the server's")
+            << QStringList{"restore", "performance_schema", file}
+            << servers.arg("performance_schema");
+        QTest::newRow("restore-aufraeumen, none")
+            << QStringList{"restore-aufraeumen", ""} << invalid.arg("", ", _ und -.");
+    }
+
+    void everyCommandChecksTheName()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        const testdb::ClientRun r = testdb::dbServer(args);
+        QVERIFY2(r.exitCode == 2, qPrintable(r.output + r.errors));
+        QVERIFY2(r.errors.contains(said), qPrintable(said + "\n" + r.errors));
+        QVERIFY(!QFile::exists(QStringLiteral("nie-geschrieben.sql")));
+    }
 };
 
 QTEST_MAIN(ServerRightsTest)
