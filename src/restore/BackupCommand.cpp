@@ -71,7 +71,8 @@ bool writeOptions(const QString &path, const QByteArray &account, const QByteArr
 // interrupted wait goes on: the dump ends, then the account goes.
 bool runDump(const BackupJob &job, const QString &options, bool lockTables)
 {
-    const int out = ::open(job.file.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+    // The caller's file as it made it, not what its name leads to now.
+    const int out = ::fcntl(job.file, F_DUPFD_CLOEXEC, 0);
     if (out < 0) {
         tell("Die Arbeitsdateien der Sicherung ließen sich nicht anlegen.\n");
         return false;

@@ -21,7 +21,7 @@ class RootSession;
 struct BackupJob
 {
     QByteArray name; // the database backed up
-    QByteArray file; // written with the dump (the script made it)
+    int file = -1;   // written with the dump: a new file, open for writing
     QByteArray port;
     QString sqlDir; // db/ of the checkout
     QString runDir;

@@ -7,6 +7,7 @@
 #include "restore/Words.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,17 +74,18 @@ Exit backupCommand(RootSession &root, const BackupRequest &request)
         return place;
     // Readable by its owner only: it holds every member's data.
     QByteArray unfinished = file + ".unfertig.XXXXXX";
-    const int fd = ::mkstemp(unfinished.data());
+    const int fd = ::mkostemp(unfinished.data(), O_CLOEXEC);
     if (fd < 0) {
         tell("In " + folderOf(file) + " lässt sich keine Datei anlegen; nichts gesichert.\n");
         return Exit::Failed;
     }
-    ::close(fd);
-    BackupJob job{name, unfinished, qgetenv("HARVELON_DB_PORT"), request.sqlDir, request.runDir,
+    BackupJob job{name, fd, qgetenv("HARVELON_DB_PORT"), request.sqlDir, request.runDir,
                   request.accountMade};
     const Exit dumped = backup(root, job);
+    ::close(fd);
     if (stopSignal()) {
         ::unlink(unfinished.constData());
+        tell(stoppedText("backup", name) + file + " wurde nicht geschrieben.\n");
         return Exit::Stopped;
     }
     if (dumped != Exit::Done) {

@@ -279,28 +279,37 @@ private slots:
     void signalBeforeAnyChange_data()
     {
         QTest::addColumn<QStringList>("command");
+        QTest::addColumn<QString>("step");
         QTest::addColumn<int>("signal");
         QTest::addColumn<bool>("group");
-        QTest::newRow("upgrade, TERM") << QStringList{"upgrade", kDb} << SIGTERM << false;
-        QTest::newRow("upgrade, Ctrl-C") << QStringList{"upgrade", kDb} << SIGINT << true;
+        QTest::newRow("upgrade, TERM")
+            << QStringList{"upgrade", kDb} << "referenz-da" << SIGTERM << false;
+        QTest::newRow("upgrade, Ctrl-C")
+            << QStringList{"upgrade", kDb} << "referenz-da" << SIGINT << true;
         QTest::newRow("first-account, HUP")
-            << QStringList{"first-account", kDb, "hvt_neu", "LESEN"} << SIGHUP << false;
+            << QStringList{"first-account", kDb, "hvt_neu", "LESEN"} << "referenz-da" << SIGHUP
+            << false;
+        // Its account made, the dump not yet begun.
+        QTest::newRow("backup, TERM")
+            << QStringList{"backup", kDb, files.filePath("abgebrochen.sql")} << "konto" << SIGTERM
+            << false;
     }
 
-    // upgrade and first-account stop at a signal that comes before they
-    // change anything: the reference they made goes, the database and its
+    // upgrade, first-account and backup stop at a signal that comes before
+    // they change anything: what they made for themselves (a reference, the
+    // backup's account and its unfinished file) goes, the database and its
     // accounts are as they were, and the command says so with the signal's
     // exit code.
     void signalBeforeAnyChange()
     {
         QFETCH(QStringList, command);
+        QFETCH(QString, step);
         QFETCH(int, signal);
         QFETCH(bool, group);
         const QStringList rows = clubRows();
         const QStringList code = codeNames();
         const QStringList privileges = testdb::privilegeSnapshot();
-        QVERIFY(running->waitingAt("referenz-da", command));
-        QCOMPARE(references().size(), 1);
+        QVERIFY(running->waitingAt(step, command));
         const pid_t script = pid_t(running->pid());
         ::kill(group ? -script : script, signal);
         const testdb::ClientRun run = running->finish();
@@ -309,9 +318,11 @@ private slots:
                                      command.first() + " hv_signal beendet.\nDie Datenbank "
                                                        "hv_signal ist unverändert.\n"),
                  qPrintable(run.errors));
-        QVERIFY2(!run.output.contains("Version") && !run.output.contains("angelegt"),
+        QVERIFY2(!run.output.contains("Version") && !run.output.contains("angelegt") &&
+                     !run.output.contains("gesichert"),
                  qPrintable(run.output));
         QVERIFY2(processesGone(), "a process of the command is still there");
+        QCOMPARE(QDir(files.path()).entryList({"abgebrochen.sql*"}), QStringList());
         QCOMPARE(references(), QStringList());
         QCOMPARE(clubRows(), rows);
         QCOMPARE(codeNames(), code);
