@@ -63,7 +63,9 @@ QString fingerprint()
                                          "anrede, rolle, strasse, ort")) +
            '|' + allValues(kOther, QStringLiteral("checksum table konto")) + '|' +
            testdb::serverAccountRows().join(',') + '|' +
-           allValues(kDb, QStringLiteral("select count(*) from mysql.db where db like 'mysql%'")) +
+           // (A backup of another test locks mysql.* with an account of its own.)
+           allValues(kDb, QStringLiteral("select count(*) from mysql.db where db like 'mysql%' "
+                                         "and User not like 'hv\\_sicherung\\_%'")) +
            '|' +
            allValues(kDb, QStringLiteral("select count(*) from information_schema.tables where "
                                          "table_name like 'hv\\_fremd%' or "
