@@ -52,6 +52,22 @@ QStringList restoreLeftovers()
                                           "'hv\\_restore%'");
 }
 
+// The club's rows, its code and the server's grants, as a command found
+// them; stillSo() compares them with now.
+struct Untouched
+{
+    QStringList rows = clubRows();
+    QStringList code = codeNames();
+    QStringList privileges = testdb::privilegeSnapshot();
+
+    void stillSo() const
+    {
+        QCOMPARE(clubRows(), rows);
+        QCOMPARE(codeNames(), code);
+        QCOMPARE(testdb::privilegeSnapshot(), privileges);
+    }
+};
+
 // The signal's name as the script says it.
 QString signalName(int signal)
 {
@@ -158,9 +174,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(int, signal);
         QFETCH(bool, group);
-        const QStringList rows = clubRows();
-        const QStringList code = codeNames();
-        const QStringList privileges = testdb::privilegeSnapshot();
+        const Untouched before;
         QVERIFY(running->waitingAt(step, {"restore", kDb, backup, "--ersetzen"}));
         const testdb::ClientRun run = signalled(signal, group);
         QVERIFY2(run.exitCode == 128 + signal, qPrintable(run.output + run.errors));
@@ -174,9 +188,7 @@ private slots:
         QVERIFY2(processesGone(), "a process of the run is still there");
         QCOMPARE(restoreLeftovers(), QStringList());
         QVERIFY(!QFile::exists(statePath()));
-        QCOMPARE(clubRows(), rows);
-        QCOMPARE(codeNames(), code);
-        QCOMPARE(testdb::privilegeSnapshot(), privileges);
+        before.stillSo();
     }
 
     void signalAfterTheSwap_data()
@@ -306,9 +318,7 @@ private slots:
         QFETCH(QString, step);
         QFETCH(int, signal);
         QFETCH(bool, group);
-        const QStringList rows = clubRows();
-        const QStringList code = codeNames();
-        const QStringList privileges = testdb::privilegeSnapshot();
+        const Untouched before;
         QVERIFY(running->waitingAt(step, command));
         const pid_t script = pid_t(running->pid());
         ::kill(group ? -script : script, signal);
@@ -324,9 +334,7 @@ private slots:
         QVERIFY2(processesGone(), "a process of the command is still there");
         QCOMPARE(QDir(files.path()).entryList({"abgebrochen.sql*"}), QStringList());
         QCOMPARE(references(), QStringList());
-        QCOMPARE(clubRows(), rows);
-        QCOMPARE(codeNames(), code);
-        QCOMPARE(testdb::privilegeSnapshot(), privileges);
+        before.stillSo();
     }
 };
 
