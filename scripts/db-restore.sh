@@ -60,6 +60,20 @@ restore_loaders_gone() { restore_leftovers_run konten-weg || true; }
 # For remove: the folders that interrupted restores' states name.
 restore_remove_all_folders() { restore_leftovers_run ordner-weg || true; }
 
+# A restore under way ends as its state says however the script ends (an
+# error, Ctrl-C, a kill other than -9).
+clean_up() {
+    [ -z "${restore_name:-}" ] || restore_ended || true
+}
+
+on_exit_set=""
+clean_up_at_exit() {
+    [ -z "$on_exit_set" ] || return 0
+    on_exit_set=1
+    trap clean_up EXIT
+    trap 'exit 1' INT TERM HUP
+}
+
 # The name a run of the program works on: should the script end while it
 # runs, the program's end is as its state file says.
 restore_name=""
