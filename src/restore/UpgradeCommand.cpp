@@ -16,11 +16,9 @@ namespace {
 QByteArray tooLongText(RestoreRun &run, const QByteArray &found)
 {
     const QByteArray &name = run.name;
-    QByteArray text = "Die Datenbank " + name + " bleibt unverändert: diese gespeicherten Werte sind "
-                      "länger, als ihr Feld in der neuen Version fasst.\n";
-    for (const QByteArray &line : found.split('\n'))
-        if (!line.isEmpty())
-            text += "  " + line + "\n";
+    const QByteArray text = "Die Datenbank " + name + " bleibt unverändert: diese gespeicherten "
+                            "Werte sind länger, als ihr Feld in der neuen Version fasst.\n" +
+                            indented(found);
     const QByteArray db = run.root.literal(name);
     if (run.root.value("SELECT 1 FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = " + db +
                        " UNION ALL SELECT 1 FROM information_schema.VIEWS WHERE TABLE_SCHEMA = " +
@@ -62,12 +60,8 @@ bool refusedRowsListed(RestoreRun &run)
         print("Keine Zeile gefunden, die das Programm ablehnen würde.\n");
         return true;
     }
-    QByteArray text = "Diese Zeilen sind unverändert geblieben; das Programm nähme sie so nicht mehr "
-                      "an. Bitte im Programm berichtigen:\n";
-    for (const QByteArray &line : found.split('\n'))
-        if (!line.isEmpty())
-            text += "  " + line + "\n";
-    print(text);
+    print("Diese Zeilen sind unverändert geblieben; das Programm nähme sie so nicht mehr an. Bitte "
+          "im Programm berichtigen:\n" + indented(found));
     return true;
 }
 

@@ -56,13 +56,18 @@ QByteArray shownRows(const Rows &rows, bool raw)
     return out;
 }
 
-QByteArray indentedRows(const Rows &rows)
+QByteArray indented(QByteArrayView text)
 {
     QByteArray out;
-    for (const QByteArray &line : shownRows(rows, true).split('\n'))
+    for (const QByteArray &line : text.toByteArray().split('\n'))
         if (!line.isEmpty())
             out += "  " + line + "\n";
     return out;
+}
+
+QByteArray indentedRows(const Rows &rows)
+{
+    return indented(shownRows(rows, true));
 }
 
 void tell(QByteArrayView text)

@@ -23,8 +23,11 @@ QByteArray worded(const SqlError &error);
 // it into lines, as a text of several lines that a statement built.
 QByteArray shownRows(const Rows &rows, bool raw = false);
 
-// The same raw rows, each line that is not empty indented by two spaces, as
-// the lists under a refusal stand.
+// Each line of text that is not empty indented by two spaces, as the lists
+// under a refusal stand.
+QByteArray indented(QByteArrayView text);
+
+// The rows shown raw, indented.
 QByteArray indentedRows(const Rows &rows);
 
 // Text for the administrator, on stderr and on stdout.
