@@ -172,23 +172,6 @@ bool loadOptions(int argc, char **argv, LoadOptions *options)
     return true;
 }
 
-// backup NAME FILE. A stop signal ends it (Stopped) once its account and
-// its unfinished file are gone.
-Exit backupOf(const char *name, const char *file)
-{
-    catchStops();
-    BackupRequest request{name, file, sqlDir(), runDir(),
-                          qEnvironmentVariable("HARVELON_DEMO_LIST"), {}};
-#ifdef HARVELON_FAULT_POINTS
-    const pid_t script = qEnvironmentVariableIntValue("HARVELON_RESTORE_LAUF");
-    request.accountMade = [script] { faultPoint(Step::AccountMade, script); };
-#endif
-    RootSession root;
-    if (!openRoot(root))
-        return Exit::Failed;
-    return backupCommand(root, request);
-}
-
 Exit onServer(const std::function<void(RootSession &)> &command)
 {
     RootSession root;
@@ -247,7 +230,7 @@ Exit runCommand(int argc, char **argv)
     if (command == "art" && argc == 4)
         return kind(argv[2], argv[3]);
     if (command == "backup" && argc == 4)
-        return backupOf(argv[2], argv[3]);
+        return onDatabase(argv[2], [&](RestoreRun &run) { return backupCommand(run, argv[3]); });
     if (command == "upgrade" && (argc == 3 || (argc == 4 && last == "demo")))
         return onDatabase(argv[2], [&](RestoreRun &run) { return upgradeCommand(run, argc == 4); });
     if (command == "first-account" && argc == 5 && *argv[3])

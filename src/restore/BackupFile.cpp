@@ -60,12 +60,11 @@ Exit placeRefused(const QByteArray &name, const QByteArray &file)
 
 } // namespace
 
-Exit backupCommand(RootSession &root, const BackupRequest &request)
+Exit backupCommand(RestoreRun &run, const QByteArray &file)
 {
-    const QByteArray &name = request.name;
-    const QByteArray &file = request.file;
-    leftoversAll(root, request.sqlDir, request.runDir, request.demoList);
-    if (!databaseExists(root, name)) {
+    const QByteArray &name = run.name;
+    leftoversAll(run.root, run.sqlDir, run.runDir, run.demoList);
+    if (!run.exists(name)) {
         tell("Die Datenbank " + name + " gibt es nicht; nichts gesichert.\n");
         return Exit::Refused;
     }
@@ -79,9 +78,8 @@ Exit backupCommand(RootSession &root, const BackupRequest &request)
         tell("In " + folderOf(file) + " lässt sich keine Datei anlegen; nichts gesichert.\n");
         return Exit::Failed;
     }
-    BackupJob job{name, fd, qgetenv("HARVELON_DB_PORT"), request.sqlDir, request.runDir,
-                  request.accountMade};
-    const Exit dumped = backup(root, job);
+    BackupJob job{name, fd, qgetenv("HARVELON_DB_PORT"), run.sqlDir, run.runDir, run.accountMade};
+    const Exit dumped = backup(run.root, job);
     ::close(fd);
     if (stopSignal()) {
         ::unlink(unfinished.constData());

@@ -3,13 +3,10 @@
 #include "restore/ExitCode.h"
 
 #include <QByteArray>
-#include <QString>
-
-#include <functional>
 
 namespace restore {
 
-class RootSession;
+struct RestoreRun;
 
 // backup NAME FILE: a backup of one member database with its views,
 // procedures and triggers, as the statements that make it again
@@ -18,16 +15,6 @@ class RootSession;
 // one, and an earlier backup of that name stays as it was. Only a plain
 // file is written. Exit codes: Done, Failed, Usage (FILE is no plain
 // file's path), Refused (no such database), Stopped.
-struct BackupRequest
-{
-    QByteArray name;
-    QByteArray file;
-    QString sqlDir;
-    QString runDir;
-    QString demoList;
-    std::function<void()> accountMade;
-};
-
-Exit backupCommand(RootSession &root, const BackupRequest &request);
+Exit backupCommand(RestoreRun &run, const QByteArray &file);
 
 } // namespace restore
