@@ -30,26 +30,9 @@ QStringList codeNames()
     return testdb::codeNames(kDb);
 }
 
-// The databases restore makes for its runs (loading, copy, reference).
-QStringList runDatabases()
-{
-    return testdb::adminColumn(
-        QString(), "select SCHEMA_NAME from information_schema.SCHEMATA where SCHEMA_NAME like "
-                   "'%laden%' or SCHEMA_NAME like '%alt%' or SCHEMA_NAME like '%referenz%' "
-                   "order by 1");
-}
-
 QStringList references()
 {
-    return runDatabases().filter(QStringLiteral("referenz"));
-}
-
-// Those databases and the loading accounts.
-QStringList restoreLeftovers()
-{
-    return runDatabases() +
-           testdb::adminColumn(QString(), "select User from mysql.global_priv where User like "
-                                          "'hv\\_restore%'");
+    return testdb::restoreDatabases().filter(QStringLiteral("referenz"));
 }
 
 // The club's rows, its code and the server's grants, as a command found
@@ -150,7 +133,7 @@ private slots:
         const testdb::ClientRun run = testdb::dbServer({"restore-aufraeumen", kDb});
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
         testdb::adminExec(kDb, "update person set NAME = 'Nachher'");
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
     }
 
     void signalBeforeTheSwap_data()
@@ -186,7 +169,7 @@ private slots:
         QVERIFY2(!run.output.contains("zurückgeholt") && !run.errors.contains("ERROR"),
                  qPrintable(run.output + run.errors));
         QVERIFY2(processesGone(), "a process of the run is still there");
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
         QVERIFY(!QFile::exists(statePath()));
         before.stillSo();
     }
@@ -227,7 +210,7 @@ private slots:
 
         const testdb::ClientRun clear = testdb::dbServer({"restore-aufraeumen", kDb});
         QVERIFY2(clear.exitCode == 0, qPrintable(clear.output + clear.errors));
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
         QCOMPARE(clubRows(), backupRows);
     }
 
@@ -275,7 +258,7 @@ private slots:
             QCOMPARE(references(), QStringList());
         }
         const QString state = stateText();
-        for (const QString &db : runDatabases())
+        for (const QString &db : testdb::restoreDatabases())
             QVERIFY2(state.contains("=" + db + "\n"), qPrintable(db + " is not named in\n" + state));
 
         run = testdb::dbServer(clear);
@@ -283,7 +266,7 @@ private slots:
         QVERIFY2(run.output.contains("Die Datenbank hv_signal ist wieder so, wie sie vor restore "
                                      "war."),
                  qPrintable(run.output + run.errors));
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
         QVERIFY(!QFile::exists(statePath()));
         QCOMPARE(clubRows(), rows);
     }

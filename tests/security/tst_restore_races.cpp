@@ -49,14 +49,6 @@ QStringList codeNames()
     return testdb::codeNames(kDb);
 }
 
-// Databases and accounts a restore makes for its run.
-QStringList restoreLeftovers()
-{
-    return testdb::adminColumn(
-        QString(), "select SCHEMA_NAME from information_schema.SCHEMATA where SCHEMA_NAME like "
-                   "'%laden%' or SCHEMA_NAME like '%alt%' union all select User from "
-                   "mysql.global_priv where User like 'hv\\_restore%'");
-}
 
 // The server's databases.
 QStringList databases()
@@ -219,7 +211,7 @@ private slots:
         QVERIFY2(!run.errors.contains("ERROR"), qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
         QCOMPARE(testdb::privilegeSnapshot(), privileges);
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
     }
 
     void refusedBeforeTheSwap_data()
@@ -275,7 +267,7 @@ private slots:
             QVERIFY2(!run.errors.contains(word), qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
         QCOMPARE(codeNames(), code);
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
         QVERIFY(!QFile::exists(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand")));
     }
 
@@ -343,7 +335,7 @@ private slots:
             QCOMPARE(codeNames(), code);
             QCOMPARE(clubRows(), rows);
         }
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
         QVERIFY(!QFile::exists(QDir(server.runDir()).filePath("restore-" + kDb + ".zustand")));
     }
 
@@ -457,7 +449,7 @@ private slots:
                      run.errors.contains(reached),
                  qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
     }
 
     // The reference is made from db/schema.sql while the file loads, in
@@ -491,7 +483,7 @@ private slots:
                  QStringLiteral("1"));
         const testdb::ClientRun run = finish();
         QVERIFY2(run.exitCode == 0, qPrintable(run.output + run.errors));
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
     }
 
     // A file cut short after restore checked it, while the run waits before
@@ -520,7 +512,7 @@ private slots:
                                             "unvollständig, abgeschnitten"),
                  qPrintable(run.errors));
         QCOMPARE(clubRows(), rows);
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
     }
 
     void onlyRestoreReachesTheLoad_data()
@@ -591,8 +583,8 @@ private slots:
         }
         QCOMPARE(accounts(), QStringLiteral("0"));
         QCOMPARE(clubRows(), rows);
-        QVERIFY2(restoreLeftovers().isEmpty(),
-                 qPrintable(restoreLeftovers().join(", ") + "\n" + run.output + run.errors));
+        QVERIFY2(testdb::restoreLeftovers().isEmpty(),
+                 qPrintable(testdb::restoreLeftovers().join(", ") + "\n" + run.output + run.errors));
     }
 
     // A restore killed while it loads: the next command sees the run as
@@ -629,7 +621,7 @@ private slots:
         const testdb::ClientRun clear = testdb::dbServer({"restore-aufraeumen", kDb});
         QVERIFY2(clear.exitCode == 0, qPrintable(clear.output + clear.errors));
         QCOMPARE(clubRows(), rows);
-        QCOMPARE(restoreLeftovers(), QStringList());
+        QCOMPARE(testdb::restoreLeftovers(), QStringList());
     }
 
     // Killed just after the swap, the way back gives the database as it was

@@ -246,6 +246,19 @@ QStringList memberAndRightRows(const QString &database)
                                  "order by 1"));
 }
 
+QStringList restoreDatabases()
+{
+    return adminColumn(QString(), "select SCHEMA_NAME from information_schema.SCHEMATA where "
+                                  "SCHEMA_NAME like '%laden%' or SCHEMA_NAME like '%alt%' or "
+                                  "SCHEMA_NAME like '%referenz%' order by 1");
+}
+
+QStringList restoreLeftovers()
+{
+    return restoreDatabases() + adminColumn(QString(), "select User from mysql.global_priv where "
+                                                       "User like 'hv\\_restore%'");
+}
+
 QStringList codeNames(const QString &database)
 {
     QSqlQuery q(adminConnection(QString()));

@@ -112,6 +112,10 @@ bool logsIn(const QString &database, const QString &user, const QString &passwor
 QStringList memberAndRightRows(const QString &database);
 // The names of a database's routines, views and triggers.
 QStringList codeNames(const QString &database);
+// The databases restore makes for its runs (loading, copy, reference).
+QStringList restoreDatabases();
+// Those databases and restore's loading accounts: what a run may not leave.
+QStringList restoreLeftovers();
 
 // Rows of a club's data, "r|name|recht" among them, as they stand while
 // the database's code is away for a restore: the version row marked.
