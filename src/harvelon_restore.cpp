@@ -114,9 +114,6 @@ bool openRoot(RootSession &root)
     return false;
 }
 
-// A command on the restore of name, with root's session. The command is
-// the script's that called it: killing the script ends the run as before,
-// and the next command finds it over.
 using Command = std::function<Exit(RestoreRun &)>;
 
 // The command on name with root's session; recorded as a restore writes
@@ -136,6 +133,9 @@ Exit withRun(const QByteArray &name, bool recorded, const Command &command)
     return command(run);
 }
 
+// A command on the restore of name. The command is the script's that
+// called it: killing the script ends the run as before, and the next
+// command finds it over.
 Exit onRun(const QByteArray &name, const Command &command)
 {
     const pid_t script = ::getppid();
